@@ -1,0 +1,33 @@
+#pragma once
+
+#include <cstddef>
+#include <cstdint>
+
+// The caller's line, whatever carries it: standard input and output, an inherited socket or a
+// serial tty. Results follow the door's port operations: 0 success, 1 timed out, -1 carrier
+// lost.
+class connection {
+ public:
+  static constexpr std::size_t transmit_queue_size = 4096;
+  // A sender waits while the queue holds this many bytes or more.
+  static constexpr std::size_t transmit_high_water = 3687;
+
+  virtual ~connection() = default;
+
+  // Queues one byte for sending: 0 queued or sent, 1 timed out, -1 carrier lost.
+  virtual int send_byte(std::uint8_t byte) = 0;
+  // 1 when a received byte is waiting, 0 when none, -1 when the carrier is lost.
+  virtual int bytes_waiting() = 0;
+  // The next received byte, or -1 when none can be read (carrier lost).
+  virtual int receive_byte() = 0;
+  virtual bool carrier() = 0;
+  // Sends everything queued: 0 done, 1 timed out, -1 carrier lost.
+  virtual int drain() = 0;
+  virtual void close() = 0;
+  // Descriptor a key wait polls for input (and for output room while bytes are queued); -1
+  // when there is none.
+  virtual int input_fd() const = 0;
+  // Moves queued bytes out without blocking; called by every wait that polls the line.
+  virtual void pump() = 0;
+  virtual bool has_queued_output() const = 0;
+};

@@ -1,0 +1,31 @@
+#pragma once
+
+#include <cstdint>
+
+// Everything the door shows goes through here: the local screen and, while a caller is
+// online, the caller's line. Colours are PC text colour numbers 0-15.
+
+int door_printf(const char* format, ...) __attribute__((format(printf, 1, 2)));
+int door_putc(int c);
+int erase_chars(int count);
+int clear_screen();
+int clear_to_eol();
+void move_cursor(int column, int row);
+int print_centered(const char* text, int row);
+// lines ends with an empty string.
+void print_lines(bool clear_first, bool centred, const char* const* lines, int start_row);
+int draw_rule(bool double_line);
+int visible_length(const char* text);
+void set_graphics_mode(int mode);
+int get_cursor_pos(int* column, int* row);
+int local_print(const char* text);
+
+// The colour tables for the current graphics mode; empty strings without graphics.
+const char* colour_code(int colour);
+const char* background_code(int colour);
+const char* blink_code(int colour);
+int graphics_mode();
+
+// The local status line on the console's bottom row.
+void build_status_line(const char* user_name, const char* title, const char* version);
+void draw_status_line();
