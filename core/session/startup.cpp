@@ -13,10 +13,10 @@ namespace {
 DoorSetup door_setup;
 sysop_mode active_mode = sysop_mode::none;
 
+bool listing_shown = false;
+
 void shutdown_handler() {
-  if (!fatal_exit_taken() || active_mode == sysop_mode::none) {
-    door_goodbye(15, door_setup.banner);
-  }
+  if (!listing_shown) door_goodbye(15, door_setup.banner);
 }
 
 void record_config_line(const char*, const char*) {}
