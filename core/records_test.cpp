@@ -22,7 +22,8 @@ char letter(std::size_t at) { return static_cast<char>('A' + at % 26); }
 
 std::uint64_t pattern(std::size_t at, int width) {
   std::uint64_t value = 0;
-  for (int i = width - 1; i >= 0; --i) value = value << 8 | ((at + static_cast<std::size_t>(i)) & 0xff);
+  for (int i = width - 1; i >= 0; --i)
+    value = value << 8 | ((at + static_cast<std::size_t>(i)) & 0xff);
   return value;
 }
 std::uint8_t p8(std::size_t at) { return static_cast<std::uint8_t>(pattern(at, 1)); }
