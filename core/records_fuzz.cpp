@@ -27,6 +27,11 @@ void check_codec(std::span<const std::uint8_t> bytes) {
   require(encode(decode<R>(once)) == once);
 }
 
+template <game_record... R>
+void check_codecs(std::span<const std::uint8_t> bytes) {
+  (check_codec<R>(bytes), ...);
+}
+
 void enter_scratch_directory() {
   char pattern[] = "/tmp/vl-fuzz-XXXXXX";
   require(mkdtemp(pattern) != nullptr && chdir(pattern) == 0);
@@ -90,18 +95,9 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
   }();
   require(ready);
   const std::span<const std::uint8_t> bytes(data, size);
-  check_codec<index_header>(bytes);
-  check_codec<index_entry>(bytes);
-  check_codec<space_object>(bytes);
-  check_codec<ship_record>(bytes);
-  check_codec<roster_record>(bytes);
-  check_codec<stars_header>(bytes);
-  check_codec<star_position>(bytes);
-  check_codec<planet_entry>(bytes);
-  check_codec<star_system>(bytes);
-  check_codec<colony_record>(bytes);
-  check_codec<team_record>(bytes);
-  check_codec<angle_tables>(bytes);
+  check_codecs<index_header, index_entry, space_object, ship_record, roster_record, stars_header,
+               star_position, planet_entry, star_system, colony_record, team_record, angle_tables>(
+      bytes);
   check_files(bytes);
   return 0;
 }
