@@ -1,0 +1,52 @@
+#include "core/session/startup.h"
+
+#include <cstdio>
+
+#include "core/session/product.h"
+#include "core/session/sysop_mode.h"
+#include "core/session/title_screen.h"
+#include "door/entry.h"
+#include "door/output.h"
+
+namespace {
+
+DoorSetup door_setup;
+sysop_mode active_mode = sysop_mode::none;
+
+bool listing_shown = false;
+
+void shutdown_handler() {
+  if (!listing_shown) door_goodbye(15, door_setup.banner);
+}
+
+void record_config_line(const char*, const char*) {}
+
+void fill_setup(int argc, char** argv) {
+  door_setup.local_mode = active_mode != sysop_mode::none || argc <= 1;
+  door_setup.ask_login = argc <= 1;
+  door_setup.node_text = argc > 1 ? argv[1] : "";
+  door_setup.drop_path = argc > 2 ? argv[2] : "";
+  door_setup.bbs_type = argc > 3 ? argv[3] : "";
+  door_setup.config_path = "VOIDLNCR.CFG";
+  std::snprintf(door_setup.error_log_name, sizeof door_setup.error_log_name, "VOIDLNCR.ERR");
+  std::snprintf(door_setup.time_file_name, sizeof door_setup.time_file_name, "VOIDLNCR.TIM");
+  door_setup.exit_handler = shutdown_handler;
+  door_setup.config_handler = record_config_line;
+  door_setup.banner = {product_title, product_version, product_date, true, true};
+  std::snprintf(door_setup.user_name, sizeof door_setup.user_name, "%s", mode_name(active_mode));
+}
+
+}  // namespace
+
+void run_game(int argc, char** argv) {
+  active_mode = recognise_switch(argc - 1, argv + 1);
+  fill_setup(argc, argv);
+  door_open(door_setup);
+  door_start(door_setup);
+  if (active_mode != sysop_mode::none) {
+    door_printf("%s is not available in this version.\r\n", mode_name(active_mode));
+    door_exit();
+  }
+  show_title_screen();
+  door_exit();
+}

@@ -1,0 +1,3 @@
+#pragma once
+
+int press_any_key(const char* prompt, const char* allowed);
