@@ -3,9 +3,8 @@
 
 #include "core/config_listing.h"
 #include "door/door_state.h"
+#include "door/menus.h"
 #include "door/output.h"
-
-int press_any_key(const char* prompt, const char* allowed_keys);
 
 namespace {
 
