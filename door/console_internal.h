@@ -1,4 +1,4 @@
 #pragma once
 
-// The terminal descriptor the console reads keys from; -1 when there is no console.
+// The local terminal's descriptor for the key reader; -1 when there is no console.
 int console_fd();

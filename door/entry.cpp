@@ -112,6 +112,12 @@ void read_config_file(const char* path, void (*handler)(const char* key, const c
   }
   char line[256];
   while (std::fgets(line, sizeof line, file) != nullptr) {
+    // The tail of an overlong line is dropped rather than read as a line of its own.
+    if (std::strchr(line, '\n') == nullptr) {
+      int c = 0;
+      while ((c = std::fgetc(file)) != EOF && c != '\n') {
+      }
+    }
     char key[256];
     char value[256];
     if (std::sscanf(line, "%255s = %255[^\n\r]", key, value) == 2 && handler != nullptr) {
