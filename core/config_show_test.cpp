@@ -1,0 +1,68 @@
+#include <gtest/gtest.h>
+
+#include <numeric>
+#include <string>
+
+#include "core/config.h"
+#include "core/config_listing.h"
+#include "door/clock.h"
+#include "door/door_state.h"
+#include "door/fake_clock.h"
+#include "door/fake_connection.h"
+#include "door/output.h"
+
+namespace {
+
+std::string joined(const std::vector<std::string>& lines) {
+  return std::accumulate(lines.begin(), lines.end(), std::string());
+}
+
+// A caller online on a fake line with an hour left; restores local mode afterwards.
+class config_show_test : public testing::Test {
+ protected:
+  void SetUp() override {
+    door_state& door = door_state_of_process();
+    door.online = 1;
+    door.line = &line;
+    door.start_time = seconds_since_midnight();
+    door.end_time = door.start_time + 3600;
+    door.warning_pending = false;
+    set_graphics_mode(0);
+    settings() = game_settings{};
+  }
+  void TearDown() override {
+    door_state& door = door_state_of_process();
+    door.online = 0;
+    door.line = nullptr;
+    settings() = game_settings{};
+  }
+  scoped_fake_clock clock{12, 0, 0};
+  fake_connection line;
+};
+
+TEST_F(config_show_test, two_cleared_screens_each_ended_by_a_key) {
+  config_handler("SYSOP_PASSWORD", "hidden");
+  config_handler("TIME_FILE", "not-in-use.tim");
+  std::snprintf(door_state_of_process().time_file_name, 128, "%s", "door.tim");
+  line.type("xy");
+  show_configuration();
+  EXPECT_TRUE(line.typed_all());
+
+  const std::string home = "\x1b[2J\x1b[1;1H";
+  const std::string first = home + joined(config_settings_screen(settings()));
+  const std::string second =
+      home +
+      joined(config_files_screen(settings(), door_state_of_process().error_log_name, "door.tim"));
+  const std::string& sent = line.sent();
+  const std::size_t first_at = sent.find(first);
+  const std::size_t second_at = sent.find(second);
+  ASSERT_EQ(first_at, 0u);
+  ASSERT_NE(second_at, std::string::npos);
+  const std::string between = sent.substr(first.size(), second_at - first.size());
+  EXPECT_NE(between.find("Press any key to continue..."), std::string::npos);
+  EXPECT_NE(sent.find("Press any key to continue...", second_at), std::string::npos);
+  EXPECT_NE(sent.find("[door.tim]"), std::string::npos);
+  EXPECT_EQ(sent.find("hidden"), std::string::npos);
+}
+
+}  // namespace
