@@ -35,5 +35,8 @@ struct game_settings {
   bool operator==(const game_settings&) const = default;
 };
 
+// The most player slots a galaxy can have; the in-memory index is sized for it.
+inline constexpr int max_players_limit = 100;
+
 // The process-wide settings every subsystem reads.
 game_settings& settings();

@@ -18,20 +18,23 @@ class fake_clock final : public clock_source {
  public:
   // Starts on 15 January 2024 at the given local time of day.
   explicit fake_clock(int hour = 12, int minute = 0, int second = 0) {
-    set_time_of_day(hour, minute, second);
+    set_local_time(2024, 1, 15, hour, minute, second);
   }
 
-  // Moves the calendar to the given local time of day; the monotonic time goes on.
-  void set_time_of_day(int hour, int minute, int second) {
+  // Moves the calendar to the given local date and time; the monotonic time goes on.
+  void set_local_time(int year, int month, int day, int hour, int minute, int second) {
     std::tm parts{};
-    parts.tm_year = 2024 - 1900;
-    parts.tm_mon = 0;
-    parts.tm_mday = 15;
+    parts.tm_year = year - 1900;
+    parts.tm_mon = month - 1;
+    parts.tm_mday = day;
     parts.tm_hour = hour;
     parts.tm_min = minute;
     parts.tm_sec = second;
     parts.tm_isdst = -1;
     wall_ms_ = static_cast<std::int64_t>(std::mktime(&parts)) * 1000;
+  }
+  void set_time_of_day(int hour, int minute, int second) {
+    set_local_time(2024, 1, 15, hour, minute, second);
   }
 
   std::time_t wall_time() override { return static_cast<std::time_t>(wall_ms_ / 1000); }

@@ -112,6 +112,6 @@ int decode_key(const unsigned char* bytes, std::size_t count, bool more_may_come
   if (result.key == incomplete && !more_may_come) {
     result = count == 1 || bytes[1] == escape ? decoded{escape, 1} : decoded{0, count};
   }
-  *used = result.used;
+  *used = result.key == incomplete ? 0 : result.used;
   return result.key;
 }

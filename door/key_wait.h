@@ -29,5 +29,7 @@ int time_guard();
 std::int64_t guard_timeout_ms(std::optional<std::int32_t> wait_start);
 // Blocks until a key source or the line needs attention, or timeout_ms has passed.
 void wait_for_sources(std::int64_t timeout_ms);
+// What get_key gives for a key read from the local keyboard.
+int local_key_result(int key);
 // One key, or a guard result (-1 to -4) that ended the wait.
 int raw_key_wait();

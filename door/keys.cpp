@@ -46,13 +46,14 @@ void handle_guard(int result) {
 
 }  // namespace
 
-int read_local_key() {
-  const int key = console::read_key();
+int local_key_result(int key) {
   if (caller_online() && the_sysop_key_handler != nullptr) {
     return the_sysop_key_handler(key) & 0x7f;
   }
   return key > 0xff ? 0 : key & 0x7f;
 }
+
+int read_local_key() { return local_key_result(console::read_key()); }
 
 int get_key() {
   for (;;) {
