@@ -2,24 +2,18 @@
 
 #include <gtest/gtest.h>
 
-#include <array>
+#include <filesystem>
+
+#include "core/data_files.h"
+#include "core/game_state.h"
+#include "door/session_fixture.h"
+#include "tests/support/scratch_dir.h"
 
 namespace {
 
-struct tables {
-  std::array<std::int32_t, degree_table_size> sine{};
-  std::array<std::int32_t, degree_table_size> cosine{};
-  std::array<std::int32_t, arcsine_table_size> arcsine{};
-};
-
-tables computed() {
-  tables t;
-  compute_angle_tables(t.sine, t.cosine, t.arcsine);
-  return t;
-}
-
 TEST(angles, entries_truncate_toward_zero) {
-  const tables t = computed();
+  angle_tables t;
+  compute_angle_tables(t);
   struct entry {
     const char* table;
     std::int32_t actual;
@@ -43,25 +37,26 @@ TEST(angles, entries_truncate_toward_zero) {
   for (const entry& e : entries) EXPECT_EQ(e.actual, e.expected) << e.table;
 }
 
-TEST(angles, file_layout_is_three_little_endian_tables) {
-  const tables t = computed();
-  std::array<std::uint8_t, angle_file_size> bytes{};
-  encode_angle_tables(t.sine, t.cosine, t.arcsine, bytes);
-  ASSERT_EQ(bytes.size(), 1440u + 1440u + 8004u);
-  // sine[30] = 49 at offset 120, cosine[180] = -99 at 1440 + 720, arcsine[0] = -157 at 2880.
-  EXPECT_EQ((std::array<int, 4>{bytes[120], bytes[121], bytes[122], bytes[123]}),
-            (std::array<int, 4>{49, 0, 0, 0}));
-  EXPECT_EQ((std::array<int, 4>{bytes[2160], bytes[2161], bytes[2162], bytes[2163]}),
-            (std::array<int, 4>{0x9d, 0xff, 0xff, 0xff}));
-  EXPECT_EQ((std::array<int, 4>{bytes[2880], bytes[2881], bytes[2882], bytes[2883]}),
-            (std::array<int, 4>{0x63, 0xff, 0xff, 0xff}));
-  EXPECT_EQ(bytes[angle_file_size - 4], 157);
+class angles_file_test : public session_fixture {
+ protected:
+  ~angles_file_test() override { game() = game_state{}; }
+  scratch_dir dir;
+};
 
-  tables read;
-  decode_angle_tables(bytes, read.sine, read.cosine, read.arcsine);
-  EXPECT_EQ(read.sine, t.sine);
-  EXPECT_EQ(read.cosine, t.cosine);
-  EXPECT_EQ(read.arcsine, t.arcsine);
+TEST_F(angles_file_test, missing_file_is_built_announced_and_read_back) {
+  game().build_angles = precompute_angles;
+  load_angles();
+  EXPECT_EQ(line.sent(), "\r\n\r\nPre-computing angles...\r\n");
+  EXPECT_EQ(std::filesystem::file_size("VLAngles.DAT"), angle_tables::size);
+
+  angle_tables expected;
+  compute_angle_tables(expected);
+  game().angles = angle_tables{};
+  game().build_angles = nullptr;
+  load_angles();
+  EXPECT_EQ(game().angles.sine, expected.sine);
+  EXPECT_EQ(game().angles.cosine, expected.cosine);
+  EXPECT_EQ(game().angles.arcsine, expected.arcsine);
 }
 
 }  // namespace

@@ -11,6 +11,7 @@
 #include <variant>
 
 #include "door/entry.h"
+#include "door/file_utils.h"
 
 namespace {
 
@@ -70,15 +71,8 @@ constexpr config_key config_keys[] = {
     {"UPDATE_THRESHOLD", field<&game_settings::update_threshold>},
 };
 
-// Copies one line of text into the field, keeping at most its size less one.
 void copy_text(std::span<char> destination, const char* source) {
-  std::size_t length = 0;
-  while (length + 1 < destination.size() && source[length] != '\0' && source[length] != '\r' &&
-         source[length] != '\n' && source[length] != 26) {
-    destination[length] = source[length];
-    ++length;
-  }
-  destination[length] = '\0';
+  copy_text_line(destination.data(), source, destination.size());
 }
 
 // Trailing blanks the reader keeps are not part of the switch word.
@@ -101,7 +95,7 @@ struct apply_value {
 };
 
 void clamp_settings(game_settings& s) {
-  s.max_players = std::clamp(s.max_players, 5, 100);
+  s.max_players = std::clamp(s.max_players, 5, max_players_limit);
   s.max_messages = std::clamp(s.max_messages, 25, 500);
   s.max_msg_lines = std::clamp(s.max_msg_lines, 10, 100);
   s.computer_enemies = std::clamp(s.computer_enemies, 1, 15);

@@ -5,11 +5,7 @@
 
 #include "core/config.h"
 #include "core/config_listing.h"
-#include "door/clock.h"
-#include "door/door_state.h"
-#include "door/fake_clock.h"
-#include "door/fake_connection.h"
-#include "door/output.h"
+#include "door/session_fixture.h"
 
 namespace {
 
@@ -17,27 +13,11 @@ std::string joined(const std::vector<std::string>& lines) {
   return std::accumulate(lines.begin(), lines.end(), std::string());
 }
 
-// A caller online on a fake line with an hour left; restores local mode afterwards.
-class config_show_test : public testing::Test {
+// The door's listing of the process settings, as a caller online receives it.
+class config_show_test : public session_fixture {
  protected:
-  void SetUp() override {
-    door_state& door = door_state_of_process();
-    door.online = 1;
-    door.line = &line;
-    door.start_time = seconds_since_midnight();
-    door.end_time = door.start_time + 3600;
-    door.warning_pending = false;
-    set_graphics_mode(0);
-    settings() = game_settings{};
-  }
-  void TearDown() override {
-    door_state& door = door_state_of_process();
-    door.online = 0;
-    door.line = nullptr;
-    settings() = game_settings{};
-  }
-  scoped_fake_clock clock{12, 0, 0};
-  fake_connection line;
+  config_show_test() { settings() = game_settings{}; }
+  ~config_show_test() override { settings() = game_settings{}; }
 };
 
 TEST_F(config_show_test, two_cleared_screens_each_ended_by_a_key) {
