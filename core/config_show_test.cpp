@@ -1,5 +1,6 @@
 #include <gtest/gtest.h>
 
+#include <cstdio>
 #include <numeric>
 #include <string>
 
@@ -23,7 +24,8 @@ class config_show_test : public session_fixture {
 TEST_F(config_show_test, two_cleared_screens_each_ended_by_a_key) {
   config_handler("SYSOP_PASSWORD", "hidden");
   config_handler("TIME_FILE", "not-in-use.tim");
-  std::snprintf(door_state_of_process().time_file_name, 128, "%s", "door.tim");
+  char* in_use = door_state_of_process().time_file_name;
+  std::snprintf(in_use, sizeof door_state::time_file_name, "%s", "door.tim");
   line.type("xy");
   show_configuration();
   EXPECT_TRUE(line.typed_all());
