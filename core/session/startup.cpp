@@ -2,6 +2,8 @@
 
 #include <cstdio>
 
+#include "core/data_files.h"
+#include "core/in_use_reset.h"
 #include "core/session/product.h"
 #include "core/session/sysop_mode.h"
 #include "core/session/title_screen.h"
@@ -36,6 +38,29 @@ void fill_setup(int argc, char** argv) {
   std::snprintf(door_setup.user_name, sizeof door_setup.user_name, "%s", mode_name(active_mode));
 }
 
+// The shared tables every mode works on; a first start builds the missing world files.
+void load_world() {
+  load_angles();
+  load_stars();
+  load_teams();
+}
+
+void run_sysop_mode() {
+  switch (active_mode) {
+    case sysop_mode::none:
+      return;
+    case sysop_mode::reset_in_use:
+      reset_in_use();
+      break;
+    case sysop_mode::initialise:
+    case sysop_mode::maintenance:
+    case sysop_mode::editor:
+      door_printf("%s is not available in this version.\r\n", mode_name(active_mode));
+      break;
+  }
+  door_exit();
+}
+
 }  // namespace
 
 void run_game(int argc, char** argv) {
@@ -43,10 +68,8 @@ void run_game(int argc, char** argv) {
   fill_setup(argc, argv);
   door_open(door_setup);
   door_start(door_setup);
-  if (active_mode != sysop_mode::none) {
-    door_printf("%s is not available in this version.\r\n", mode_name(active_mode));
-    door_exit();
-  }
+  load_world();
+  run_sysop_mode();
   show_title_screen();
   door_exit();
 }
