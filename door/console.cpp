@@ -111,8 +111,7 @@ void write(const char* bytes, std::size_t count) {
     if (glyph == nullptr) {
       translated[used++] = static_cast<char>(b);
     } else {
-      std::memcpy(translated + used, glyph, length);
-      used += length;
+      for (std::size_t k = 0; k < length; ++k) translated[used++] = glyph[k];
     }
   }
   write_all(translated, used);
