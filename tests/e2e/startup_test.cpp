@@ -65,8 +65,8 @@ TEST_F(Startup, LoginPromptThenSignOnBannerUnderTheStatusLine) {
 
   s.type("rhea tarn");
   s.key(key_code::enter);
-  ASSERT_TRUE(s.wait_for_text("Then use numeric pad to run menus")) << s.dump();
   // The title screen follows at once; look at the screen as the banner left it.
+  ASSERT_TRUE(s.wait_for_output("Then use numeric pad to run menus")) << s.dump();
   const auto banner = s.console().as_it_stood_after("Then use numeric pad to run menus");
   EXPECT_EQ(banner->row_text(prompt_row), "Please enter login: Rhea Tarn");
   const int top = row_of(*banner, "Void Lancer");
