@@ -16,8 +16,7 @@ constexpr int brown = 6;
 class Startup : public ::testing::Test {
  protected:
   Startup() {
-    // Empty world tables are enough here: these screens come before and after the galaxy.
-    dir.write_file("VLAngles.DAT", std::string(1440 + 1440 + 8004, '\0'));
+    // An empty star table is enough for these screens and spares building a galaxy.
     dir.write_file("VLStars.DAT", std::string(8 + 1000 * 8, '\0'));
   }
 
