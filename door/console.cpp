@@ -63,7 +63,6 @@ void open() {
   if (tcgetattr(STDIN_FILENO, &c.saved) != 0) return;
   termios raw = c.saved;
   cfmakeraw(&raw);
-  raw.c_oflag |= OPOST | ONLCR;
   if (tcsetattr(STDIN_FILENO, TCSAFLUSH, &raw) != 0) return;
   c.open = true;
   c.fd = STDIN_FILENO;
