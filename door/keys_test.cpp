@@ -2,6 +2,7 @@
 
 #include <gmock/gmock.h>
 #include <gtest/gtest.h>
+#include <unistd.h>
 
 #include <cstdio>
 #include <fstream>
@@ -39,7 +40,8 @@ class guard_exit_test : public session_fixture {
     }
   }
 
-  const std::string log_path = ::testing::TempDir() + "keys_guard_error.log";
+  const std::string log_path =
+      ::testing::TempDir() + "keys_guard_error_" + std::to_string(getpid()) + ".log";
 };
 
 TEST_F(guard_exit_test, LostCarrierEndsTheDoor) {

@@ -21,6 +21,7 @@ class time_file_builder {
  public:
   time_file_builder() {
     put32(4, 86399);
+    for (int c = 1; c <= 7; ++c) class_bound(c, 30000 + c);
     set_period(0, 0, {600, 600, 600, 600, 600, 600, 600, 600});
   }
   time_file_builder& minimum(int level) { return put16(8, level); }
@@ -90,14 +91,13 @@ class time_control_test : public ::testing::Test {
 TEST_F(time_control_test, SecurityLevelsPickTheClass) {
   time_file_builder builder;
   builder.minimum(50).class_bound(1, 100).class_bound(2, 200);
-  for (int c = 3; c <= 7; ++c) builder.class_bound(c, 1000 + c);
   builder.write(dir / "VOIDLNCR.TIM");
   time_file rules;
   ASSERT_EQ(read_time_file((dir / "VOIDLNCR.TIM").c_str(), rules), time_file_ok);
   EXPECT_EQ(class_for_level(rules, 50), 0);
   EXPECT_EQ(class_for_level(rules, 100), 1);
   EXPECT_EQ(class_for_level(rules, 250), 2);
-  EXPECT_EQ(class_for_level(rules, 1007), 7);
+  EXPECT_EQ(class_for_level(rules, 30007), 7);
   door_state_of_process().security_level = 49;
   EXPECT_NE(refusal().find("Sorry, you have insufficient security to access this program.\r\n"
                            "Please check with the SysOp for additional security."),
