@@ -1,0 +1,52 @@
+// Keys of the local console reaching the real program: line editing and the key prompt.
+#include <gtest/gtest.h>
+
+#include "tests/e2e/harness.h"
+
+namespace e2e {
+namespace {
+
+constexpr std::string_view login_prompt = "Please enter login: ";
+
+int row_holding(const door_session& s, std::string_view text) {
+  for (int row = 0; row < 25; ++row) {
+    if (s.row_text(row).find(text) != std::string::npos) return row;
+  }
+  return -1;
+}
+
+TEST(KeysEndToEnd, LoginLineIsEditedAndCapitalisedWhileFunctionKeysTypeNothing) {
+  game_dir dir;
+  door_session s(game_options(dir));
+  ASSERT_TRUE(s.wait_for_text(login_prompt)) << s.dump();
+  s.type("jOHN  smIx");
+  s.key(key_code::backspace);
+  s.type("tH");
+  s.key(key_code::f10);
+  s.key(key_code::left);
+  s.type("s");
+  ASSERT_TRUE(s.wait_for_text("John  Smiths")) << s.dump();
+  const int row = row_holding(s, login_prompt);
+  ASSERT_GE(row, 0);
+  EXPECT_EQ(s.row_text(row).substr(s.row_text(row).find(login_prompt)),
+            "Please enter login: John  Smiths");
+  s.type("\r");
+  ASSERT_TRUE(s.wait_for_text("Press any key to continue...")) << s.dump();
+}
+
+TEST(KeysEndToEnd, AnyKeyPromptSkipsFlowControlKeysAndTakesTheNext) {
+  game_dir dir;
+  door_session s(game_options(dir));
+  ASSERT_TRUE(s.wait_for_text(login_prompt)) << s.dump();
+  s.type("Tester\r");
+  ASSERT_TRUE(s.wait_for_text("Press any key to continue...")) << s.dump();
+  EXPECT_EQ(s.row_text(23).find("Press any key to continue..."), 25u);
+  s.type("\x13\x11");
+  // Waiting on: Ctrl-S and Ctrl-Q do not end the prompt.
+  EXPECT_FALSE(s.wait_exit(500ms).has_value());
+  s.type("q");
+  EXPECT_EQ(s.wait_exit(), 0);
+}
+
+}  // namespace
+}  // namespace e2e
