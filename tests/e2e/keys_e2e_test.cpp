@@ -30,20 +30,23 @@ TEST(KeysEndToEnd, LoginLineIsEditedAndCapitalisedWhileFunctionKeysTypeNothing) 
   ASSERT_GE(row, 0);
   EXPECT_EQ(s.row_text(row).substr(s.row_text(row).find(login_prompt)),
             "Please enter login: John  Smiths");
-  s.type("\r");
-  ASSERT_TRUE(s.wait_for_text("Press any key to continue...")) << s.dump();
 }
 
 TEST(KeysEndToEnd, AnyKeyPromptSkipsFlowControlKeysAndTakesTheNext) {
   game_dir dir;
+  // The configuration listing waits with the prompt after each of its two screens.
+  dir.write_file("VOIDLNCR.CFG", "TEST_CONFIG = ON\r\n");
   door_session s(game_options(dir));
   ASSERT_TRUE(s.wait_for_text(login_prompt)) << s.dump();
   s.type("Tester\r");
+  ASSERT_TRUE(s.wait_for_text("On/Off Switches:")) << s.dump();
   ASSERT_TRUE(s.wait_for_text("Press any key to continue...")) << s.dump();
   EXPECT_EQ(s.row_text(23).find("Press any key to continue..."), 25u);
   s.type("\x13\x11");
-  // Waiting on: Ctrl-S and Ctrl-Q do not end the prompt.
-  EXPECT_FALSE(s.wait_exit(500ms).has_value());
+  // Ctrl-S and Ctrl-Q do not end the prompt: the second screen does not come.
+  EXPECT_FALSE(s.wait_for_text("File Names and Paths:", 500ms));
+  s.type("q");
+  ASSERT_TRUE(s.wait_for_text("File Names and Paths:")) << s.dump();
   s.type("q");
   EXPECT_EQ(s.wait_exit(), 0);
 }
