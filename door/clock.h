@@ -1,9 +1,9 @@
 #pragma once
 
+#include <poll.h>
+
 #include <cstdint>
 #include <ctime>
-
-#include <poll.h>
 
 // Where the door reads the time. Tests install a clock they move by hand.
 class clock_source {
