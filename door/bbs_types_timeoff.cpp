@@ -3,6 +3,7 @@
 #include <fcntl.h>
 #include <unistd.h>
 
+#include <csignal>
 #include <cstdio>
 #include <vector>
 
@@ -82,6 +83,8 @@ int start_monitor_program(int node) {
   if (monitor_path.empty()) return -1;
   std::string node_text = std::to_string(node);
   char* const argv[] = {monitor_path.data(), node_text.data(), nullptr};
+  // The door ignores SIGPIPE for itself; the monitor program gets the usual default.
+  std::signal(SIGPIPE, SIG_DFL);
   ::execv(monitor_path.c_str(), argv);
   return -1;
 }

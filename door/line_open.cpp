@@ -70,6 +70,8 @@ void close_caller_line() {
   active_is_socket = false;
 }
 
+bool caller_line_on_standard_io() { return dynamic_cast<stdio_line*>(active.get()) != nullptr; }
+
 void set_telnet_mode(bool on) {
   telnet_on = on;
   if (active_is_socket) active->set_telnet(on);

@@ -58,7 +58,9 @@ TEST_F(StdioLine, RawWhileOpenAndRestoredAtClose) {
 }
 
 TEST_F(StdioLine, KeysArriveUnechoedAndEightBitClean) {
-  auto line = stdio_line::open(flow_none, slave_, slave_);
+  // Input and output are two descriptors of one terminal, as standard input and output are.
+  const int out = ::dup(slave_);
+  auto line = stdio_line::open(flow_none, slave_, out);
   ASSERT_NE(line, nullptr);
   write_all(master_, "a\x03\x13\r\xe9");
   ASSERT_EQ(wait_for_byte(*line), 1);
@@ -67,6 +69,8 @@ TEST_F(StdioLine, KeysArriveUnechoedAndEightBitClean) {
   EXPECT_EQ(keys, "a\x03\x13\r\xe9") << "no signal, no XON/XOFF, no CR translation";
   send_text(*line, "ok\r\n\xc4");
   expect_arrives(master_, "ok\r\n\xc4");
+  line->close();
+  ::close(out);
 }
 
 TEST_F(StdioLine, HangingUpThePtyLosesTheCarrier) {
