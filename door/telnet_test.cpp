@@ -48,7 +48,7 @@ const telnet_case telnet_cases[] = {
      "ANSI\xff\xff\xff\xf0"
      "b"s,
      "ab", ""},
-    {"agreement to our requests is not answered", "\xff\xfd\x01\xff\xfd\x03\xff\xfb\x00", "", ""},
+    {"agreement to our requests is not answered", "\xff\xfd\x01\xff\xfd\x03\xff\xfb\x00"s, "", ""},
     {"unknown option refused", "\xff\xfd\x18\xff\xfb\x1f", "", "\xff\xfc\x18\xff\xfe\x1f"},
     {"caller offers sga", "\xff\xfb\x03", "", "\xff\xfd\x03"},
     {"caller refuses binary", "\xff\xfc\x00\xff\xfc\x00"s, "", "\xff\xfe\x00"s},
