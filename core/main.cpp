@@ -1,1 +1,3 @@
-int main() { return 0; }
+#include "core/session/startup.h"
+
+int main(int argc, char** argv) { run_game(argc, argv); }

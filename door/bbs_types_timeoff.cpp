@@ -1,6 +1,5 @@
 #include "bbs_types_timeoff.h"
 
-#include <fcntl.h>
 #include <unistd.h>
 
 #include <csignal>
@@ -9,6 +8,7 @@
 
 #include "bbs_types.h"
 #include "drop_files_io.h"
+#include "shared_file.h"
 
 namespace {
 
@@ -18,14 +18,16 @@ constexpr std::size_t names_record_size = 64;
 std::string monitor_path = "monitor1";
 
 bool read_names_record(const std::string& dir, std::int64_t record, bbs_info& info) {
-  if (record < 1) return false;
-  const int fd = open_bbs_file(dir, "NAMES.DOR");
-  if (fd < 0) return false;
+  SharedFile file;
+  if (record < 1 || !set_shared_file_path(file, (dir + "NAMES.DOR").c_str()) ||
+      open_shared_file(file, 0, true, false) != file_ok) {
+    return false;
+  }
   char bytes[names_record_size];
-  const auto offset = static_cast<off_t>((record - 1) * std::int64_t{names_record_size});
-  const ssize_t got = ::pread(fd, bytes, sizeof bytes, offset);
-  ::close(fd);
-  if (got != static_cast<ssize_t>(sizeof bytes)) return false;
+  const int read =
+      read_shared_block(file, (record - 1) * std::int64_t{names_record_size}, bytes, sizeof bytes);
+  close_shared_file(file);
+  if (read != transfer_ok) return false;
   copy_padded_name(info.login_name, std::string_view(bytes, 31));
   return true;
 }
@@ -67,12 +69,14 @@ int read_timeoff_files(int node, std::int32_t now, bbs_info& info) {
 }
 
 int write_points_file(int node, std::int32_t now) {
-  if (node < 0) return -1;
-  const std::string name = timeoff_name("points", node);
-  std::FILE* file = std::fopen(name.c_str(), "w");
-  if (file == nullptr) return -1;
-  const bool written = std::fprintf(file, "%lu\n%u\n", static_cast<unsigned long>(now), 0u) > 0;
-  return std::fclose(file) == 0 && written ? 0 : -1;
+  SharedFile file;
+  if (node < 0 || !set_shared_file_path(file, timeoff_name("points", node).c_str()) ||
+      open_shared_file(file, 3, false, true) != file_ok) {
+    return -1;
+  }
+  const bool written =
+      std::fprintf(file.stream, "%lu\n%u\n", static_cast<unsigned long>(now), 0u) > 0;
+  return close_shared_file(file) == file_ok && written ? 0 : -1;
 }
 
 void set_monitor_program(const char* path) { monitor_path = path == nullptr ? "" : path; }

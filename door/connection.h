@@ -32,7 +32,7 @@ class connection {
   virtual bool has_queued_output() const = 0;
   // Lends the line to a child program (a file transfer): sends what is queued and gives the
   // descriptors in blocking mode for its standard input and output; -1 when the carrier is
-  // lost. end_transfer() takes the line back.
-  virtual int begin_transfer(int& in_fd, int& out_fd) = 0;
-  virtual void end_transfer() = 0;
+  // lost or the line cannot be lent. end_transfer() takes the line back.
+  virtual int begin_transfer(int& /*in_fd*/, int& /*out_fd*/) { return -1; }
+  virtual void end_transfer() {}
 };

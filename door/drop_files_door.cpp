@@ -13,8 +13,8 @@ bbs_info last_read;
 
 // Opens the line the facts describe unless it is open already; false when it cannot be.
 bool open_described_line(const bbs_info& info) {
-  if (info.port == 0 || caller_line() != nullptr) return true;
-  return open_caller_line(info.line) != nullptr;
+  if (info.port == 0 || active_line() != nullptr) return true;
+  return open_active_line(info.line) != nullptr;
 }
 
 }  // namespace
@@ -29,9 +29,9 @@ int read_bbs_info(int node, const char* path, const char* type) {
     result = bbs_line_unusable;
   if (result == 0) result = read_drop_file(path, type, seconds_since_midnight(), info);
   if (result == 0 && !open_described_line(info)) result = bbs_line_unusable;
-  if (info.port == 0) close_caller_line();
+  if (info.port == 0) close_active_line();
   apply_bbs_info(info, state);
-  state.line = caller_line();
+  state.line = active_line();
   if (state.line == nullptr) state.online = 0;
   if (result == 0 && state.online != 0 && state.snoop != '1' && console::present()) {
     static constexpr char clear_and_hide[] = "\x1b[2J\x1b[?25l";
@@ -44,7 +44,7 @@ int read_bbs_info(int node, const char* path, const char* type) {
 const bbs_info& last_bbs_info() { return last_read; }
 
 void close_door_line() {
-  close_caller_line();
+  close_active_line();
   door_state& state = door_state_of_process();
   state.online = 0;
   state.line = nullptr;

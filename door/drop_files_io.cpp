@@ -1,15 +1,12 @@
 #include "drop_files_io.h"
 
-#include <dirent.h>
-#include <fcntl.h>
-#include <strings.h>
-#include <unistd.h>
-
 #include <algorithm>
 #include <cctype>
-#include <cerrno>
+#include <cstdio>
 #include <cstring>
 #include <limits>
+
+#include "shared_file.h"
 
 std::string drop_directory(std::string_view path) {
   std::string dir(path);
@@ -18,50 +15,21 @@ std::string drop_directory(std::string_view path) {
   return dir;
 }
 
-namespace {
-
-int open_read_only(const std::string& path) {
-  return ::open(path.c_str(), O_RDONLY | O_CLOEXEC | O_NOCTTY | O_NONBLOCK);
-}
-
-// The entry of dir whose name matches name without regard to case, or an empty string.
-std::string find_nocase(const std::string& dir, const std::string& name) {
-  DIR* d = ::opendir(dir.empty() ? "." : dir.c_str());
-  if (d == nullptr) return {};
-  std::string found;
-  while (const dirent* entry = ::readdir(d)) {
-    if (::strcasecmp(entry->d_name, name.c_str()) == 0) {
-      found = entry->d_name;
-      break;
-    }
-  }
-  ::closedir(d);
-  return found;
-}
-
-}  // namespace
-
-int open_bbs_file(const std::string& dir, const std::string& name) {
-  if (name.empty() || name.find('/') != std::string::npos) return -1;
-  int fd = open_read_only(dir + name);
-  if (fd >= 0 || errno != ENOENT) return fd;
-  const std::string other = find_nocase(dir, name);
-  return other.empty() ? -1 : open_read_only(dir + other);
-}
-
 bool read_bbs_file(const std::string& dir, const std::string& name, std::string& bytes) {
-  const int fd = open_bbs_file(dir, name);
-  if (fd < 0) return false;
+  SharedFile file;
+  if (name.empty() || !set_shared_file_path(file, (dir + name).c_str()) ||
+      open_shared_file(file, 0, true, false) != file_ok) {
+    return false;
+  }
   bytes.clear();
   char buffer[4096];
   while (bytes.size() < bbs_file_limit) {
     const std::size_t want = std::min(sizeof buffer, bbs_file_limit - bytes.size());
-    const ssize_t got = ::read(fd, buffer, want);
-    if (got < 0 && errno == EINTR) continue;
-    if (got <= 0) break;
-    bytes.append(buffer, static_cast<std::size_t>(got));
+    const std::size_t got = std::fread(buffer, 1, want, file.stream);
+    bytes.append(buffer, got);
+    if (got < want) break;
   }
-  ::close(fd);
+  close_shared_file(file);
   return true;
 }
 

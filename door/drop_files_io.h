@@ -15,11 +15,8 @@ inline constexpr std::size_t bbs_file_limit = 1 << 20;
 // slash is appended unless it is empty or already ends in one.
 std::string drop_directory(std::string_view path);
 
-// Opens dir + name for reading, or the one entry of dir that matches name without regard to
-// case; -1 when neither exists.
-int open_bbs_file(const std::string& dir, const std::string& name);
-
-// Reads at most bbs_file_limit bytes of dir + name; false when it cannot be opened.
+// Reads at most bbs_file_limit bytes of dir + name (a shared-file reader, so the name is
+// matched without regard to case); false when it cannot be opened.
 bool read_bbs_file(const std::string& dir, const std::string& name, std::string& bytes);
 
 // Splits text into lines ending in LF or CR LF (a last line without an end counts too). With

@@ -55,22 +55,22 @@ std::unique_ptr<fd_line> open_line(const line_plan& plan) {
   return line;
 }
 
-connection* open_caller_line(const line_plan& plan) {
-  close_caller_line();
+connection* open_active_line(const line_plan& plan) {
+  close_active_line();
   active = open_line(plan);
   active_is_socket = active && plan.kind == line_kind::socket_fd;
   return active.get();
 }
 
-connection* caller_line() { return active.get(); }
+connection* active_line() { return active.get(); }
 
-void close_caller_line() {
+void close_active_line() {
   if (active) active->close();
   active.reset();
   active_is_socket = false;
 }
 
-bool caller_line_on_standard_io() { return dynamic_cast<stdio_line*>(active.get()) != nullptr; }
+bool active_line_on_standard_io() { return dynamic_cast<stdio_line*>(active.get()) != nullptr; }
 
 void set_telnet_mode(bool on) {
   telnet_on = on;

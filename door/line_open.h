@@ -16,12 +16,12 @@
 std::unique_ptr<fd_line> open_line(const line_plan& plan);
 
 // The door's one caller's line: opened here, closed (queued output sent, modes restored)
-// by close_caller_line.
-connection* open_caller_line(const line_plan& plan);
-connection* caller_line();
-void close_caller_line();
+// by close_active_line.
+connection* open_active_line(const line_plan& plan);
+connection* active_line();
+void close_active_line();
 // The open line is standard input and output, so no local console may use them.
-bool caller_line_on_standard_io();
+bool active_line_on_standard_io();
 
 // Telnet handling of socket lines (on by default): a socket line opened while it is on asks
 // for binary, character-at-a-time mode; switching it also switches an open socket line.

@@ -1,0 +1,295 @@
+#include "core/data_files.h"
+
+#include <algorithm>
+#include <cstdio>
+#include <limits>
+#include <span>
+#include <vector>
+
+#include "core/game_state.h"
+#include "core/settings.h"
+#include "door/clock.h"
+#include "door/entry.h"
+
+namespace {
+
+constexpr const char* could_not_open = "Could not open '%s': %s";
+constexpr const char* error_opening = "Error opening '%s': %s";
+constexpr const char* could_not_create = "Could not create '%s': %s";
+constexpr const char* position_within = "Could not position within '%s'.";
+
+constexpr int read_mode = 0;
+constexpr int update_mode = 1;
+constexpr int replace_mode = 3;
+
+// One load or store: its file, open mode and the messages of its failures. A position message
+// with a record number names the number before the file.
+struct file_operation {
+  const char* file;
+  int mode;
+  const char* open_message;
+  const char* position_message = nullptr;
+  bool position_names_record = false;
+};
+
+constexpr file_operation load_index_op{"VLIndex.DAT", read_mode, could_not_open};
+constexpr file_operation store_index_op{"VLIndex.DAT", replace_mode, could_not_create};
+constexpr file_operation create_roster_op{"VLRoster.DAT", replace_mode, could_not_create};
+constexpr file_operation load_roster_op{"VLRoster.DAT", read_mode, could_not_open, position_within};
+constexpr file_operation store_roster_op{"VLRoster.DAT", update_mode, could_not_open,
+                                         position_within};
+constexpr file_operation load_colony_op{"VLColony.DAT", read_mode, error_opening, position_within};
+constexpr file_operation store_colony_op{"VLColony.DAT", update_mode, error_opening,
+                                         position_within};
+constexpr file_operation load_system_op{
+    "VLPlanet.DAT", read_mode, error_opening,
+    "load_system(): Could not position to record %d within '%s'.", true};
+constexpr file_operation store_system_op{
+    "VLPlanet.DAT", update_mode, error_opening,
+    "store_system(): Could not position to record %d within '%s'.", true};
+constexpr file_operation load_teams_op{"VLTeams.DAT", read_mode, could_not_open};
+constexpr file_operation store_teams_op{"VLTeams.DAT", replace_mode, could_not_create};
+constexpr file_operation load_angles_op{"VLAngles.DAT", read_mode, could_not_open};
+constexpr file_operation store_angles_op{"VLAngles.DAT", replace_mode, could_not_create};
+constexpr file_operation load_stars_op{"VLStars.DAT", read_mode, could_not_open};
+constexpr file_operation store_stars_op{"VLStars.DAT", replace_mode, could_not_open};
+
+void describe_open(file_failure& failure, const file_operation& op, int status) {
+  failure.open_status = status;
+  std::snprintf(failure.message, sizeof failure.message, op.open_message, op.file,
+                file_error_text(status));
+}
+
+void describe_transfer(file_failure& failure, const file_operation& op, int result,
+                       std::int64_t number) {
+  if (result == transfer_bad_position && op.position_message != nullptr) {
+    if (op.position_names_record) {
+      std::snprintf(failure.message, sizeof failure.message, op.position_message,
+                    static_cast<int>(number), op.file);
+    } else {
+      std::snprintf(failure.message, sizeof failure.message, op.position_message, op.file);
+    }
+    return;
+  }
+  std::snprintf(failure.message, sizeof failure.message,
+                op.mode == read_mode ? "Could not read '%s'." : "Could not write '%s'.", op.file);
+}
+
+// Opens the operation's file, moves bytes at record number x record_size, closes it. Record
+// positions are 32-bit byte offsets.
+file_failure move_block(const file_operation& op, std::int64_t number, std::size_t record_size,
+                        std::span<std::uint8_t> bytes) {
+  file_failure failure;
+  SharedFile file;
+  set_shared_file_path(file, op.file);
+  const int status = open_shared_file(file, op.mode, true, op.mode == replace_mode);
+  if (status != file_ok) {
+    describe_open(failure, op, status);
+    return failure;
+  }
+  const std::int64_t offset = number * static_cast<std::int64_t>(record_size);
+  int result = transfer_bad_position;
+  if (offset >= 0 && offset <= std::numeric_limits<std::int32_t>::max()) {
+    result = op.mode == read_mode ? read_shared_block(file, offset, bytes.data(), bytes.size())
+                                  : write_shared_block(file, offset, bytes.data(), bytes.size());
+  }
+  if (close_shared_file(file) != file_ok && result == transfer_ok) result = transfer_short;
+  if (result != transfer_ok) describe_transfer(failure, op, result, number);
+  return failure;
+}
+
+template <game_record R>
+file_failure load_record(const file_operation& op, std::int64_t number, R& record) {
+  record_bytes<R> bytes{};
+  file_failure failure = move_block(op, number, R::size, bytes);
+  if (!failure.failed()) record = decode<R>(bytes);
+  return failure;
+}
+
+template <game_record R>
+file_failure store_record(const file_operation& op, std::int64_t number, const R& record) {
+  record_bytes<R> bytes = encode(record);
+  return move_block(op, number, R::size, bytes);
+}
+
+// A whole-table file: pieces laid end to end from offset 0.
+template <game_record R>
+void write_all(byte_writer& out, std::span<const R> records) {
+  for (const R& record : records) write_record(out, record);
+}
+
+template <game_record R>
+void read_all(byte_reader& in, std::span<R> records) {
+  for (R& record : records) read_record(in, record);
+}
+
+// Runs a load; when its file is missing and a builder is given, builds the file and loads
+// again.
+template <class Load, class Build>
+file_failure load_or_build(Load load, Build build) {
+  file_failure failure = load();
+  if (!failure.missing()) return failure;
+  const file_failure built = build();
+  return built.failed() ? built : load();
+}
+
+void end_on(const file_failure& failure) {
+  if (failure.failed()) fatal_error(failure.message);
+}
+
+std::vector<std::uint8_t> index_bytes() {
+  return std::vector<std::uint8_t>(index_header::size +
+                                   index_entry::size * static_cast<std::size_t>(player_slots()));
+}
+
+std::span<index_entry> used_index() {
+  return std::span(game().index).first(static_cast<std::size_t>(player_slots()));
+}
+
+file_failure read_index() {
+  std::vector<std::uint8_t> bytes = index_bytes();
+  file_failure failure = move_block(load_index_op, 0, 0, bytes);
+  if (failure.failed()) return failure;
+  byte_reader in(bytes);
+  index_header header;
+  read_record(in, header);
+  game().roster_created_time = header.roster_created_time;
+  read_all(in, used_index());
+  return failure;
+}
+
+constexpr std::size_t stars_file_size = stars_header::size + star_position::size * star_count;
+
+file_failure read_stars() {
+  std::vector<std::uint8_t> bytes(stars_file_size);
+  file_failure failure = move_block(load_stars_op, 0, 0, bytes);
+  if (failure.failed()) return failure;
+  byte_reader in(bytes);
+  stars_header header;
+  read_record(in, header);
+  game_state& g = game();
+  g.galaxy_year = header.galaxy_year;
+  g.last_maintenance_time = header.last_maintenance_time;
+  g.colony_count = header.colony_count;
+  read_all<star_position>(in, g.stars);
+  return failure;
+}
+
+file_failure read_teams() {
+  std::vector<std::uint8_t> bytes(team_record::size * team_count);
+  file_failure failure = move_block(load_teams_op, 0, 0, bytes);
+  if (failure.failed()) return failure;
+  byte_reader in(bytes);
+  read_all<team_record>(in, game().teams);
+  return failure;
+}
+
+file_failure build_empty_teams() {
+  for (team_record& team : game().teams) {
+    team = team_record{};
+    team.members.fill(empty_member);
+  }
+  return try_store_teams();
+}
+
+// Lets a start-up builder run; it ends the door itself when it fails.
+file_failure run_builder(void (*builder)()) {
+  if (builder != nullptr) builder();
+  return {};
+}
+
+}  // namespace
+
+int player_slots() { return std::clamp(settings().max_players, 0, max_players_limit); }
+
+file_failure try_load_index() { return load_or_build(read_index, try_create_roster); }
+
+file_failure try_store_index() {
+  std::vector<std::uint8_t> bytes = index_bytes();
+  byte_writer out(bytes);
+  write_record(out, index_header{game().roster_created_time});
+  write_all<index_entry>(out, used_index());
+  return move_block(store_index_op, 0, 0, bytes);
+}
+
+file_failure try_create_roster() {
+  for (index_entry& entry : used_index()) {
+    entry.user_name[0] = '\0';
+    entry.captain_name[0] = '\0';
+    entry.ship_name[0] = '\0';
+  }
+  game().roster_created_time = static_cast<std::int32_t>(door_clock().wall_time());
+  file_failure failure = try_store_index();
+  if (failure.failed()) return failure;
+  std::vector<std::uint8_t> bytes(roster_record::size * static_cast<std::size_t>(player_slots()));
+  return move_block(create_roster_op, 0, 0, bytes);
+}
+
+file_failure try_load_roster() {
+  return load_record(load_roster_op, game().current_slot, game().roster);
+}
+
+file_failure try_store_roster() {
+  return store_record(store_roster_op, game().current_slot, game().roster);
+}
+
+file_failure try_load_colony(int number) {
+  return load_record(load_colony_op, number, game().colony);
+}
+
+file_failure try_store_colony(int number) {
+  return store_record(store_colony_op, number, game().colony);
+}
+
+file_failure try_load_system(int number) {
+  return load_record(load_system_op, number, game().system);
+}
+
+file_failure try_store_system(int number) {
+  return store_record(store_system_op, number, game().system);
+}
+
+file_failure try_load_teams() { return load_or_build(read_teams, build_empty_teams); }
+
+file_failure try_store_teams() {
+  std::vector<std::uint8_t> bytes(team_record::size * team_count);
+  byte_writer out(bytes);
+  write_all<team_record>(out, game().teams);
+  return move_block(store_teams_op, 0, 0, bytes);
+}
+
+file_failure try_load_angles() {
+  return load_or_build([] { return load_record(load_angles_op, 0, game().angles); },
+                       [] { return run_builder(game().build_angles); });
+}
+
+file_failure try_store_angles() { return store_record(store_angles_op, 0, game().angles); }
+
+file_failure try_load_stars() {
+  return load_or_build(read_stars, [] { return run_builder(game().build_galaxy); });
+}
+
+file_failure try_store_stars() {
+  const game_state& g = game();
+  std::vector<std::uint8_t> bytes(stars_file_size);
+  byte_writer out(bytes);
+  write_record(out, stars_header{g.galaxy_year, g.last_maintenance_time, g.colony_count});
+  write_all<star_position>(out, g.stars);
+  return move_block(store_stars_op, 0, 0, bytes);
+}
+
+void load_index() { end_on(try_load_index()); }
+void store_index() { end_on(try_store_index()); }
+void create_roster() { end_on(try_create_roster()); }
+void load_roster() { end_on(try_load_roster()); }
+void store_roster() { end_on(try_store_roster()); }
+void load_colony(int number) { end_on(try_load_colony(number)); }
+void store_colony(int number) { end_on(try_store_colony(number)); }
+void load_system(int number) { end_on(try_load_system(number)); }
+void store_system(int number) { end_on(try_store_system(number)); }
+void load_teams() { end_on(try_load_teams()); }
+void store_teams() { end_on(try_store_teams()); }
+void load_angles() { end_on(try_load_angles()); }
+void store_angles() { end_on(try_store_angles()); }
+void load_stars() { end_on(try_load_stars()); }
+void store_stars() { end_on(try_store_stars()); }

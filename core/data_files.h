@@ -1,0 +1,69 @@
+#pragma once
+
+#include <cstdint>
+
+#include "core/records_codec.h"
+#include "door/shared_file.h"
+
+// Loads and stores of the game files. Each one opens its file, moves one record or one whole
+// table between the file and game(), and closes it again; nothing is kept open or cached. The
+// plain forms end the door through fatal_error with the operation's message; the try_ forms
+// hand the failure back instead.
+
+struct file_failure {
+  int open_status = file_ok;  // the open's status when the open failed
+  char message[192] = "";
+
+  bool failed() const { return message[0] != '\0'; }
+  bool missing() const { return open_status == file_not_found; }
+};
+
+// Slots in use for the index and roster: MAX_PLAYERS, kept inside the index table.
+int player_slots();
+
+file_failure try_load_index();
+file_failure try_store_index();
+file_failure try_create_roster();
+file_failure try_load_roster();
+file_failure try_store_roster();
+file_failure try_load_colony(int number);
+file_failure try_store_colony(int number);
+file_failure try_load_system(int number);
+file_failure try_store_system(int number);
+file_failure try_load_teams();
+file_failure try_store_teams();
+file_failure try_load_angles();
+file_failure try_store_angles();
+file_failure try_load_stars();
+file_failure try_store_stars();
+
+// A missing VLIndex.DAT is created first (create_roster).
+void load_index();
+void store_index();
+// Frees every index slot, stamps the header and writes both roster files afresh.
+void create_roster();
+// The current slot's record.
+void load_roster();
+void store_roster();
+void load_colony(int number);
+void store_colony(int number);
+void load_system(int number);
+void store_system(int number);
+// A missing VLTeams.DAT is first written with 20 empty teams.
+void load_teams();
+void store_teams();
+// A missing VLAngles.DAT is first built by game().build_angles.
+void load_angles();
+void store_angles();
+// A missing VLStars.DAT is first built, with the other galaxy files, by game().build_galaxy.
+void load_stars();
+void store_stars();
+
+// Writes record number of a file opened by the caller (the generators fill whole files
+// record by record): a transfer result of write_shared_block.
+template <game_record R>
+int write_record_at(SharedFile& file, std::int64_t number, const R& record) {
+  const record_bytes<R> bytes = encode(record);
+  return write_shared_block(file, number * static_cast<std::int64_t>(R::size), bytes.data(),
+                            bytes.size());
+}

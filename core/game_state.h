@@ -1,0 +1,52 @@
+#pragma once
+
+#include <array>
+#include <cstdint>
+
+#include "core/records.h"
+#include "core/settings.h"
+
+inline constexpr int flight_object_count = 250;
+inline constexpr int command_word_count = 6;
+inline constexpr int command_word_size = 35;
+inline constexpr int command_line_size = 512;
+inline constexpr int popup_line_count = 5;
+inline constexpr int popup_line_size = 102;
+
+// Everything one node keeps in memory of the shared world: the current records, whole-table
+// copies of the small files and the flight buffers. One instance per process, reached through
+// game(); tests build their own and assign it.
+struct game_state {
+  game_state();
+
+  // The player slot whose roster record is current, and the current records.
+  std::int16_t current_slot = 0;
+  roster_record roster;
+  colony_record colony;
+  star_system system;
+
+  // VLIndex.DAT: the header value and max_players entries.
+  std::int32_t roster_created_time = 0;
+  std::array<index_entry, max_players_limit> index;
+
+  // VLStars.DAT.
+  std::int16_t galaxy_year = 0;
+  std::int32_t last_maintenance_time = 0;
+  std::int16_t colony_count = 0;
+  std::array<star_position, star_count> stars;
+
+  std::array<team_record, team_count> teams;
+  angle_tables angles;
+
+  std::array<space_object, flight_object_count> objects;
+  char command_words[command_word_count][command_word_size] = {};
+  char command_line[command_line_size] = {};
+  char popup_lines[popup_line_count][popup_line_size] = {};
+
+  // Build VLAngles.DAT and the galaxy files when they are missing; set by the start-up
+  // code, which owns the generators.
+  void (*build_angles)() = nullptr;
+  void (*build_galaxy)() = nullptr;
+};
+
+game_state& game();

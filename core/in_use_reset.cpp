@@ -1,0 +1,16 @@
+#include "core/in_use_reset.h"
+
+#include "core/data_files.h"
+#include "core/game_state.h"
+
+void reset_in_use() {
+  load_index();
+  game_state& g = game();
+  for (int slot = 0; slot < player_slots(); ++slot) {
+    if (g.index[static_cast<std::size_t>(slot)].user_name[0] == '\0') continue;
+    g.current_slot = static_cast<std::int16_t>(slot);
+    load_roster();
+    g.roster.in_use = 0;
+    store_roster();
+  }
+}

@@ -1,0 +1,212 @@
+#include "entry.h"
+
+#include <cerrno>
+#include <cstdio>
+#include <cstdlib>
+#include <cstring>
+
+#include "clock.h"
+#include "console.h"
+#include "door_state.h"
+#include "file_utils.h"
+#include "keys.h"
+#include "menus.h"
+#include "output.h"
+#include "shared_file.h"
+
+namespace {
+
+void copy_bounded(char* target, std::size_t size, const char* source) {
+  std::snprintf(target, size, "%s", source == nullptr ? "" : source);
+}
+
+// The login name without its blank padding.
+void trimmed_login_name(char* target, std::size_t size) {
+  copy_bounded(target, size, door_state_of_process().login_name);
+  std::size_t length = std::strlen(target);
+  while (length > 0 && target[length - 1] == ' ') target[--length] = '\0';
+}
+
+void show_banner(const DoorBanner& banner) {
+  door_printf("\r\n\r\n");
+  door_printf("%s\r\n", banner.title);
+  door_printf("Version %s  -  %s\r\n", banner.version, banner.version_date);
+  if (banner.requires_ansi) door_printf("Requires ANSI/VT100 support\r\n");
+  if (banner.keypad_hint) {
+    door_printf("Remember to set your Num Lock key...\r\n");
+    door_printf("Then use numeric pad to run menus\r\n");
+  }
+  door_printf("\r\n");
+  door_printf("\r\n\r\n");
+}
+
+void ask_local_login(DoorSetup& setup) {
+  door_state& door = door_state_of_process();
+  local_print("\r\n\r\nPlease enter login: ");
+  char name[33] = "";
+  input_line(name, 32, true, "", true);
+  local_print("\r\n\r\n");
+  copy_bounded(door.login_name, sizeof door.login_name, name);
+  door.security_level = 1000;
+  copy_bounded(setup.user_name, sizeof setup.user_name, name);
+}
+
+void append_log_entry(const char* message) {
+  SharedFile log;
+  if (!set_shared_file_path(log, door_state_of_process().error_log_name) ||
+      open_shared_file(log, 1, true, true) != file_ok) {
+    return;
+  }
+  if (std::fseek(log.stream, 0, SEEK_END) == 0) {
+    char name[32];
+    trimmed_login_name(name, sizeof name);
+    std::fprintf(log.stream, "%s at %s\r\n%s\r\n\r\n", name,
+                 format_timestamp(door_clock().wall_time()), message);
+  }
+  close_shared_file(log);
+}
+
+}  // namespace
+
+void door_open(DoorSetup& setup) {
+  door_state& door = door_state_of_process();
+  door.setup = &setup;
+  // Errors before the configuration is read already go to the game's own log.
+  if (setup.error_log_name[0] != '\0') {
+    copy_bounded(door.error_log_name, sizeof door.error_log_name, setup.error_log_name);
+  }
+}
+
+void door_start(DoorSetup& setup) {
+  door_state& door = door_state_of_process();
+  door.setup = &setup;
+  if (setup.local_mode) {
+    console::open();
+    door.online = 0;
+    door.start_time = seconds_since_midnight();
+    door.end_time = door.start_time + 86400;
+    if (setup.ask_login) {
+      ask_local_login(setup);
+    } else {
+      copy_bounded(door.login_name, sizeof door.login_name, setup.user_name);
+      door.security_level = 1000;
+    }
+  } else {
+    console::open();
+    fatal_error("Error: Undefined return code from read_bbs_info()");
+  }
+  normalize_name(door.login_name, setup.user_name, sizeof setup.user_name);
+  set_graphics_mode(0);
+  build_status_line(setup.user_name, setup.banner.title, setup.banner.version);
+  draw_status_line();
+  show_banner(setup.banner);
+  read_config_file(setup.config_path, setup.config_handler);
+  copy_bounded(door.error_log_name, sizeof door.error_log_name, setup.error_log_name);
+  copy_bounded(door.time_file_name, sizeof door.time_file_name, setup.time_file_name);
+}
+
+void read_config_file(const char* path, void (*handler)(const char* key, const char* value)) {
+  SharedFile file;
+  const int status =
+      set_shared_file_path(file, path) ? open_shared_file(file, 0, true, false) : file_not_found;
+  if (status != file_ok) {
+    char message[300];
+    std::snprintf(message, sizeof message, "Error reading config file (%s): %s", path,
+                  file_error_text(status));
+    log_error(false, message);
+    return;
+  }
+  char line[256];
+  while (std::fgets(line, sizeof line, file.stream) != nullptr) {
+    // The tail of an overlong line is dropped rather than read as a line of its own.
+    if (std::strchr(line, '\n') == nullptr) {
+      int c = 0;
+      while ((c = std::fgetc(file.stream)) != EOF && c != '\n') {
+      }
+    }
+    char key[256];
+    char value[256];
+    if (std::sscanf(line, "%255s = %255[^\n\r]", key, value) == 2 && handler != nullptr) {
+      upper_string(key);
+      handler(key, value);
+    }
+  }
+  close_shared_file(file);
+}
+
+int log_error(bool show, const char* message) {
+  if (show) {
+    clear_screen();
+    move_cursor(0, 0);
+    door_printf("%s", colour_code(4));
+    print_centered(message, 11);
+  }
+  append_log_entry(message);
+  if (!show) return 0;
+  door_printf("%s", colour_code(7));
+  return press_any_key("", "");
+}
+
+void fatal_error(const char* message) {
+  door_printf("\r\n\r\n%s\r\n", message);
+  log_error(false, message);
+  door_delay(3);
+  door_state_of_process().fatal_exit = true;
+  door_exit();
+}
+
+void door_exit() {
+  door_state& door = door_state_of_process();
+  if (!door.exit_handler_ran) {
+    door.exit_handler_ran = true;
+    if (door.setup != nullptr && door.setup->exit_handler != nullptr) door.setup->exit_handler();
+  }
+  if (door.line != nullptr) {
+    door.line->drain();
+    door.line->close();
+    door.line = nullptr;
+  }
+  door.online = 0;
+  console::close();
+  std::exit(0);
+}
+
+void door_goodbye(int colour, const DoorBanner& banner) {
+  clear_screen();
+  move_cursor(0, 0);
+  char line[200];
+  std::snprintf(line, sizeof line, "%sThanks for playing %s!%s", colour_code(colour), banner.title,
+                colour_code(7));
+  print_centered(line, 10);
+  std::snprintf(line, sizeof line, "Returning you to the %s.", door_state_of_process().bbs_name);
+  print_centered(line, 12);
+  door_printf("\r\n\r\n");
+}
+
+const char* format_timestamp(std::time_t time) {
+  static char text[40];
+  std::tm local{};
+  localtime_r(&time, &local);
+  std::snprintf(text, sizeof text, "%02d:%02d %2d/%02d/%-4d", local.tm_hour, local.tm_min,
+                local.tm_mon + 1, local.tm_mday, local.tm_year + 1900);
+  return text;
+}
+
+int roll_dice(int count, int sides) {
+  static bool seeded = false;
+  if (!seeded) {
+    seeded = true;
+    std::srand(read_timer());
+  }
+  if (sides == 0) sides = 1;
+  int sum = 0;
+  for (int i = 0; i < count; ++i) sum += std::rand() % sides + 1;
+  return sum;
+}
+
+bool fatal_exit_taken() { return door_state_of_process().fatal_exit; }
+std::int16_t security_level() { return door_state_of_process().security_level; }
+const char* bbs_name() { return door_state_of_process().bbs_name; }
+void set_bbs_name(const char* name) {
+  copy_bounded(door_state_of_process().bbs_name, sizeof door_state_of_process().bbs_name, name);
+}

@@ -1,0 +1,20 @@
+#pragma once
+
+#include <cstddef>
+
+// Small file and text helpers of the door services.
+
+// Deletes an existing file: the open status when it cannot be opened for reading (nothing is
+// announced then), else the deletion's result (0 success). With announce set it prints
+// "Removing '%s'." first.
+int remove_file(const char* path, bool announce);
+// 0 when the directory exists or was made.
+int ensure_directory(const char* path);
+// Copies one line (up to CR, LF, Ctrl-Z or the end) of at most size - 1 characters, always
+// NUL-terminated: size - 1 when the copy filled the destination, else the source's length.
+std::size_t copy_text_line(char* destination, const char* source, std::size_t size);
+// Copies at most size - 1 characters and drops trailing blanks; returns destination.
+char* trim_copy(const char* source, char* destination, std::size_t size);
+// The first two blank-separated words (31 characters each at most), upper case, joined by
+// one blank; bounded by size.
+void normalize_name(const char* source, char* destination, std::size_t size);

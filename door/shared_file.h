@@ -1,0 +1,52 @@
+#pragma once
+
+#include <cstddef>
+#include <cstdint>
+#include <cstdio>
+
+// Files every node opens at once. Readers (mode 0) let everyone else read and write; writers
+// (modes 1 and 3) keep other writers out for as long as they hold the file open. A file
+// opened in mode 3 is replaced as a whole: the writer fills a new file that is renamed over
+// the old one at close, so a reader never sees it short. Record transfers go through
+// read_shared_block and write_shared_block, which lock the bytes they move, so a reader
+// never sees a record half written.
+
+inline constexpr int file_ok = 0;
+inline constexpr int file_exists = -1;
+inline constexpr int file_no_handles = -2;
+inline constexpr int file_not_found = -3;
+inline constexpr int file_no_stream = -4;
+inline constexpr int file_locked = -5;
+// Any other refusal of the system, and a failed commit at close.
+inline constexpr int file_failed = -6;
+
+// Results of a block transfer.
+inline constexpr int transfer_ok = 0;
+inline constexpr int transfer_bad_position = 1;
+inline constexpr int transfer_short = 2;
+
+struct SharedFile {
+  char path[128] = "";  // filled in by the caller (set_shared_file_path bounds it)
+  int handle = -1;
+  std::FILE* stream = nullptr;
+  std::int16_t state = 0;  // 0 closed, mode + 1 open, remaining attempts (negative) opening
+  std::int16_t binary = 0;
+  // The name as found on disk, the descriptor that holds the writer's lock on the file being
+  // replaced (mode 3), and the new file's name until it is renamed into place.
+  char resolved[128] = "";
+  int lock_handle = -1;
+  char replacement[160] = "";
+};
+
+// False (path left empty) when the name does not fit.
+bool set_shared_file_path(SharedFile& file, const char* path);
+// Mode 0 read, 1 read/write, 3 replace; create makes a missing file. A status above.
+int open_shared_file(SharedFile& file, int mode, bool binary, bool create);
+// 0, or file_failed when the data could not be written out or the new file put in place.
+int close_shared_file(SharedFile& file);
+const char* file_error_text(int status);
+
+// Exactly size bytes at offset, with that range locked against writers (read) or everyone
+// (write) for the transfer. A transfer result above.
+int read_shared_block(SharedFile& file, std::int64_t offset, void* data, std::size_t size);
+int write_shared_block(SharedFile& file, std::int64_t offset, const void* data, std::size_t size);
