@@ -43,7 +43,7 @@ lock_result classify(int error) {
 class wait_ticker {
  public:
   wait_ticker() {
-    struct sigaction action{};
+    struct sigaction action {};
     action.sa_handler = on_lock_tick;
     sigemptyset(&action.sa_mask);
     sigaction(signal_number(), &action, &old_action_);
@@ -72,7 +72,7 @@ class wait_ticker {
 
  private:
   static int signal_number() { return SIGRTMIN; }
-  struct sigaction old_action_{};
+  struct sigaction old_action_ {};
   sigset_t old_mask_{};
   timer_t timer_{};
   bool armed_ = false;

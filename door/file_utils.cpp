@@ -37,7 +37,7 @@ int remove_file(const char* path, bool announce) {
 int ensure_directory(const char* path) {
   std::string resolved(std::strlen(path) + 1, '\0');
   if (!resolve_dos_path(path, resolved.data(), resolved.size())) return -1;
-  struct stat info{};
+  struct stat info {};
   if (stat(resolved.c_str(), &info) == 0) return S_ISDIR(info.st_mode) ? 0 : -1;
   return mkdir(resolved.c_str(), 0777);
 }
@@ -71,7 +71,8 @@ void normalize_name(const char* source, char* destination, std::size_t size) {
     if (*p == '\0') break;
     if (word == 1) name += ' ';
     for (std::size_t length = 0; *p != '\0' && !is_blank(*p); ++p, ++length) {
-      if (length < word_limit) name += static_cast<char>(std::toupper(static_cast<unsigned char>(*p)));
+      if (length < word_limit)
+        name += static_cast<char>(std::toupper(static_cast<unsigned char>(*p)));
     }
   }
   copy_bounded(name, destination, size);

@@ -51,9 +51,16 @@ TEST(CopyTextLine, StopsAtLineEndsAndTheSize) {
     const char* copied;
     std::size_t result;
   } cases[] = {
-      {"abc", 10, "abc", 3},       {"abc\r\ndef", 10, "abc", 8}, {"ab\ncd", 10, "ab", 5},
-      {"ab\x1a" "cd", 10, "ab", 5}, {"abcdef", 4, "abc", 3},     {"abc", 4, "abc", 3},
-      {"", 4, "", 0},              {"abc", 1, "", 0},
+      {"abc", 10, "abc", 3},
+      {"abc\r\ndef", 10, "abc", 8},
+      {"ab\ncd", 10, "ab", 5},
+      {"ab\x1a"
+       "cd",
+       10, "ab", 5},
+      {"abcdef", 4, "abc", 3},
+      {"abc", 4, "abc", 3},
+      {"", 4, "", 0},
+      {"abc", 1, "", 0},
   };
   for (const auto& c : cases) {
     char out[16] = "garbage";
@@ -67,8 +74,11 @@ TEST(TrimCopy, DropsTrailingBlanksOnly) {
     const char* source;
     std::size_t size;
     const char* result;
-  } cases[] = {{"  name  ", 20, "  name"}, {"    ", 20, ""}, {"a b", 20, "a b"},
-               {"abc   def", 5, "abc"},   {"", 20, ""}};
+  } cases[] = {{"  name  ", 20, "  name"},
+               {"    ", 20, ""},
+               {"a b", 20, "a b"},
+               {"abc   def", 5, "abc"},
+               {"", 20, ""}};
   for (const auto& c : cases) {
     char out[20];
     EXPECT_STREQ(trim_copy(c.source, out, c.size), c.result) << c.source;

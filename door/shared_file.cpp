@@ -50,8 +50,8 @@ outcome from_errno(int error) {
 }
 
 bool same_file(int fd, const char* path) {
-  struct stat open_info{};
-  struct stat path_info{};
+  struct stat open_info {};
+  struct stat path_info {};
   return fstat(fd, &open_info) == 0 && stat(path, &path_info) == 0 &&
          open_info.st_dev == path_info.st_dev && open_info.st_ino == path_info.st_ino;
 }
@@ -75,8 +75,8 @@ outcome lock_for_writing(int fd, const char* path, bool sharing) {
 outcome open_in_place(SharedFile& file, int flags, bool sharing, bool writer) {
   const int fd = open(file.resolved, flags | O_CLOEXEC, 0666);
   if (fd < 0) return from_errno(errno);
-  const outcome locked = writer ? lock_for_writing(fd, file.resolved, sharing)
-                                : outcome{step::opened};
+  const outcome locked =
+      writer ? lock_for_writing(fd, file.resolved, sharing) : outcome{step::opened};
   if (locked.kind == step::opened || locked.kind == step::no_sharing) {
     file.handle = fd;
   } else {
@@ -88,7 +88,7 @@ outcome open_in_place(SharedFile& file, int flags, bool sharing, bool writer) {
 // The new file that will be renamed over the old one at close, beside it in its directory.
 outcome create_replacement(SharedFile& file) {
   static unsigned serial = 0;
-  struct stat old_info{};
+  struct stat old_info {};
   const bool has_old = file.lock_handle >= 0 && fstat(file.lock_handle, &old_info) == 0;
   for (int tries = 0; tries < 100; ++tries) {
     std::snprintf(file.replacement, sizeof file.replacement, "%s.~%d.%u", file.resolved,
@@ -171,8 +171,7 @@ int transfer(SharedFile& file, std::int64_t offset, std::size_t size, bool writi
   const auto length = static_cast<std::int64_t>(size);
   bool locked = false;
   if (size > 0) {
-    const lock_result lock = take_file_lock(file.handle, writing, offset, length,
-                                            transfer_wait_ms);
+    const lock_result lock = take_file_lock(file.handle, writing, offset, length, transfer_wait_ms);
     if (lock == lock_result::busy || lock == lock_result::failed) return transfer_short;
     locked = lock == lock_result::taken;
   }
@@ -283,8 +282,7 @@ int read_shared_block(SharedFile& file, std::int64_t offset, void* data, std::si
                   [&](std::FILE* stream) { return std::fread(data, 1, size, stream); });
 }
 
-int write_shared_block(SharedFile& file, std::int64_t offset, const void* data,
-                       std::size_t size) {
+int write_shared_block(SharedFile& file, std::int64_t offset, const void* data, std::size_t size) {
   return transfer(file, offset, size, true,
                   [&](std::FILE* stream) { return std::fwrite(data, 1, size, stream); });
 }

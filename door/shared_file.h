@@ -49,5 +49,4 @@ const char* file_error_text(int status);
 // Exactly size bytes at offset, with that range locked against writers (read) or everyone
 // (write) for the transfer. A transfer result above.
 int read_shared_block(SharedFile& file, std::int64_t offset, void* data, std::size_t size);
-int write_shared_block(SharedFile& file, std::int64_t offset, const void* data,
-                       std::size_t size);
+int write_shared_block(SharedFile& file, std::int64_t offset, const void* data, std::size_t size);
