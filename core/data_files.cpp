@@ -35,12 +35,10 @@ struct file_operation {
 constexpr file_operation load_index_op{"VLIndex.DAT", read_mode, could_not_open};
 constexpr file_operation store_index_op{"VLIndex.DAT", replace_mode, could_not_create};
 constexpr file_operation create_roster_op{"VLRoster.DAT", replace_mode, could_not_create};
-constexpr file_operation load_roster_op{"VLRoster.DAT", read_mode, could_not_open,
-                                        position_within};
+constexpr file_operation load_roster_op{"VLRoster.DAT", read_mode, could_not_open, position_within};
 constexpr file_operation store_roster_op{"VLRoster.DAT", update_mode, could_not_open,
                                          position_within};
-constexpr file_operation load_colony_op{"VLColony.DAT", read_mode, error_opening,
-                                        position_within};
+constexpr file_operation load_colony_op{"VLColony.DAT", read_mode, error_opening, position_within};
 constexpr file_operation store_colony_op{"VLColony.DAT", update_mode, error_opening,
                                          position_within};
 constexpr file_operation load_system_op{
@@ -140,8 +138,8 @@ void end_on(const file_failure& failure) {
 }
 
 std::vector<std::uint8_t> index_bytes() {
-  return std::vector<std::uint8_t>(
-      index_header::size + index_entry::size * static_cast<std::size_t>(player_slots()));
+  return std::vector<std::uint8_t>(index_header::size +
+                                   index_entry::size * static_cast<std::size_t>(player_slots()));
 }
 
 std::span<index_entry> used_index() {

@@ -17,7 +17,9 @@ template <class R, class T>
 concept record_of = std::same_as<std::remove_const_t<R>, T>;
 
 template <class R>
-concept game_record = requires { R::size; };
+concept game_record = requires {
+  R::size;
+};
 
 struct field_writer {
   byte_writer& out;

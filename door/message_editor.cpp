@@ -350,3 +350,8 @@ editor_layout bulletin_layout(const char* title, int frame_colour, int text_colo
   layout.text_colour = text_colour;
   return layout;
 }
+
+bool edit_text(char* text, std::size_t size, const editor_layout& layout) {
+  text_editor editor(text, size, layout);
+  return editor.run();
+}
