@@ -65,8 +65,8 @@ TEST_F(message_base_fixture, CountingStartsAtTheGivenNumberAndMatchesWhatIsGiven
     int id;
     int kind;
     int count;
-  } cases[] = {{5, 1, 0, 1},  {5, -1, 1, 1}, {5, 4, 2, 1}, {0, 1, 0, 3}, {0, -1, -1, 8},
-               {3, -1, 1, 2}, {6, 1, 0, 0},  {8, -1, -1, 0}};
+  } cases[] = {{5, 1, 0, 1},   {5, -1, 1, 1}, {5, 4, 2, 1}, {0, 1, 0, 3},
+               {0, -1, -1, 8}, {3, -1, 1, 2}, {6, 1, 0, 0}, {8, -1, -1, 0}};
   for (const auto& c : cases) {
     EXPECT_EQ(count_messages(c.first, c.id, c.kind), c.count)
         << "from " << c.first << " id " << c.id << " kind " << c.kind;
@@ -84,8 +84,8 @@ TEST_F(message_base_fixture, CountingSkipsMessagesThePlayerMayNotSeeAtTheStartOn
 
 TEST_F(message_base_fixture, StoredTextKeepsInnerBlankLinesAndCutsTheRest) {
   store(to_player(1), {"First line   ", "", "Third"});
-  const std::string expected = "First line" + std::string(70, '\0') + " " +
-                               std::string(79, '\0') + "Third";
+  const std::string expected =
+      "First line" + std::string(70, '\0') + " " + std::string(79, '\0') + "Third";
   EXPECT_EQ(read_file("MESSAGES/VLMsgs.0"), expected);
 
   store(to_player(1), {});
@@ -208,8 +208,7 @@ TEST_P(concurrent_store, NoMessageIsLostOrOverwritten) {
   for (std::uint32_t i = 0; i < kept; ++i) {
     int node = -1;
     int message = -1;
-    const std::string text =
-        read_file("MESSAGES/VLMsgs." + std::to_string(base.index[i].slot - 1));
+    const std::string text = read_file("MESSAGES/VLMsgs." + std::to_string(base.index[i].slot - 1));
     ASSERT_EQ(std::sscanf(text.c_str(), "node %d message %d", &node, &message), 2) << text;
     EXPECT_GT(message, last_of_node[static_cast<std::size_t>(node)]);
     last_of_node[static_cast<std::size_t>(node)] = message;

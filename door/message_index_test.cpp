@@ -74,9 +74,9 @@ TEST_P(IndexSlots, OnlyEntriesThatCanBeLiveAreKept) {
 INSTANTIATE_TEST_SUITE_P(
     cases, IndexSlots,
     ::testing::Values(slots_case{{1, 2, 3}, {10, 11, 12}},
-                      slots_case{{1, 0, 3}, {10}},             // the list ends at an unused entry
-                      slots_case{{2, 6, 4}, {10, 12}},         // slot 6 lies outside the base
-                      slots_case{{2, 2, 1}, {10, 12}},         // a slot used twice
+                      slots_case{{1, 0, 3}, {10}},      // the list ends at an unused entry
+                      slots_case{{2, 6, 4}, {10, 12}},  // slot 6 lies outside the base
+                      slots_case{{2, 2, 1}, {10, 12}},  // a slot used twice
                       slots_case{{1, 2, 3, 4, 5}, {10, 11, 12, 13}}));  // the last stays unused
 
 TEST(MessageIndex, ShortOfTheNextNumberItCannotBeRead) {

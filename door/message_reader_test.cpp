@@ -62,17 +62,12 @@ TEST_F(reader_test, AFortyLineMessagePagesWithMoreAndEndsOnItsThirdPage) {
     int lines;
     bool more;
     int bells;
-  } pages[] = {{"Q", 1, 15, true, 0},
-               {"=Q", 16, 15, true, 0},
-               {"==Q", 31, 10, false, 0},
-               {"===Q", 31, 10, false, 1},
-               {"==--Q", 1, 15, true, 0},
-               {"-Q", 1, 15, true, 1}};
+  } pages[] = {{"Q", 1, 15, true, 0},      {"=Q", 16, 15, true, 0},   {"==Q", 31, 10, false, 0},
+               {"===Q", 31, 10, false, 1}, {"==--Q", 1, 15, true, 0}, {"-Q", 1, 15, true, 1}};
   for (const auto& page : pages) {
     const screen_model screen = read(page.keys);
     for (int i = 0; i < page.lines; ++i) {
-      EXPECT_EQ(screen.row_text(5 + i), "line " + std::to_string(page.first_line + i))
-          << page.keys;
+      EXPECT_EQ(screen.row_text(5 + i), "line " + std::to_string(page.first_line + i)) << page.keys;
     }
     if (page.lines < 15) {
       EXPECT_EQ(screen.row_text(5 + page.lines), "END OF MESSAGE");
@@ -99,10 +94,10 @@ TEST_F(reader_test, TheScreenShowsTheHeaderAndTheFirstReaderMarksTheMessageRead)
   EXPECT_EQ(base.index[0].read, now);
   EXPECT_EQ(base.index[1].read, 0U);
   EXPECT_EQ(screen.row_text(0), std::string(26, ' ') + "M E S S A G E   V I E W E R");
-  EXPECT_EQ(screen.row_text(2), "To  : Name 4/2" + std::string(43, ' ') + "Sent: T" +
-                                    std::to_string(sent));
-  EXPECT_EQ(screen.row_text(3), "From: Name 2/0" + std::string(43, ' ') + "Read: T" +
-                                    std::to_string(now));
+  EXPECT_EQ(screen.row_text(2),
+            "To  : Name 4/2" + std::string(43, ' ') + "Sent: T" + std::to_string(sent));
+  EXPECT_EQ(screen.row_text(3),
+            "From: Name 2/0" + std::string(43, ' ') + "Read: T" + std::to_string(now));
   EXPECT_EQ(screen.row_text(5), "hello");
   EXPECT_EQ(screen.row_text(6), "END OF MESSAGE");
   EXPECT_EQ(screen.row_text(21),
@@ -119,9 +114,9 @@ TEST_F(reader_test, NextAndPreviousStopAtTheEndsOfTheMessagesThePlayerMaySee) {
     std::uint32_t first;
     std::uint32_t result;
     int bells;
-  } cases[] = {{"Q", 0, 0, 0},     {"NQ", 0, 2, 0},   {"\rQ", 1, 4, 0},  {"NNQ", 0, 4, 0},
-               {"NNNQ", 0, 4, 1},  {"NNPQ", 0, 2, 0}, {"PQ", 0, 0, 1},   {"Q", 3, 4, 0},
-               {"PPQ", 3, 0, 0},   {"NPPQ", 0, 0, 1}};
+  } cases[] = {{"Q", 0, 0, 0},    {"NQ", 0, 2, 0},   {"\rQ", 1, 4, 0}, {"NNQ", 0, 4, 0},
+               {"NNNQ", 0, 4, 1}, {"NNPQ", 0, 2, 0}, {"PQ", 0, 0, 1},  {"Q", 3, 4, 0},
+               {"PPQ", 3, 0, 0},  {"NPPQ", 0, 0, 1}};
   for (const auto& c : cases) {
     const screen_model screen = read(c.keys, c.first);
     EXPECT_EQ(result, c.result) << c.keys << " from " << c.first;
