@@ -1,6 +1,6 @@
 #include "core/settings.h"
 
 game_settings& settings() {
-  static game_settings instance;
-  return instance;
+  static game_settings process_settings;
+  return process_settings;
 }

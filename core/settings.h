@@ -1,35 +1,42 @@
 #pragma once
 
-// The game's settings from the configuration file, with the values that hold when a key is
-// absent. One instance per process, reached through settings().
-
-inline constexpr int file_setting_size = 127;  // 126 characters and the end
-
+// The sysop's settings from VOIDLNCR.CFG; every field holds its default until a line sets it.
+// Text fields keep their limit plus the terminating zero.
 struct game_settings {
+  static constexpr int file_name_size = 127;
+  static constexpr int sysop_name_size = 32;
+  static constexpr int password_size = 20;
+
   bool test_config = false;
   bool download_package = false;
   bool show_inhabited = false;
-  char error_log[file_setting_size] = "VOIDLNCR.ERR";
-  char time_file[file_setting_size] = "VOIDLNCR.TIM";
-  char doc_file[file_setting_size] = "help\\VoidLncr.DOC";
-  char full_doc_file[file_setting_size] = "help\\VLDocs.ZIP";
-  char intro_file[file_setting_size] = "HELP\\VLINTRO.DOC";
-  char player_scores_file[file_setting_size] = "VLPScore.DAT";
-  char team_scores_file[file_setting_size] = "VLTScore.DAT";
-  char color_player_scores_file[file_setting_size] = "VLPCScor.DAT";
-  char color_team_scores_file[file_setting_size] = "VLTCScor.DAT";
-  char xy_positions_file[file_setting_size] = "VLStarXY.DAT";
-  int max_players = 20;  // 5 to 100
-  char sysop1_name[32] = "";
-  char sysop2_name[32] = "";
-  char sysop3_name[32] = "";
-  char sysop_password[20] = "";
-  int max_messages = 100;      // 25 to 500
-  int max_msg_lines = 30;      // 10 to 100
-  int computer_enemies = 5;    // 1 to 15
-  long update_threshold = 10;  // 5 to 15 seconds
+
+  char error_log[file_name_size] = "VOIDLNCR.ERR";
+  char time_file[file_name_size] = "VOIDLNCR.TIM";
+  char doc_file[file_name_size] = "help\\VoidLncr.DOC";
+  char full_doc_file[file_name_size] = "help\\VLDocs.ZIP";
+  char intro_file[file_name_size] = "HELP\\VLINTRO.DOC";
+  char player_scores_file[file_name_size] = "VLPScore.DAT";
+  char team_scores_file[file_name_size] = "VLTScore.DAT";
+  char color_player_scores_file[file_name_size] = "VLPCScor.DAT";
+  char color_team_scores_file[file_name_size] = "VLTCScor.DAT";
+  char xy_positions_file[file_name_size] = "VLStarXY.DAT";
+
+  int max_players = 20;
+  char sysop1_name[sysop_name_size] = "";
+  char sysop2_name[sysop_name_size] = "";
+  char sysop3_name[sysop_name_size] = "";
+  char sysop_password[password_size] = "";
+  int max_messages = 100;
+  int max_msg_lines = 30;
+  int computer_enemies = 5;
+  long update_threshold = 10;
+
+  bool operator==(const game_settings&) const = default;
 };
 
+// The most player slots a galaxy can have; the in-memory index is sized for it.
 inline constexpr int max_players_limit = 100;
 
+// The process-wide settings every subsystem reads.
 game_settings& settings();

@@ -5,31 +5,13 @@
 #include <filesystem>
 #include <string>
 
-#include "connection.h"
 #include "door_state.h"
+#include "fake_connection.h"
 #include "tests/support/scratch_dir.h"
 
 namespace {
 
 namespace fs = std::filesystem;
-
-// Collects what the door sends to the caller.
-class recording_line final : public connection {
- public:
-  int send_byte(std::uint8_t byte) override {
-    sent += static_cast<char>(byte);
-    return 0;
-  }
-  int bytes_waiting() override { return 0; }
-  int receive_byte() override { return -1; }
-  bool carrier() override { return true; }
-  int drain() override { return 0; }
-  void close() override {}
-  int input_fd() const override { return -1; }
-  void pump() override {}
-  bool has_queued_output() const override { return false; }
-  std::string sent;
-};
 
 class caller_output {
  public:
@@ -41,7 +23,7 @@ class caller_output {
     door_state_of_process().online = 0;
     door_state_of_process().line = nullptr;
   }
-  recording_line line;
+  fake_connection line;
 };
 
 TEST(CopyTextLine, StopsAtLineEndsAndTheSize) {
@@ -111,17 +93,17 @@ TEST(RemoveFile, DeletesAndAnnouncesOnlyExistingFiles) {
   scratch_dir dir;
   caller_output output;
   EXPECT_EQ(remove_file("VLTeams.DAT", true), -3);
-  EXPECT_EQ(output.line.sent, "");
+  EXPECT_EQ(output.line.sent(), "");
 
   write_file("vlteams.dat", "x");
   EXPECT_EQ(remove_file("VLTeams.DAT", true), 0);
-  EXPECT_EQ(output.line.sent, "Removing 'VLTeams.DAT'.\r\n");
+  EXPECT_EQ(output.line.sent(), "Removing 'VLTeams.DAT'.\r\n");
   EXPECT_FALSE(fs::exists("vlteams.dat"));
 
   write_file("quiet.dat", "x");
-  output.line.sent.clear();
+  output.line.take_sent();
   EXPECT_EQ(remove_file("quiet.dat", false), 0);
-  EXPECT_EQ(output.line.sent, "");
+  EXPECT_EQ(output.line.sent(), "");
   EXPECT_FALSE(fs::exists("quiet.dat"));
 }
 

@@ -2,6 +2,7 @@
 
 #include <gmock/gmock.h>
 #include <gtest/gtest.h>
+#include <unistd.h>
 
 #include <cstdio>
 #include <fstream>
@@ -39,17 +40,18 @@ class guard_exit_test : public session_fixture {
     }
   }
 
-  const std::string log_path = ::testing::TempDir() + "keys_guard_error.log";
+  const std::string log_path =
+      ::testing::TempDir() + "keys_guard_error_" + std::to_string(getpid()) + ".log";
 };
 
 TEST_F(guard_exit_test, LostCarrierEndsTheDoor) {
   line.drop_carrier();
-  EXPECT_EXIT(get_key(), ::testing::ExitedWithCode(1), "");
+  EXPECT_EXIT(get_key(), ::testing::ExitedWithCode(0), "");
   EXPECT_THAT(read_file(log_path), ::testing::HasSubstr("Error: Loss of carrier."));
 }
 
 TEST_F(guard_exit_test, ThreeMinutesWithoutAKeyEndTheDoor) {
-  EXPECT_EXIT(get_key(), ::testing::ExitedWithCode(1), "");
+  EXPECT_EXIT(get_key(), ::testing::ExitedWithCode(0), "");
   EXPECT_THAT(read_file(log_path), ::testing::HasSubstr("Error: No keyboard activity."));
 }
 
@@ -57,7 +59,7 @@ TEST_F(guard_exit_test, UsedUpTimeCallsTheHandlerThenEndsTheDoor) {
   set_time_warning_handler(note_code);
   state().warning_pending = false;
   state().end_time = seconds_since_midnight() + 60;
-  EXPECT_EXIT(get_key(), ::testing::ExitedWithCode(1), "");
+  EXPECT_EXIT(get_key(), ::testing::ExitedWithCode(0), "");
   const std::string log = read_file(log_path);
   EXPECT_THAT(log, ::testing::HasSubstr("handler -4"));
   EXPECT_LT(log.find("handler -4"), log.find("Error: Game connect time exhausted."));
@@ -65,7 +67,7 @@ TEST_F(guard_exit_test, UsedUpTimeCallsTheHandlerThenEndsTheDoor) {
 
 TEST_F(guard_exit_test, PollKeyKeepsTheCarrierGuard) {
   line.drop_carrier();
-  EXPECT_EXIT(poll_key(), ::testing::ExitedWithCode(1), "");
+  EXPECT_EXIT(poll_key(), ::testing::ExitedWithCode(0), "");
   EXPECT_THAT(read_file(log_path), ::testing::HasSubstr("Error: Loss of carrier."));
 }
 

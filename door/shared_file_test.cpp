@@ -8,6 +8,7 @@
 #include <string>
 #include <thread>
 
+#include "file_lock.h"
 #include "tests/support/scratch_dir.h"
 
 namespace {
@@ -179,6 +180,24 @@ TEST(SharedBlocks, MoveExactlyTheBytesAtTheirOffset) {
   close_shared_file(file);
   EXPECT_EQ(read_file("blocks.dat"), std::string("\0\0\0abc", 6));
   EXPECT_EQ(read_shared_block(file, 0, back, 3), transfer_short) << "closed file";
+}
+
+TEST(SharedBlocks, WaitForATransferOfTheSameBytesOnAnotherNode) {
+  scratch_dir dir;
+  write_file("blocks.dat", std::string(30, 'x'));
+  // Another node in the middle of writing bytes 0 to 9.
+  child_holding writer([] {
+    SharedFile file = named("blocks.dat");
+    if (open_shared_file(file, 1, true, false) != 0) return 1;
+    return take_file_lock(file.handle, true, 0, 10, 0) == lock_result::taken ? 0 : 2;
+  });
+  ASSERT_EQ(writer.setup_result(), 0);
+  SharedFile file = named("blocks.dat");
+  ASSERT_EQ(open_shared_file(file, 0, true, false), 0);
+  char bytes[10];
+  EXPECT_EQ(read_shared_block(file, 5, bytes, 10), transfer_short);
+  EXPECT_EQ(read_shared_block(file, 10, bytes, 10), transfer_ok);
+  close_shared_file(file);
 }
 
 }  // namespace

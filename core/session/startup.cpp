@@ -2,9 +2,16 @@
 
 #include <cstdio>
 
+#include "core/angles.h"
+#include "core/config.h"
+#include "core/config_listing.h"
+#include "core/data_files.h"
+#include "core/game_state.h"
+#include "core/in_use_reset.h"
 #include "core/session/product.h"
 #include "core/session/sysop_mode.h"
 #include "core/session/title_screen.h"
+#include "core/settings.h"
 #include "door/entry.h"
 #include "door/output.h"
 
@@ -19,8 +26,6 @@ void shutdown_handler() {
   if (!listing_shown) door_goodbye(15, door_setup.banner);
 }
 
-void record_config_line(const char*, const char*) {}
-
 void fill_setup(int argc, char** argv) {
   door_setup.local_mode = active_mode != sysop_mode::none || argc <= 1;
   door_setup.ask_login = argc <= 1;
@@ -28,12 +33,34 @@ void fill_setup(int argc, char** argv) {
   door_setup.drop_path = argc > 2 ? argv[2] : "";
   door_setup.bbs_type = argc > 3 ? argv[3] : "";
   door_setup.config_path = "VOIDLNCR.CFG";
-  std::snprintf(door_setup.error_log_name, sizeof door_setup.error_log_name, "VOIDLNCR.ERR");
-  std::snprintf(door_setup.time_file_name, sizeof door_setup.time_file_name, "VOIDLNCR.TIM");
   door_setup.exit_handler = shutdown_handler;
-  door_setup.config_handler = record_config_line;
+  door_setup.config_handler = config_handler;
   door_setup.banner = {product_title, product_version, product_date, true, true};
   std::snprintf(door_setup.user_name, sizeof door_setup.user_name, "%s", mode_name(active_mode));
+}
+
+// The shared tables every mode works on; a first start builds the missing world files.
+void load_world() {
+  game().build_angles = precompute_angles;
+  load_angles();
+  load_stars();
+  load_teams();
+}
+
+void run_sysop_mode() {
+  switch (active_mode) {
+    case sysop_mode::none:
+      return;
+    case sysop_mode::reset_in_use:
+      reset_in_use();
+      break;
+    case sysop_mode::initialise:
+    case sysop_mode::maintenance:
+    case sysop_mode::editor:
+      door_printf("%s is not available in this version.\r\n", mode_name(active_mode));
+      break;
+  }
+  door_exit();
 }
 
 }  // namespace
@@ -41,12 +68,16 @@ void fill_setup(int argc, char** argv) {
 void run_game(int argc, char** argv) {
   active_mode = recognise_switch(argc - 1, argv + 1);
   fill_setup(argc, argv);
+  set_config_setup(&door_setup);
   door_open(door_setup);
   door_start(door_setup);
-  if (active_mode != sysop_mode::none) {
-    door_printf("%s is not available in this version.\r\n", mode_name(active_mode));
+  if (settings().test_config) {
+    show_configuration();
+    listing_shown = true;
     door_exit();
   }
+  load_world();
+  run_sysop_mode();
   show_title_screen();
   door_exit();
 }

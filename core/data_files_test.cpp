@@ -1,0 +1,211 @@
+#include "core/data_files.h"
+
+#include <gtest/gtest.h>
+
+#include <cstring>
+#include <filesystem>
+#include <memory>
+#include <string>
+
+#include "core/game_state.h"
+#include "core/settings.h"
+#include "door/fake_clock.h"
+#include "tests/support/scratch_dir.h"
+
+namespace {
+
+namespace fs = std::filesystem;
+
+class data_files_test : public ::testing::Test {
+ protected:
+  data_files_test() {
+    game() = game_state{};
+    settings().max_players = 5;
+  }
+  ~data_files_test() override {
+    game() = game_state{};
+    settings() = game_settings{};
+  }
+  static std::string message_of(const file_failure& failure) { return failure.message; }
+
+  scratch_dir dir;
+  scoped_fake_clock time{8, 0, 0};
+};
+
+TEST_F(data_files_test, FirstIndexLoadCreatesEmptyRosterFiles) {
+  game().index[2].team = 7;
+  std::strcpy(game().index[2].user_name, "OLD NAME");
+  ASSERT_EQ(message_of(try_load_index()), "");
+  EXPECT_EQ(fs::file_size("VLIndex.DAT"), 4U + 74U * 5);
+  EXPECT_EQ(read_file("VLRoster.DAT"), std::string(3833U * 5, '\0'));
+  EXPECT_EQ(game().roster_created_time, static_cast<std::int32_t>(time.clock.wall_time()));
+  for (int slot = 0; slot < 5; ++slot) EXPECT_STREQ(game().index[slot].user_name, "");
+  EXPECT_EQ(game().index[2].team, 7) << "only the names of a slot are cleared";
+}
+
+TEST_F(data_files_test, IndexShorterThanMaxPlayersCannotBeRead) {
+  ASSERT_EQ(message_of(try_load_index()), "");
+  settings().max_players = 6;
+  EXPECT_EQ(message_of(try_load_index()), "Could not read 'VLIndex.DAT'.");
+}
+
+TEST_F(data_files_test, IndexAndRosterRoundTrip) {
+  ASSERT_EQ(message_of(try_load_index()), "");
+  std::strcpy(game().index[4].captain_name, "Zed");
+  game().index[4].team = 20;
+  ASSERT_EQ(message_of(try_store_index()), "");
+  game().current_slot = 3;
+  std::strcpy(game().roster.user_name, "JOHN SMITH");
+  game().roster.in_use = 1;
+  game().roster.ship.hull_points = 300;
+  game().roster.ship.credits = 12.5;
+  ASSERT_EQ(message_of(try_store_roster()), "");
+  const record_bytes<roster_record> stored = encode(game().roster);
+
+  game() = game_state{};
+  game().current_slot = 3;
+  ASSERT_EQ(message_of(try_load_index()), "");
+  ASSERT_EQ(message_of(try_load_roster()), "");
+  EXPECT_STREQ(game().index[4].captain_name, "Zed");
+  EXPECT_EQ(game().index[4].team, 20);
+  EXPECT_EQ(encode(game().roster), stored);
+  EXPECT_EQ(fs::file_size("VLRoster.DAT"), 3833U * 5);
+  EXPECT_EQ(read_file("VLRoster.DAT").substr(3833U * 3, 10), "JOHN SMITH");
+}
+
+TEST_F(data_files_test, RecordFilesNameTheirFailures) {
+  write_file("VLColony.DAT", std::string(456U * 2, '\0'));
+  write_file("VLPlanet.DAT", std::string(378U * 3, '\0'));
+  game().current_slot = 1;
+  const struct {
+    file_failure (*operation)(int);
+    int number;
+    const char* message;
+  } cases[] = {
+      {try_load_colony, 1, ""},
+      {try_load_colony, 2, "Could not read 'VLColony.DAT'."},
+      {try_load_colony, -1, "Could not position within 'VLColony.DAT'."},
+      {try_store_colony, -1, "Could not position within 'VLColony.DAT'."},
+      {try_load_system, 2, ""},
+      {try_load_system, 3, "Could not read 'VLPlanet.DAT'."},
+      {try_load_system, -2,
+       "load_system(): Could not position to record -2 within 'VLPlanet.DAT'."},
+      {try_store_system, -2,
+       "store_system(): Could not position to record -2 within 'VLPlanet.DAT'."},
+      {[](int) { return try_load_roster(); }, 0, "Could not open 'VLRoster.DAT': File not found"},
+      {[](int) { return try_store_roster(); }, 0, "Could not open 'VLRoster.DAT': File not found"},
+      {[](int) { return try_load_teams(); }, 0, ""},
+      {[](int) { return try_load_angles(); }, 0, "Could not open 'VLAngles.DAT': File not found"},
+      {[](int) { return try_load_stars(); }, 0, "Could not open 'VLStars.DAT': File not found"},
+  };
+  for (const auto& c : cases) EXPECT_EQ(message_of(c.operation(c.number)), c.message);
+  fs::remove("VLColony.DAT");
+  fs::remove("VLPlanet.DAT");
+  EXPECT_EQ(message_of(try_store_colony(0)), "Error opening 'VLColony.DAT': File not found");
+  EXPECT_EQ(message_of(try_load_system(0)), "Error opening 'VLPlanet.DAT': File not found");
+}
+
+TEST_F(data_files_test, ColonyAndSystemLandAtTheirRecordNumbers) {
+  write_file("VLColony.DAT", std::string(456U * 3, '\0'));
+  write_file("VLPlanet.DAT", std::string(378U * 3, '\0'));
+  std::strcpy(game().colony.name, "Arconis");
+  game().colony.colonists = 7e9;
+  ASSERT_EQ(message_of(try_store_colony(2)), "");
+  game().system.number = 1;
+  game().system.planets[7].colony = 42;
+  ASSERT_EQ(message_of(try_store_system(1)), "");
+  game() = game_state{};
+  ASSERT_EQ(message_of(try_load_colony(2)), "");
+  ASSERT_EQ(message_of(try_load_system(1)), "");
+  EXPECT_STREQ(game().colony.name, "Arconis");
+  EXPECT_EQ(game().colony.colonists, 7e9);
+  EXPECT_EQ(game().system.planets[7].colony, 42);
+  const std::string colonies = read_file("VLColony.DAT");
+  EXPECT_EQ(colonies.size(), 456U * 3);
+  EXPECT_EQ(colonies.substr(456U * 2 + 28, 8), std::string("Arconis\0", 8));
+  EXPECT_EQ(read_file("VLPlanet.DAT")[378 + 2 + 47 * 7 + 45], 42);
+}
+
+TEST_F(data_files_test, MissingTeamsFileGetsTwentyEmptyTeams) {
+  std::strcpy(game().teams[3].name, "Old");
+  ASSERT_EQ(message_of(try_load_teams()), "");
+  EXPECT_EQ(fs::file_size("VLTeams.DAT"), 24500U);
+  for (const team_record& team : game().teams) {
+    EXPECT_STREQ(team.name, "");
+    EXPECT_STREQ(team.flag, "");
+    for (const std::int16_t member : team.members) ASSERT_EQ(member, empty_member);
+    for (const std::uint8_t flag : team.explored) ASSERT_EQ(flag, 0);
+  }
+}
+
+void build_test_angles() {
+  game().angles.sine[90] = 99;
+  game().angles.arcsine[2000] = 157;
+  store_angles();
+  game().angles = angle_tables{};
+}
+
+void build_test_galaxy() {
+  game_state& g = game();
+  g.galaxy_year = 124;
+  g.last_maintenance_time = 1700000000;
+  g.colony_count = 1234;
+  g.stars[999] = {99950, 50};
+  store_stars();
+  g.galaxy_year = 0;
+  g.colony_count = 0;
+  g.stars[999] = {};
+}
+
+TEST_F(data_files_test, MissingAnglesAndStarsAreBuiltThenLoaded) {
+  game().build_angles = build_test_angles;
+  game().build_galaxy = build_test_galaxy;
+  ASSERT_EQ(message_of(try_load_angles()), "");
+  ASSERT_EQ(message_of(try_load_stars()), "");
+  EXPECT_EQ(fs::file_size("VLAngles.DAT"), 10884U);
+  EXPECT_EQ(game().angles.sine[90], 99);
+  EXPECT_EQ(game().angles.arcsine[2000], 157);
+  EXPECT_EQ(read_file("VLStars.DAT").substr(0, 8),
+            std::string("\x7c\x00\x00\xf1\x53\x65\xd2\x04", 8));
+  EXPECT_EQ(fs::file_size("VLStars.DAT"), 8008U);
+  EXPECT_EQ(game().galaxy_year, 124);
+  EXPECT_EQ(game().last_maintenance_time, 1700000000);
+  EXPECT_EQ(game().colony_count, 1234);
+  EXPECT_EQ(game().stars[999].x, 99950);
+
+  write_file("VLStars.DAT", read_file("VLStars.DAT").substr(0, 8007));
+  EXPECT_EQ(message_of(try_load_stars()), "Could not read 'VLStars.DAT'.");
+}
+
+TEST_F(data_files_test, WholeFileStoresReportAnotherWriter) {
+  const struct {
+    const char* file;
+    file_failure (*store)();
+    const char* message;
+  } cases[] = {
+      {"VLIndex.DAT", try_store_index, "Could not create 'VLIndex.DAT': File is locked"},
+      {"VLTeams.DAT", try_store_teams, "Could not create 'VLTeams.DAT': File is locked"},
+      {"VLStars.DAT", try_store_stars, "Could not open 'VLStars.DAT': File is locked"},
+      {"VLAngles.DAT", try_store_angles, "Could not create 'VLAngles.DAT': File is locked"},
+  };
+  for (const auto& c : cases) {
+    write_file(c.file, "old");
+    child_holding writer([&] {
+      SharedFile file;
+      set_shared_file_path(file, c.file);
+      return open_shared_file(file, 1, true, false);
+    });
+    ASSERT_EQ(writer.setup_result(), 0);
+    EXPECT_EQ(message_of(c.store()), c.message);
+    EXPECT_EQ(read_file(c.file), "old");
+  }
+}
+
+TEST_F(data_files_test, FailuresEndTheDoorWithTheirMessage) {
+  write_file("VLColony.DAT", std::string(456, '\0'));
+  EXPECT_EXIT(load_colony(1), ::testing::ExitedWithCode(0), "");
+  EXPECT_NE(read_file("Error.log").find("\r\nCould not read 'VLColony.DAT'.\r\n"),
+            std::string::npos);
+}
+
+}  // namespace
