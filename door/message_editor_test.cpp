@@ -111,6 +111,7 @@ TEST_F(editor_test, WrappingErasesTheWordAndShowsItOnTheNextRow) {
 
 TEST_F(editor_test, TheWindowScrollsByHalfItsHeight) {
   std::vector<std::string> content;
+  content.reserve(50);
   for (int i = 0; i < 50; ++i) content.push_back("L" + std::to_string(i));
   std::string text = text_of(50, content);
   // The bulletin window has 18 rows from row 2: the 18th Ctrl-V shows line 9 on top, with
