@@ -106,10 +106,8 @@ class text_editor {
         } while (column_ % tab_width != 0);
         break;
       case ctrl_o:
-        insert_line();
-        break;
       case ctrl_k:
-        delete_line();
+        shift_lines(key == ctrl_o);
         break;
       case ctrl_l:
         redraw_all_ = true;
@@ -241,28 +239,23 @@ class text_editor {
   // The bytes from start to the end of the buffer, as far as they go.
   std::size_t span_from(std::size_t start) const { return start < size_ ? size_ - start : 0; }
 
-  void insert_line() {
+  // Ctrl-O opens a blank line at the cursor (the buffer's last line is lost), Ctrl-K takes the
+  // cursor line out (a blank line comes in at the end).
+  void shift_lines(bool insert) {
     const std::size_t start = start_of(line());
     if (!line_inside(line())) {
       door_printf("\a");
       return;
     }
     const std::size_t moved = span_from(start + width);
-    std::memmove(text_ + start + width, text_ + start, moved);
-    std::memset(text_ + start, ' ', std::min<std::size_t>(width, size_ - start));
-    column_ = 0;
-    redraw_window_ = true;
-  }
-
-  void delete_line() {
-    const std::size_t start = start_of(line());
-    if (!line_inside(line())) {
-      door_printf("\a");
-      return;
+    const std::size_t blanked = size_ - start - moved;
+    if (insert) {
+      std::memmove(text_ + start + width, text_ + start, moved);
+      std::memset(text_ + start, ' ', blanked);
+    } else {
+      std::memmove(text_ + start, text_ + start + width, moved);
+      std::memset(text_ + start + moved, ' ', blanked);
     }
-    const std::size_t moved = span_from(start + width);
-    std::memmove(text_ + start, text_ + start + width, moved);
-    std::memset(text_ + start + moved, ' ', size_ - start - moved);
     column_ = 0;
     redraw_window_ = true;
   }

@@ -48,7 +48,8 @@ class reader_test : public session_fixture, public message_store {
     write_message(false, to_player(1));
   }
   static std::string at(const screen_model& screen, int column, int row, std::size_t length) {
-    return (screen.row_text(row) + std::string(80, ' ')).substr(static_cast<std::size_t>(column), length);
+    return (screen.row_text(row) + std::string(80, ' '))
+        .substr(static_cast<std::size_t>(column), length);
   }
 
   std::uint32_t result = 0;
