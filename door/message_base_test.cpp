@@ -185,7 +185,7 @@ TEST_P(concurrent_store, NoMessageIsLostOrOverwritten) {
   for (const pid_t pid : nodes) {
     int status = 0;
     waitpid(pid, &status, 0);
-    EXPECT_TRUE(WIFEXITED(status) && WEXITSTATUS(status) == 3);
+    EXPECT_TRUE(WIFEXITED(status) && WEXITSTATUS(status) == 3) << read_file("Error.log");
   }
 
   open_base();

@@ -13,6 +13,9 @@
 namespace {
 
 constexpr int index_file = -1;
+// Another node holds the index only for the moment of one change, but under load a node can
+// lose the race for the lock several times in a row; giving up would lose its change.
+constexpr int index_lock_rounds = 20;
 
 [[noreturn]] void fail(const char* format, int status) {
   char message[160];
@@ -75,7 +78,10 @@ void open_message_base(MessageBase& base) {
 }
 
 void begin_index_change(MessageBase& base, SharedFile& index_file_handle) {
-  const int status = open_base_file(index_file_handle, base, index_file, 3, true);
+  int status = file_locked;
+  for (int round = 0; round < index_lock_rounds && status == file_locked; ++round) {
+    status = open_base_file(index_file_handle, base, index_file, 3, true);
+  }
   if (status != file_ok) fail("Error storing message index: %s", status);
   if (read_index(base) == file_not_found) {
     std::memset(static_cast<void*>(base.index), 0, sizeof(message_header) * base.max);
