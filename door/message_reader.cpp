@@ -1,10 +1,8 @@
 #include "message_reader.h"
 
 #include <cstdio>
-#include <cstring>
 
 #include "clock.h"
-#include "entry.h"
 #include "keys.h"
 #include "menus.h"
 #include "message_base.h"
