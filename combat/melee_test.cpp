@@ -6,71 +6,53 @@
 #include <vector>
 
 #include "door/entry.h"
+#include "tests/support/dice.h"
 
 namespace {
 
-// Rolls handed out in order; each value v makes a die of any size show v.
-std::vector<int> rolls;
-std::size_t next_roll = 0;
-int scripted_value() { return next_roll < rolls.size() ? rolls[next_roll++] - 1 : 0; }
+// The draws that make dice show these faces.
+std::vector<int> faces(std::vector<int> shown) {
+  for (int& n : shown) n = face(n);
+  return shown;
+}
 
-class melee_test : public ::testing::Test {
- protected:
-  melee_test() { set_dice_source(scripted_value); }
-  ~melee_test() override { set_dice_source(nullptr); }
-  static void script(std::vector<int> values) {
-    rolls = std::move(values);
-    next_roll = 0;
+TEST(melee, fixed_rolls) {
+  std::vector<int> eleven_defenders_fall;
+  for (int i = 0; i < 11; ++i) {
+    eleven_defenders_fall.insert(eleven_defenders_fall.end(), {50, 100});
   }
-  static std::size_t rolls_used() { return next_roll; }
-};
-
-TEST_F(melee_test, idle_exchanges_count_and_the_second_roll_picks_the_loser) {
-  // Defenders 3: three exchanges. Idle (10), a defender falls (71 >= 71), an attacker (70).
-  script({10, 50, 71, 50, 70});
-  long attackers = 2;
-  long defenders = 3;
-  melee(attackers, defenders, 71);
-  EXPECT_EQ(attackers, 1);
-  EXPECT_EQ(defenders, 2);
-  EXPECT_EQ(rolls_used(), 5U);
+  const struct {
+    const char* name;
+    std::vector<int> rolls;
+    long attackers;
+    long defenders;
+    int chance;
+    long attackers_after;
+    long defenders_after;
+    std::size_t rolls_used;
+  } cases[] = {
+      // Three defenders, three exchanges: idle (10), a defender falls (71 reaches the chance),
+      // an attacker falls (70).
+      {"idle exchanges count", {10, 50, 71, 50, 70}, 2, 3, 71, 1, 2, 5},
+      // One exchange for the one defender, then up to three more until it falls.
+      {"outnumbering attackers fight on", {50, 1, 50, 1, 50, 100, 50, 100}, 4, 1, 56, 2, 0, 6},
+      {"no attackers left", {50, 1, 50, 1}, 2, 5, 56, 0, 5, 4},
+      // Remainders 1 against 2 (two exchanges), then thousands 8 against 9 (nine).
+      {"large armies split", eleven_defenders_fall, 8001, 9002, 56, 8001, 0, 22},
+  };
+  for (const auto& k : cases) {
+    const scripted_dice dice(faces(k.rolls));
+    long attackers = k.attackers;
+    long defenders = k.defenders;
+    melee(attackers, defenders, k.chance);
+    EXPECT_EQ(attackers, k.attackers_after) << k.name;
+    EXPECT_EQ(defenders, k.defenders_after) << k.name;
+    EXPECT_EQ(dice.used(), k.rolls_used) << k.name;
+  }
 }
 
-TEST_F(melee_test, outnumbering_attackers_fight_on_while_defenders_remain) {
-  // One defender, four attackers: one exchange, then up to three more until it falls.
-  script({50, 1, 50, 1, 50, 100, 50, 100});
-  long attackers = 4;
-  long defenders = 1;
-  melee(attackers, defenders, 56);
-  EXPECT_EQ(attackers, 2);
-  EXPECT_EQ(defenders, 0);
-  EXPECT_EQ(rolls_used(), 6U) << "the battle ends with the last defender";
-}
-
-TEST_F(melee_test, ends_when_the_attackers_are_gone) {
-  script({50, 1, 50, 1});
-  long attackers = 2;
-  long defenders = 5;
-  melee(attackers, defenders, 56);
-  EXPECT_EQ(attackers, 0);
-  EXPECT_EQ(defenders, 5);
-  EXPECT_EQ(rolls_used(), 4U);
-}
-
-TEST_F(melee_test, large_armies_fight_as_remainders_then_thousands) {
-  // Every exchange kills a defender. Remainders 1 against 2: two exchanges, both fall. Then
-  // thousands 8 against 9: nine exchanges, all nine fall.
-  script(std::vector<int>(2 * (2 + 9), 100));
-  long attackers = 8001;
-  long defenders = 9002;
-  melee(attackers, defenders, 56);
-  EXPECT_EQ(attackers, 8001);
-  EXPECT_EQ(defenders, 0);
-  EXPECT_EQ(rolls_used(), 22U);
-}
-
-TEST_F(melee_test, counts_never_go_up_or_below_zero) {
-  set_dice_source(nullptr);
+TEST(melee, counts_never_go_up_or_below_zero) {
+  const seeded_dice dice(7);
   for (int round = 0; round < 50; ++round) {
     long attackers = 3 + round * 7;
     long defenders = 40 - round % 40;

@@ -8,6 +8,7 @@
 #include "core/data_files.h"
 #include "core/game_state.h"
 #include "core/in_use_reset.h"
+#include "core/session/maintenance.h"
 #include "core/session/product.h"
 #include "core/session/sysop_mode.h"
 #include "core/session/title_screen.h"
@@ -54,8 +55,10 @@ void run_sysop_mode() {
     case sysop_mode::reset_in_use:
       reset_in_use();
       break;
-    case sysop_mode::initialise:
     case sysop_mode::maintenance:
+      daily_maintenance();
+      break;
+    case sysop_mode::initialise:
     case sysop_mode::editor:
       door_printf("%s is not available in this version.\r\n", mode_name(active_mode));
       break;
