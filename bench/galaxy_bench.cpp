@@ -2,45 +2,19 @@
 // the world already there; both run in one scratch directory, one after the other in each
 // iteration, and the ratio compares them.
 #include <benchmark/benchmark.h>
-#include <stdlib.h>
-#include <unistd.h>
 
 #include <chrono>
 #include <filesystem>
-#include <string>
 
 #include "core/data_files.h"
 #include "core/game_state.h"
 #include "core/session/galaxy.h"
+#include "tests/support/scratch_dir.h"
 
 namespace {
 
 namespace fs = std::filesystem;
 using clock_type = std::chrono::steady_clock;
-
-class scratch_dir {
- public:
-  scratch_dir() {
-    std::string pattern = (fs::temp_directory_path() / "vl-bench-XXXXXX").string();
-    if (mkdtemp(pattern.data()) == nullptr) return;
-    path_ = pattern;
-    previous_ = fs::current_path();
-    fs::current_path(path_);
-  }
-  ~scratch_dir() {
-    if (path_.empty()) return;
-    std::error_code ignored;
-    fs::current_path(previous_, ignored);
-    fs::remove_all(path_, ignored);
-  }
-  scratch_dir(const scratch_dir&) = delete;
-  scratch_dir& operator=(const scratch_dir&) = delete;
-  bool made() const { return !path_.empty(); }
-
- private:
-  fs::path path_;
-  fs::path previous_;
-};
 
 void load_world() {
   load_angles();
@@ -63,10 +37,6 @@ void remove_world() {
 
 void BM_FirstStartBesideExistingWorld(benchmark::State& state) {
   scratch_dir dir;
-  if (!dir.made()) {
-    state.SkipWithError("no temporary directory");
-    return;
-  }
   install_world_builders();
   double first_total = 0;
   double existing_total = 0;

@@ -2,26 +2,20 @@
 
 #include <gtest/gtest.h>
 
+#include "colonies/colony_setup.h"
+#include "core/game_state.h"
+
 namespace {
 
-// The shares and capacities a freshly founded colony starts with.
+// A freshly founded colony on a planet of habitability 50: 5000 colonists, 100 troops, the
+// founding shares and capacities, its work force already assigned.
 colony_record founded_colony() {
-  colony_record c;
-  c.colonists = 5000.0;
-  c.mining_capacity = 850.0;
-  c.refining_capacity = 500.0;
-  c.basic_industry_capacity = 950.0;
-  c.armaments_capacity = 450.0;
-  c.ship_yards_capacity = 450.0;
-  c.service_capacity = 950.0;
-  c.mining_wanted = 0.18;
-  c.refining_wanted = 0.09;
-  c.basic_industry_wanted = 0.19;
-  c.armaments_wanted = 0.085;
-  c.ship_yards_wanted = 0.085;
-  c.service_wanted = 0.185;
-  c.construction_share = 0.185;
-  return c;
+  game() = game_state{};
+  game().system.number = 17;
+  game().system.planets[3].exists = 1;
+  game().system.planets[3].habitability = 50.0;
+  new_colony(3, 0);
+  return game().colony;
 }
 
 TEST(work_force, founded_colony_employs_its_whole_work_force) {
@@ -85,9 +79,6 @@ TEST(work_force, empty_colony_divides_by_the_minimum_work_force) {
 
 TEST(living_standard, weighs_the_industries_against_the_colonists) {
   colony_record c = founded_colony();
-  c.habitability = 50.0;
-  c.mercenaries = 100.0;
-  assign_work_force(c);
   compute_living_standard(c);
   // (648 + 459 + 364.5 + 1082.25 + 420.75 - 100 + 855 + 500 + 832.5) / 5000 + 50 x 0.005
   EXPECT_NEAR(c.living_standard, 1.0124 + 0.25, 1e-12);

@@ -98,8 +98,9 @@ double atmosphere_effect(std::int16_t atmosphere) {
 star_cells::star_cells() : taken_(static_cast<std::size_t>(cells_per_side) * cells_per_side) {}
 
 bool star_cells::take(const star_position& position) {
-  const auto cell =
-      static_cast<std::size_t>(position.y / cell_size * cells_per_side + position.x / cell_size);
+  const auto column = static_cast<std::size_t>(position.x / cell_size);
+  const auto row = static_cast<std::size_t>(position.y / cell_size);
+  const std::size_t cell = row * cells_per_side + column;
   if (taken_[cell]) return false;
   taken_[cell] = true;
   return true;
