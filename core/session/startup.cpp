@@ -2,6 +2,7 @@
 
 #include <cstdio>
 
+#include "community/message_setup.h"
 #include "core/config.h"
 #include "core/config_listing.h"
 #include "core/data_files.h"
@@ -47,6 +48,7 @@ void load_world() {
   load_angles();
   load_stars();
   load_teams();
+  setup_message_base();
 }
 
 void run_sysop_mode() {
