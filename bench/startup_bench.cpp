@@ -1,5 +1,5 @@
-// Start-up cost: from exec of voidlncr on a pseudo-terminal to the first byte it shows (the
-// local login prompt), measured side by side with exec of /bin/true on the same kind of pty.
+// Start-up cost: from exec of `voidlncr -R` on a pseudo-terminal to the first byte of its
+// sign-on output, measured side by side with exec of /bin/true on the same kind of pty.
 #include <benchmark/benchmark.h>
 #include <poll.h>
 #include <pty.h>
@@ -17,7 +17,7 @@ namespace {
 using clock_type = std::chrono::steady_clock;
 
 // Seconds from fork to the program's first output byte, or to its end when it writes nothing.
-double seconds_to_first_byte(const char* program, const char* directory) {
+double seconds_to_first_byte(const char* program, const char* argument, const char* directory) {
   winsize size{};
   size.ws_row = 25;
   size.ws_col = 80;
@@ -26,7 +26,7 @@ double seconds_to_first_byte(const char* program, const char* directory) {
   const pid_t pid = forkpty(&master, nullptr, nullptr, &size);
   if (pid == 0) {
     if (chdir(directory) != 0) _exit(126);
-    execl(program, program, static_cast<char*>(nullptr));
+    execl(program, program, argument, static_cast<char*>(nullptr));
     _exit(127);
   }
   if (pid < 0) return -1;
@@ -67,8 +67,8 @@ void BM_StartupToFirstByte(benchmark::State& state) {
   double door_total = 0;
   double true_total = 0;
   for (auto _ : state) {
-    const double door = seconds_to_first_byte(VL_BINARY, game.path().c_str());
-    const double baseline = seconds_to_first_byte("/bin/true", game.path().c_str());
+    const double door = seconds_to_first_byte(VL_BINARY, "-R", game.path().c_str());
+    const double baseline = seconds_to_first_byte("/bin/true", nullptr, game.path().c_str());
     if (door < 0 || baseline < 0) {
       state.SkipWithError("a program did not start or stayed silent");
       return;

@@ -48,7 +48,7 @@ void parray(std::array<T, N>& items, std::size_t at) {
   }
 }
 
-std::vector<std::uint8_t> expected_bytes(std::size_t size, std::vector<text_range> texts) {
+std::vector<std::uint8_t> expected_bytes(std::size_t size, const std::vector<text_range>& texts) {
   std::vector<std::uint8_t> bytes(size);
   for (std::size_t i = 0; i < size; ++i) bytes[i] = p8(i);
   for (const text_range& text : texts) {

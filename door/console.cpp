@@ -63,7 +63,6 @@ void open() {
   if (tcgetattr(STDIN_FILENO, &c.saved) != 0) return;
   termios raw = c.saved;
   cfmakeraw(&raw);
-  raw.c_oflag |= OPOST | ONLCR;
   if (tcsetattr(STDIN_FILENO, TCSAFLUSH, &raw) != 0) return;
   c.open = true;
   c.fd = STDIN_FILENO;
@@ -111,8 +110,7 @@ void write(const char* bytes, std::size_t count) {
     if (glyph == nullptr) {
       translated[used++] = static_cast<char>(b);
     } else {
-      std::memcpy(translated + used, glyph, length);
-      used += length;
+      for (std::size_t k = 0; k < length; ++k) translated[used++] = glyph[k];
     }
   }
   write_all(translated, used);

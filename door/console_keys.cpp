@@ -1,12 +1,13 @@
 #include "console.h"
 #include "console_internal.h"
 #include "key_reader.h"
+#include "key_wait.h"
 
 namespace {
 
 key_reader& local_keys() {
   static key_reader reader;
-  reader.attach(console_fd());
+  reader.attach(local_keyboard_fd(console_fd(), caller_line()));
   return reader;
 }
 

@@ -1,8 +1,5 @@
 #include "entry.h"
 
-#include <fcntl.h>
-#include <unistd.h>
-
 #include <cerrno>
 #include <cstdio>
 #include <cstdlib>
@@ -11,9 +8,11 @@
 #include "clock.h"
 #include "console.h"
 #include "door_state.h"
+#include "file_utils.h"
 #include "keys.h"
 #include "menus.h"
 #include "output.h"
+#include "shared_file.h"
 
 namespace {
 
@@ -26,16 +25,6 @@ void trimmed_login_name(char* target, std::size_t size) {
   copy_bounded(target, size, door_state_of_process().login_name);
   std::size_t length = std::strlen(target);
   while (length > 0 && target[length - 1] == ' ') target[--length] = '\0';
-}
-
-void normalise_into(char* target, std::size_t size, const char* name) {
-  // Two upper-case words, as the login key of the roster expects.
-  char words[2][32] = {};
-  std::sscanf(name, "%31s %31s", words[0], words[1]);
-  char joined[64];
-  std::snprintf(joined, sizeof joined, "%s%s%s", words[0], words[1][0] ? " " : "", words[1]);
-  for (char* p = joined; *p != '\0'; ++p) *p = static_cast<char>(to_upper(*p));
-  copy_bounded(target, size, joined);
 }
 
 void show_banner(const DoorBanner& banner) {
@@ -60,6 +49,21 @@ void ask_local_login(DoorSetup& setup) {
   copy_bounded(door.login_name, sizeof door.login_name, name);
   door.security_level = 1000;
   copy_bounded(setup.user_name, sizeof setup.user_name, name);
+}
+
+void append_log_entry(const char* message) {
+  SharedFile log;
+  if (!set_shared_file_path(log, door_state_of_process().error_log_name) ||
+      open_shared_file(log, 1, true, true) != file_ok) {
+    return;
+  }
+  if (std::fseek(log.stream, 0, SEEK_END) == 0) {
+    char name[32];
+    trimmed_login_name(name, sizeof name);
+    std::fprintf(log.stream, "%s at %s\r\n%s\r\n\r\n", name,
+                 format_timestamp(door_clock().wall_time()), message);
+  }
+  close_shared_file(log);
 }
 
 }  // namespace
@@ -91,7 +95,7 @@ void door_start(DoorSetup& setup) {
     console::open();
     fatal_error("Error: Undefined return code from read_bbs_info()");
   }
-  normalise_into(setup.user_name, sizeof setup.user_name, door.login_name);
+  normalize_name(door.login_name, setup.user_name, sizeof setup.user_name);
   set_graphics_mode(0);
   build_status_line(setup.user_name, setup.banner.title, setup.banner.version);
   draw_status_line();
@@ -102,57 +106,42 @@ void door_start(DoorSetup& setup) {
 }
 
 void read_config_file(const char* path, void (*handler)(const char* key, const char* value)) {
-  std::FILE* file = std::fopen(path, "rb");
-  if (file == nullptr) {
+  SharedFile file;
+  const int status =
+      set_shared_file_path(file, path) ? open_shared_file(file, 0, true, false) : file_not_found;
+  if (status != file_ok) {
     char message[300];
     std::snprintf(message, sizeof message, "Error reading config file (%s): %s", path,
-                  std::strerror(errno));
+                  file_error_text(status));
     log_error(false, message);
     return;
   }
   char line[256];
-  while (std::fgets(line, sizeof line, file) != nullptr) {
+  while (std::fgets(line, sizeof line, file.stream) != nullptr) {
     // The tail of an overlong line is dropped rather than read as a line of its own.
     if (std::strchr(line, '\n') == nullptr) {
       int c = 0;
-      while ((c = std::fgetc(file)) != EOF && c != '\n') {
+      while ((c = std::fgetc(file.stream)) != EOF && c != '\n') {
       }
     }
     char key[256];
     char value[256];
     if (std::sscanf(line, "%255s = %255[^\n\r]", key, value) == 2 && handler != nullptr) {
-      for (char* p = key; *p != '\0'; ++p) *p = static_cast<char>(to_upper(*p));
+      upper_string(key);
       handler(key, value);
     }
   }
-  std::fclose(file);
+  close_shared_file(file);
 }
 
 int log_error(bool show, const char* message) {
-  door_state& door = door_state_of_process();
   if (show) {
     clear_screen();
     move_cursor(0, 0);
     door_printf("%s", colour_code(4));
     print_centered(message, 11);
   }
-  const int fd = ::open(door.error_log_name, O_RDWR | O_CREAT | O_CLOEXEC, 0644);
-  if (fd >= 0) {
-    if (::lseek(fd, 0, SEEK_END) >= 0) {
-      char name[32];
-      trimmed_login_name(name, sizeof name);
-      char entry[1024];
-      const int length = std::snprintf(entry, sizeof entry, "%s at %s\r\n%s\r\n\r\n", name,
-                                       format_timestamp(door_clock().wall_time()), message);
-      if (length > 0) {
-        const auto size = static_cast<std::size_t>(length) < sizeof entry
-                              ? static_cast<std::size_t>(length)
-                              : sizeof entry - 1;
-        [[maybe_unused]] const ssize_t written = ::write(fd, entry, size);
-      }
-    }
-    ::close(fd);
-  }
+  append_log_entry(message);
   if (!show) return 0;
   door_printf("%s", colour_code(7));
   return press_any_key("", "");

@@ -62,7 +62,7 @@ class fake_clock final : public clock_source {
   int wait(pollfd* fds, nfds_t count, std::int64_t timeout_ms) override {
     ++waits_;
     if (const int ready = poll(fds, count, 0); ready != 0) return ready;
-    std::int64_t step = timeout_ms < 0 ? 3600 * 1000 : timeout_ms;
+    std::int64_t step = timeout_ms < 0 ? std::int64_t{3600} * 1000 : timeout_ms;
     if (!events_.empty()) step = std::min(step, events_.begin()->first - monotonic_ms_);
     slept_ms_ += step;
     advance(step);

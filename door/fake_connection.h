@@ -18,6 +18,8 @@ class fake_connection final : public connection {
   // Queues a byte that is reported as waiting but cannot be read.
   void type_unreadable() { incoming_.push_back(-1); }
   void drop_carrier() { carrier_ = false; }
+  // The descriptor the line reports to waits (none by default).
+  void set_input_fd(int fd) { input_fd_ = fd; }
 
   // Everything sent so far; take_sent() also forgets it.
   const std::string& sent() const { return sent_; }
@@ -51,7 +53,7 @@ class fake_connection final : public connection {
     return carrier_ ? 0 : -1;
   }
   void close() override { closed_ = true; }
-  int input_fd() const override { return -1; }
+  int input_fd() const override { return input_fd_; }
   void pump() override {}
   bool has_queued_output() const override { return false; }
 
@@ -61,4 +63,5 @@ class fake_connection final : public connection {
   bool carrier_ = true;
   int drains_ = 0;
   bool closed_ = false;
+  int input_fd_ = -1;
 };

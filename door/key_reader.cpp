@@ -1,6 +1,7 @@
 #include "key_reader.h"
 
 #include <poll.h>
+#include <sys/stat.h>
 #include <unistd.h>
 
 #include <cerrno>
@@ -8,6 +9,25 @@
 
 #include "clock.h"
 #include "key_decoder.h"
+
+namespace {
+
+bool same_file(int a, int b) {
+  struct stat first {};
+  struct stat second {};
+  return fstat(a, &first) == 0 && fstat(b, &second) == 0 && first.st_dev == second.st_dev &&
+         first.st_ino == second.st_ino;
+}
+
+}  // namespace
+
+int local_keyboard_fd(int console_fd, const connection* line) {
+  if (console_fd >= 0 && line != nullptr && line->input_fd() >= 0 &&
+      same_file(console_fd, line->input_fd())) {
+    return -1;
+  }
+  return console_fd;
+}
 
 void key_reader::attach(int fd) {
   if (fd == fd_) return;

@@ -2,6 +2,12 @@
 
 #include <cstddef>
 
+#include "connection.h"
+
+// The console descriptor to read local keys from: -1 when the caller's line is that very
+// terminal (a door on standard input and output), whose bytes must never act as the sysop's.
+int local_keyboard_fd(int console_fd, const connection* line);
+
 // Reads keys from the local terminal's descriptor without ever blocking for long: a started
 // escape sequence gets a short moment to complete, after which its bytes count as they are.
 class key_reader {

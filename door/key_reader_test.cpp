@@ -7,6 +7,7 @@
 
 #include "console.h"
 #include "fake_clock.h"
+#include "fake_connection.h"
 
 namespace {
 
@@ -67,6 +68,23 @@ TEST_F(key_reader_test, HungUpTerminalIsNoLongerWatched) {
   EXPECT_EQ(reader.read_key(), 'q');
   EXPECT_FALSE(reader.key_waiting());
   EXPECT_EQ(reader.fd(), -1);
+}
+
+TEST_F(key_reader_test, ConsoleThatIsTheCallersLineGivesNoLocalKeys) {
+  fake_connection line;
+  EXPECT_EQ(local_keyboard_fd(ends_[0], nullptr), ends_[0]);
+  EXPECT_EQ(local_keyboard_fd(ends_[0], &line), ends_[0]);
+  int other[2];
+  ASSERT_EQ(pipe(other), 0);
+  line.set_input_fd(other[0]);
+  EXPECT_EQ(local_keyboard_fd(ends_[0], &line), ends_[0]);
+  close(other[0]);
+  close(other[1]);
+  const int same = dup(ends_[0]);
+  line.set_input_fd(same);
+  EXPECT_EQ(local_keyboard_fd(ends_[0], &line), -1);
+  close(same);
+  EXPECT_EQ(local_keyboard_fd(-1, &line), -1);
 }
 
 }  // namespace

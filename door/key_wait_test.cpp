@@ -115,7 +115,7 @@ TEST_F(key_wait_test, WarningComesOnceThenTheGameRunsOnToTheEnd) {
   at_time(23, 52, 0);
   // The caller types a key a minute.
   for (int minute = 1; minute <= 10; ++minute) {
-    time.clock.at(minute * 60'000, [this] { line.type("x"); });
+    time.clock.at(std::int64_t{minute} * 60'000, [this] { line.type("x"); });
   }
   std::vector<std::pair<int, std::int32_t>> guards;
   for (int result = 0; result != guard_time_exhausted;) {

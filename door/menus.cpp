@@ -56,7 +56,7 @@ void draw_frame(const menu& m) {
   clear_screen();
   door_printf("%s", colour_code(m.title_colour));
   print_centered(m.top_line, 0);
-  const auto width = static_cast<std::size_t>(visible_length(m.title) + 4);
+  const std::size_t width = static_cast<std::size_t>(visible_length(m.title)) + 4;
   const std::string frame = colour_code(m.frame_colour);
   const std::string title = std::string(colour_code(m.title_colour)) + m.title;
   std::string top, middle, bottom;
@@ -111,7 +111,7 @@ int cursor_loop(const menu& m, int cursor) {
     const int key = to_upper(get_key());
     if (key == '\r' || key == '\n' || key == ' ') {
       show_key(m, cursor, false);
-      return m.keys[cursor];
+      return static_cast<unsigned char>(m.keys[cursor]);
     }
     if (key == ctrl_l) return ctrl_l;
     if (key == ctrl_x && settings().expert_allowed) {
@@ -156,7 +156,7 @@ int expert_choice(const menu& m) {
               highlight);
   const std::string allowed = "\x0c\x1b\n\r\x18" + std::string(m.keys, m.keys + m.count);
   int key = get_key_from(allowed.c_str(), false);
-  if (key == '\r' || key == '\n') key = m.keys[0];
+  if (key == '\r' || key == '\n') key = static_cast<unsigned char>(m.keys[0]);
   if (key == ctrl_x) {
     settings().expert = false;
     key = ctrl_l;

@@ -5,6 +5,7 @@
 #include "keys.h"
 #include "menus.h"
 #include "output.h"
+#include "shared_file.h"
 
 namespace {
 
@@ -23,9 +24,6 @@ paging& listing() {
   static paging the_listing;
   return the_listing;
 }
-
-// Text files are read in binary so that their lines keep their carriage returns.
-std::FILE* open_text_file(const char* path) { return std::fopen(path, "rb"); }
 
 // Asks how to go on after a full page: true when the player chose Stop.
 bool ask_after_page(int colour) {
@@ -62,14 +60,18 @@ int paged_print(const char* text, int colour, bool restart) {
 }
 
 int show_text_file(const char* path, int colour, const char* missing_message) {
-  std::FILE* file = open_text_file(path);
-  if (file == nullptr) return log_error(true, missing_message);
+  // Read in binary so that the lines keep their carriage returns.
+  SharedFile file;
+  if (!set_shared_file_path(file, path) || open_shared_file(file, 0, true, false) != file_ok) {
+    return log_error(true, missing_message);
+  }
   clear_screen();
   paged_print("", colour, true);
   char line[longest_file_line + 1];
-  while (std::fgets(line, sizeof line, file) != nullptr && paged_print(line, colour, false) == 0) {
+  while (std::fgets(line, sizeof line, file.stream) != nullptr &&
+         paged_print(line, colour, false) == 0) {
   }
-  std::fclose(file);
+  close_shared_file(file);
   door_printf("%s", colour_code(7));
   return press_any_key("", "");
 }

@@ -92,9 +92,11 @@ TEST_F(prompts_test, TextFileIsShownPageByPageAndEndsWithAKey) {
 
 TEST_F(prompts_test, MissingTextFileIsReportedWithTheGivenMessage) {
   const std::string path = ::testing::TempDir() + "no such listing.txt";
-  EXPECT_NE(show_text_file(path.c_str(), 3, "The listing is not here."), 0);
+  // The report waits for a key of its own, which ends the display.
+  line.type("x");
+  EXPECT_EQ(show_text_file(path.c_str(), 3, "The listing is not here."), 'X');
   EXPECT_THAT(line.sent(), HasSubstr("The listing is not here."));
-  EXPECT_THAT(line.sent(), Not(HasSubstr("Press any key")));
+  EXPECT_TRUE(line.typed_all());
 }
 
 TEST_F(prompts_test, ExitDeclinedClearsTheRowAndLeavesTheFlagForTheMenu) {

@@ -49,6 +49,10 @@ bool terminal::wait_for_text(std::string_view text, duration timeout) {
   return wait_until([&] { return contains(text); }, timeout);
 }
 
+bool terminal::wait_for_output(std::string_view bytes, duration timeout) {
+  return wait_until([&] { return raw().find(bytes) != std::string::npos; }, timeout);
+}
+
 bool terminal::wait_until(const std::function<bool()>& done, duration timeout) {
   return owner_.wait_loop(done, timeout, true);
 }

@@ -85,6 +85,9 @@ class terminal : public screen {
   void type(std::string_view text);
   void key(key_code code);
   bool wait_for_text(std::string_view text, duration timeout = default_timeout);
+  // Waits until the byte stream has carried bytes, even if the screen has been drawn over
+  // since (look at it then with as_it_stood_after).
+  bool wait_for_output(std::string_view bytes, duration timeout = default_timeout);
   bool wait_until(const std::function<bool()>& done, duration timeout = default_timeout);
   // Closes this end (the program sees a hang-up or end of input).
   void hang_up();
@@ -133,6 +136,9 @@ class door_session {
   void key(key_code code) { console_.key(code); }
   bool wait_for_text(std::string_view text, duration timeout = default_timeout) {
     return console_.wait_for_text(text, timeout);
+  }
+  bool wait_for_output(std::string_view bytes, duration timeout = default_timeout) {
+    return console_.wait_for_output(bytes, timeout);
   }
   bool wait_until(const std::function<bool()>& done, duration timeout = default_timeout) {
     return console_.wait_until(done, timeout);

@@ -94,6 +94,19 @@ TEST(Harness, KeepsTheRawByteStream) {
   EXPECT_EQ(s.row_text(0), "ac");
 }
 
+TEST(Harness, SeesAScreenThatWasDrawnOverAtOnce) {
+  door_session s(shell("printf 'first screen\\033[2J\\033[Hsecond'; read x"));
+  ASSERT_TRUE(s.wait_for_output("first screen"));
+  ASSERT_TRUE(s.wait_for_text("second"));
+  EXPECT_FALSE(s.console().contains("first screen"));
+  const auto before = s.console().as_it_stood_after("first screen");
+  ASSERT_NE(before, nullptr);
+  EXPECT_EQ(before->row_text(0), "first screen");
+  EXPECT_EQ(s.console().as_it_stood_after("never sent"), nullptr);
+  s.key(key_code::enter);
+  EXPECT_EQ(s.wait_exit(), 0);
+}
+
 TEST(Harness, GivesTheChildItsDirectoryEnvironmentAndWindow) {
   game_dir dir;
   spawn_options options = shell("echo \"[$TERM] [$PWD] [$VL_EXTRA]\"; stty size");

@@ -138,6 +138,14 @@ position screen::cursor() const {
   return position{pos.col, pos.row};
 }
 
+std::unique_ptr<screen> screen::as_it_stood_after(std::string_view marker) const {
+  const std::size_t at = raw_.find(marker);
+  if (at == std::string::npos) return nullptr;
+  auto replay = std::make_unique<screen>(columns_, rows_, nullptr);
+  replay->feed(std::string_view(raw_).substr(0, at + marker.size()));
+  return replay;
+}
+
 std::string screen::dump() const {
   std::string out = "screen (cursor at column " + std::to_string(cursor().column) + ", row " +
                     std::to_string(cursor().row) + "):\n";

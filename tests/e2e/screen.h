@@ -2,6 +2,7 @@
 
 #include <cstddef>
 #include <functional>
+#include <memory>
 #include <string>
 #include <string_view>
 #include <vector>
@@ -55,6 +56,9 @@ class screen {
   position cursor() const;
   // Every byte received so far, unaltered.
   const std::string& raw() const { return raw_; }
+  // The screen as it stood right after the first occurrence of marker in the byte stream
+  // (for a screen the program has already drawn over); nullptr when marker never came.
+  std::unique_ptr<screen> as_it_stood_after(std::string_view marker) const;
   // The screen with row numbers, for failure messages.
   std::string dump() const;
 

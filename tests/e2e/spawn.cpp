@@ -50,6 +50,7 @@ std::vector<std::string> child_environment(const std::vector<std::string>& overr
 
 std::vector<char*> pointers(std::vector<std::string>& strings) {
   std::vector<char*> out;
+  out.reserve(strings.size() + 1);
   for (std::string& s : strings) out.push_back(s.data());
   out.push_back(nullptr);
   return out;
