@@ -104,7 +104,7 @@ bool reach_central_command(door_session& s, bool skip_intro) {
   }
   if (!s.wait_for_text("Press any key to continue...")) return false;
   s.type(" ");
-  return s.wait_for_text("C E N T R A L   C O M M A N D");
+  return s.wait_for_text("[E] Exit Void Lancer");
 }
 
 bool exit_game(door_session& s) {
