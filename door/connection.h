@@ -24,10 +24,15 @@ class connection {
   // Sends everything queued: 0 done, 1 timed out, -1 carrier lost.
   virtual int drain() = 0;
   virtual void close() = 0;
-  // Descriptor a key wait polls for input (and for output room while bytes are queued); -1
-  // when there is none.
+  // Descriptor a key wait polls (POLLIN): readable while a received byte waits, input can be
+  // read, queued output can move, or a hang-up signal arrived; -1 when there is none.
   virtual int input_fd() const = 0;
   // Moves queued bytes out without blocking; called by every wait that polls the line.
   virtual void pump() = 0;
   virtual bool has_queued_output() const = 0;
+  // Lends the line to a child program (a file transfer): sends what is queued and gives the
+  // descriptors in blocking mode for its standard input and output; -1 when the carrier is
+  // lost or the line cannot be lent. end_transfer() takes the line back.
+  virtual int begin_transfer(int& /*in_fd*/, int& /*out_fd*/) { return -1; }
+  virtual void end_transfer() {}
 };

@@ -8,8 +8,11 @@
 #include "clock.h"
 #include "console.h"
 #include "door_state.h"
+#include "drop_files.h"
 #include "file_utils.h"
 #include "keys.h"
+#include "line_open.h"
+#include "line_signals.h"
 #include "menus.h"
 #include "output.h"
 #include "shared_file.h"
@@ -40,14 +43,16 @@ void show_banner(const DoorBanner& banner) {
   door_printf("\r\n\r\n");
 }
 
+[[noreturn]] void fail_bbs_info(int result) {
+  const char* message = bbs_info_message(result);
+  fatal_error(message != nullptr ? message : "Error: Undefined return code from read_bbs_info()");
+}
+
 void ask_local_login(DoorSetup& setup) {
-  door_state& door = door_state_of_process();
   local_print("\r\n\r\nPlease enter login: ");
   char name[33] = "";
   input_line(name, 32, true, "", true);
   local_print("\r\n\r\n");
-  copy_bounded(door.login_name, sizeof door.login_name, name);
-  door.security_level = 1000;
   copy_bounded(setup.user_name, sizeof setup.user_name, name);
 }
 
@@ -66,11 +71,15 @@ void append_log_entry(const char* message) {
   close_shared_file(log);
 }
 
+// Where random_value draws from when a test has fixed the rolls.
+int (*dice_source)() = nullptr;
+
 }  // namespace
 
 void door_open(DoorSetup& setup) {
   door_state& door = door_state_of_process();
   door.setup = &setup;
+  install_hangup_handlers();
   // Errors before the configuration is read already go to the game's own log.
   if (setup.error_log_name[0] != '\0') {
     copy_bounded(door.error_log_name, sizeof door.error_log_name, setup.error_log_name);
@@ -82,18 +91,17 @@ void door_start(DoorSetup& setup) {
   door.setup = &setup;
   if (setup.local_mode) {
     console::open();
-    door.online = 0;
+    if (setup.ask_login) ask_local_login(setup);
+    if (const int result = read_bbs_info(-1, "", ""); result != 0) fail_bbs_info(result);
+    copy_bounded(door.login_name, sizeof door.login_name, setup.user_name);
+    door.security_level = 1000;
     door.start_time = seconds_since_midnight();
     door.end_time = door.start_time + 86400;
-    if (setup.ask_login) {
-      ask_local_login(setup);
-    } else {
-      copy_bounded(door.login_name, sizeof door.login_name, setup.user_name);
-      door.security_level = 1000;
-    }
   } else {
-    console::open();
-    fatal_error("Error: Undefined return code from read_bbs_info()");
+    const int result = read_bbs_info(std::atoi(setup.node_text), setup.drop_path, setup.bbs_type);
+    // Under a BBS the caller's line may be the terminal itself; then there is no console.
+    if (!active_line_on_standard_io()) console::open();
+    if (result != 0) fail_bbs_info(result);
   }
   normalize_name(door.login_name, setup.user_name, sizeof setup.user_name);
   set_graphics_mode(0);
@@ -161,13 +169,9 @@ void door_exit() {
     door.exit_handler_ran = true;
     if (door.setup != nullptr && door.setup->exit_handler != nullptr) door.setup->exit_handler();
   }
-  if (door.line != nullptr) {
-    door.line->drain();
-    door.line->close();
-    door.line = nullptr;
-  }
-  door.online = 0;
+  close_door_line();
   console::close();
+  timeoff_exit_step();
   std::exit(0);
 }
 
@@ -192,15 +196,22 @@ const char* format_timestamp(std::time_t time) {
   return text;
 }
 
-int roll_dice(int count, int sides) {
+int random_value() {
+  if (dice_source != nullptr) return dice_source();
   static bool seeded = false;
   if (!seeded) {
     seeded = true;
     std::srand(read_timer());
   }
+  return std::rand();
+}
+
+void set_dice_source(int (*next_value)()) { dice_source = next_value; }
+
+int roll_dice(int count, int sides) {
   if (sides == 0) sides = 1;
   int sum = 0;
-  for (int i = 0; i < count; ++i) sum += std::rand() % sides + 1;
+  for (int i = 0; i < count; ++i) sum += random_value() % sides + 1;
   return sum;
 }
 

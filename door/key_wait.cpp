@@ -8,6 +8,7 @@
 #include "console.h"
 #include "door_state.h"
 #include "keys.h"
+#include "line_signals.h"
 
 namespace {
 
@@ -27,6 +28,8 @@ std::int32_t since(std::int32_t reference, std::int32_t now) {
 connection* caller_line() { return caller_online() ? door_state_of_process().line : nullptr; }
 
 bool carrier_lost() {
+  // A hang-up or termination signal ends every session, local ones too.
+  if (hangup_received()) return true;
   if (!caller_online()) return false;
   connection* line = door_state_of_process().line;
   return line == nullptr || !line->carrier();
@@ -62,9 +65,10 @@ std::int64_t guard_timeout_ms(std::optional<std::int32_t> wait_start) {
 }
 
 void wait_for_sources(std::int64_t timeout_ms) {
-  pollfd watch[2];
+  pollfd watch[3];
   nfds_t count = 0;
   if (const int fd = console::input_fd(); fd >= 0) watch[count++] = {fd, POLLIN, 0};
+  if (const int fd = hangup_fd(); fd >= 0) watch[count++] = {fd, POLLIN, 0};
   connection* line = caller_line();
   if (line != nullptr && line->input_fd() >= 0) {
     const short events = line->has_queued_output() ? POLLIN | POLLOUT : POLLIN;

@@ -5,6 +5,7 @@
 #include <unistd.h>
 
 #include <cerrno>
+#include <chrono>
 #include <cstring>
 
 #include "dos_path.h"
@@ -14,13 +15,14 @@ namespace {
 
 constexpr int attempts = 3;
 // How long one attempt waits for another node to let go before it counts as failed.
-constexpr int attempt_wait_ms = 100;
+constexpr int attempt_wait_ms = 500;
 constexpr int transfer_wait_ms = attempts * attempt_wait_ms;
 // Writers exclude each other through a lock on this one byte far past any data, so the data
 // bytes stay free for the per-transfer locks.
 constexpr std::int64_t writer_byte = std::int64_t{1} << 62;
-// How often an open follows a file that another writer replaced meanwhile.
-constexpr int replacement_follows = 64;
+// An open follows files that other writers replaced meanwhile for as long as its attempts may
+// wait in all; busy nodes replace a file faster than any fixed count of follows allows.
+constexpr auto replacement_follow_time = std::chrono::milliseconds(attempts * attempt_wait_ms);
 
 enum class step { opened, conflict, not_found, no_sharing, replaced, status };
 
@@ -211,7 +213,7 @@ int open_shared_file(SharedFile& file, int mode, bool binary, bool create) {
   file.state = -attempts;
   bool creating = false;
   bool sharing = true;
-  int follows = 0;
+  const auto follow_until = std::chrono::steady_clock::now() + replacement_follow_time;
   for (;;) {
     const outcome result = attempt(file, mode, create, creating, sharing);
     switch (result.kind) {
@@ -221,7 +223,7 @@ int open_shared_file(SharedFile& file, int mode, bool binary, bool create) {
       case step::opened:
         return attach_stream(file, mode, binary);
       case step::replaced:
-        if (++follows <= replacement_follows) break;
+        if (std::chrono::steady_clock::now() < follow_until) break;
         [[fallthrough]];
       case step::conflict:
         if (++file.state == 0) return file_locked;

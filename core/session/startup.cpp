@@ -2,16 +2,17 @@
 
 #include <cstdio>
 
-#include "core/angles.h"
 #include "core/config.h"
 #include "core/config_listing.h"
 #include "core/data_files.h"
 #include "core/game_state.h"
 #include "core/in_use_reset.h"
+#include "core/session/galaxy.h"
 #include "core/session/product.h"
 #include "core/session/session_run.h"
 #include "core/session/session_save.h"
 #include "core/session/sysop_mode.h"
+#include "core/session/world_files.h"
 #include "core/settings.h"
 #include "door/entry.h"
 #include "door/output.h"
@@ -43,7 +44,7 @@ void fill_setup(int argc, char** argv) {
 
 // The shared tables every mode works on; a first start builds the missing world files.
 void load_world() {
-  game().build_angles = precompute_angles;
+  install_world_builders();
   load_angles();
   load_stars();
   load_teams();
@@ -57,6 +58,7 @@ void run_sysop_mode() {
       reset_in_use();
       break;
     case sysop_mode::initialise:
+      break;
     case sysop_mode::maintenance:
     case sysop_mode::editor:
       door_printf("%s is not available in this version.\r\n", mode_name(active_mode));
@@ -78,6 +80,7 @@ void run_game(int argc, char** argv) {
     listing_shown = true;
     door_exit();
   }
+  if (active_mode == sysop_mode::initialise) remove_game_files();
   load_world();
   run_sysop_mode();
   run_player_session(door_setup.user_name);

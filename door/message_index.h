@@ -1,0 +1,38 @@
+#pragma once
+
+#include <cstddef>
+#include <cstdint>
+
+// One entry of the message index, which is also the header of a message.
+struct message_header {
+  std::uint32_t number = 0;
+  std::int16_t to = 0;  // addressee id, a player slot or a team number by to_kind
+  std::int16_t from = 0;
+  std::uint32_t sent = 0;
+  std::uint32_t read = 0;  // 0 while unread
+  std::int16_t to_kind = 0;
+  std::int16_t from_kind = 0;
+  std::int16_t special = 0;  // 0 for an ordinary message
+  std::uint16_t slot = 0;    // text slot + 1; 0 marks an unused entry
+};
+
+inline constexpr std::size_t message_header_size = 24;
+// The next message number in front of the entries.
+inline constexpr std::size_t message_index_prefix = 4;
+
+constexpr std::size_t message_index_size(std::size_t max) {
+  return message_index_prefix + max * message_header_size;
+}
+
+void encode_message_header(const message_header& header, std::uint8_t* out);
+message_header decode_message_header(const std::uint8_t* in);
+
+// Decodes an index file of max entries into index and next_number. False when size is short
+// of the full layout. Entries that cannot be live (a slot outside 1..max, a slot already
+// used, anything past the first unused entry or in the last place) are dropped, so the live
+// entries stand together at the front and the last entry is always unused.
+bool decode_message_index(const std::uint8_t* bytes, std::size_t size, std::uint16_t max,
+                          message_header* index, std::uint32_t& next_number);
+// Writes message_index_size(max) bytes.
+void encode_message_index(const message_header* index, std::uint16_t max, std::uint32_t next_number,
+                          std::uint8_t* out);
