@@ -7,6 +7,13 @@
 
 #include <cerrno>
 
+#include "core/settings.h"
+#include "door/door_state.h"
+#include "door/dos_path.h"
+#include "door/entry.h"
+#include "door/keys.h"
+#include "door/output.h"
+
 extern char** environ;
 
 namespace {
@@ -41,4 +48,35 @@ bool send_file_with_zmodem(const char* path, int in_fd, int out_fd) {
   if (!started) return false;
   const int status = wait_for_exit(pid);
   return status >= 0 && WIFEXITED(status) && WEXITSTATUS(status) == 0;
+}
+
+bool send_file_to_caller(const char* path) {
+  connection* line = door_state_of_process().line;
+  int in_fd = -1;
+  int out_fd = -1;
+  if (!caller_online() || line == nullptr || line->begin_transfer(in_fd, out_fd) != 0) {
+    return false;
+  }
+  const bool sent = send_file_with_zmodem(path, in_fd, out_fd);
+  line->end_transfer();
+  return sent;
+}
+
+bool download_offered() { return settings().download_package && caller_online(); }
+
+void download_documentation() {
+  clear_screen();
+  door_printf("%sThis will let you download the full Void Lancer user documentation.\r\n",
+              colour_code(7));
+  door_printf("The file transfered to you will require PKZIP to uncompress.\r\n");
+  door_printf("The file will be transfered using ZModem.\r\n\r\n");
+  door_printf("Do you still want to download the file (%sy/N%s)? %s", colour_code(15),
+              colour_code(7), colour_code(15));
+  if (get_key_from("YN\r\n", true) != 'Y') return;
+  door_printf("Initiating transfer...\r\n\r\n");
+  char path[game_settings::file_name_size];
+  if (!resolve_dos_path(settings().full_doc_file, path, sizeof path) ||
+      !send_file_to_caller(path)) {
+    log_error(false, "Failed to transfer the status file.");
+  }
 }

@@ -2,8 +2,10 @@
 
 #include <cstdio>
 
+#include "community/bulletin.h"
 #include "core/data_files.h"
 #include "core/game_state.h"
+#include "core/session/download.h"
 #include "core/session/session_files.h"
 #include "core/settings.h"
 #include "door/keys.h"
@@ -33,6 +35,8 @@ control_menu menu_items() {
   m.add('T', "Toggle Expert Display Mode");
   m.add('P', "Page Sysop");
   m.add('V', "View documentation");
+  m.add('S', "Show Sysop's Opening Bulletin");
+  if (download_offered()) m.add('D', "Download full documentation");
   m.add('R', "Return to Central Command");
   return m;
 }
@@ -94,6 +98,12 @@ void imperial_control() {
         break;
       case 'V':
         view_documentation();
+        break;
+      case 'S':
+        show_bulletin(false);
+        break;
+      case 'D':
+        download_documentation();
         break;
       case escape:
         confirm_exit(22);

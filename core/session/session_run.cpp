@@ -1,5 +1,6 @@
 #include "core/session/session_run.h"
 
+#include "community/bulletin.h"
 #include "core/data_files.h"
 #include "core/game_state.h"
 #include "core/session/central_command.h"
@@ -39,6 +40,7 @@ void run_player_session(const char* user_name) {
   place_ship_in_its_system(g.roster.ship);
   check_time_control();
   show_title_screen();
+  show_bulletin(true);
   g.unauthorized_exit = false;
   central_command();
 }

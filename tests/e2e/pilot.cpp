@@ -82,7 +82,7 @@ std::unique_ptr<door_session> start_login(const game_dir& dir, const std::string
   return s;
 }
 
-bool register_pilot(door_session& s, const std::string& captain, const std::string& ship,
+bool register_pilot(terminal& s, const std::string& captain, const std::string& ship,
                     char graphics) {
   if (!s.wait_for_text("You print: Captain ")) return false;
   s.type(captain);
@@ -95,10 +95,10 @@ bool register_pilot(door_session& s, const std::string& captain, const std::stri
   return s.wait_for_text("Welcome to the Imperial Flight Academy");
 }
 
-bool reach_central_command(door_session& s, bool skip_intro) {
+bool reach_central_command(terminal& s, bool skip_intro) {
   if (skip_intro) {
     s.type(" ");
-    if (!s.wait_until([&] { return !s.console().contains("Welcome to the Imperial"); })) {
+    if (!s.wait_until([&] { return !s.contains("Welcome to the Imperial"); })) {
       return false;
     }
   }
@@ -107,10 +107,10 @@ bool reach_central_command(door_session& s, bool skip_intro) {
   return s.wait_for_text("[E] Exit Void Lancer");
 }
 
-bool exit_game(door_session& s) {
-  s.type("E");
-  if (!s.wait_for_text("Do you wish to exit now (Y/N)? ")) return false;
-  s.type("Y");
+bool exit_game(door_session& s, terminal& t) {
+  t.type("E");
+  if (!t.wait_for_text("Do you wish to exit now (Y/N)? ")) return false;
+  t.type("Y");
   return s.wait_exit() == 0;
 }
 

@@ -21,14 +21,26 @@ bool type_login(door_session& s, const std::string& name);
 // Starts a local game in dir and logs in.
 std::unique_ptr<door_session> start_login(const game_dir& dir, const std::string& name);
 
+// The steps below type and watch on one end of a session: the console of a local game, the
+// caller's line of a game run for a BBS.
+
 // Types a new pilot's captain and ship names and the graphics choice ('1' to '3') and waits
 // for the intro; true when every screen came.
-bool register_pilot(door_session& s, const std::string& captain, const std::string& ship,
+bool register_pilot(terminal& t, const std::string& captain, const std::string& ship,
                     char graphics = '1');
 // From the intro (or, with skip_intro false, the title screen) to Central Command.
-bool reach_central_command(door_session& s, bool skip_intro = true);
+bool reach_central_command(terminal& t, bool skip_intro = true);
 // Leaves through "Exit Void Lancer" and waits for the end; true for exit code 0.
-bool exit_game(door_session& s);
+bool exit_game(door_session& s, terminal& t);
+
+inline bool register_pilot(door_session& s, const std::string& captain, const std::string& ship,
+                           char graphics = '1') {
+  return register_pilot(s.console(), captain, ship, graphics);
+}
+inline bool reach_central_command(door_session& s, bool skip_intro = true) {
+  return reach_central_command(s.console(), skip_intro);
+}
+inline bool exit_game(door_session& s) { return exit_game(s, s.console()); }
 
 // A whole first call: login, registration, Central Command, exit.
 bool register_and_leave(const game_dir& dir, const std::string& name, const std::string& captain,
