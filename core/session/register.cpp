@@ -28,7 +28,7 @@ struct claim {
 
 bool blank(const char* name) { return name[std::strspn(name, " ")] == '\0'; }
 
-void print_captain_taken(const char* name) {
+void print_captain_taken(const char* name, int /*holder*/) {
   door_printf(
       "\r\nWait just a second!  There's already a pilot around here who goes by \r\n\"%s\".  "
       "You'll have to pick something else.\r\n\r\n",
@@ -42,28 +42,29 @@ void print_ship_taken(const char* name, int holder) {
       name, game().index[static_cast<std::size_t>(holder)].captain_name);
 }
 
+// How one of the two names is asked for and checked.
+struct name_question {
+  const char* prompt;
+  int (*holder)(const char* name, int skip);
+  void (*print_taken)(const char* name, int holder);
+};
+
+constexpr name_question captain_question{"You print: Captain ", captain_name_holder,
+                                         print_captain_taken};
+constexpr name_question ship_question{"You print: USS ", ship_name_holder, print_ship_taken};
+
 // Reads a name until it holds something and no other slot has it, checked against the index
 // as it is now; the slot a new pilot would get does not count as another slot.
-void ask_captain_name(char (&name)[26]) {
+template <std::size_t N>
+void ask_name(const name_question& question, char (&name)[N]) {
   for (;;) {
-    door_printf("You print: Captain ");
-    input_line(name, sizeof name - 1, true, "", true);
+    door_printf("%s", question.prompt);
+    input_line(name, static_cast<int>(N) - 1, true, "", true);
     if (blank(name)) continue;
     load_index();
-    if (captain_name_holder(name, first_free_slot()) < 0) return;
-    print_captain_taken(name);
-  }
-}
-
-void ask_ship_name(char (&name)[14]) {
-  for (;;) {
-    door_printf("You print: USS ");
-    input_line(name, sizeof name - 1, true, "", true);
-    if (blank(name)) continue;
-    load_index();
-    const int holder = ship_name_holder(name, first_free_slot());
+    const int holder = question.holder(name, first_free_slot());
     if (holder < 0) return;
-    print_ship_taken(name, holder);
+    question.print_taken(name, holder);
   }
 }
 
@@ -136,9 +137,9 @@ void ask_for_ship_name() {
 registration register_pilot(const char* user_name) {
   pilot_names names;
   greet_new_pilot();
-  ask_captain_name(names.captain);
+  ask_name(captain_question, names.captain);
   ask_for_ship_name();
-  ask_ship_name(names.ship);
+  ask_name(ship_question, names.ship);
   const int graphics = choose_graphics();
   for (;;) {
     const claim result = claim_slot(user_name, names, graphics);
@@ -150,12 +151,12 @@ registration register_pilot(const char* user_name) {
       case claim_outcome::full:
         refuse_login(roster_full_message);
       case claim_outcome::captain_taken:
-        print_captain_taken(names.captain);
-        ask_captain_name(names.captain);
+        print_captain_taken(names.captain, result.slot);
+        ask_name(captain_question, names.captain);
         break;
       case claim_outcome::ship_taken:
         print_ship_taken(names.ship, result.slot);
-        ask_ship_name(names.ship);
+        ask_name(ship_question, names.ship);
         break;
     }
   }

@@ -24,7 +24,7 @@ std::string program_path() {
 }
 
 std::string data_path() {
-  const std::string data = env_or_empty("VL_DATA");
+  std::string data = env_or_empty("VL_DATA");
 #ifdef VL_SOURCE_DATA
   if (data.empty()) return VL_SOURCE_DATA;
 #endif

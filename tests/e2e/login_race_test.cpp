@@ -80,6 +80,7 @@ class LoginRace : public ::testing::Test {
 
 std::vector<std::string> numbered(const std::string& stem, int count) {
   std::vector<std::string> names;
+  names.reserve(static_cast<std::size_t>(count));
   for (int i = 0; i < count; ++i) names.push_back(stem + " " + static_cast<char>('A' + i) + "x");
   return names;
 }
