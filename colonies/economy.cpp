@@ -50,6 +50,9 @@ void stock_imperial_world(colony_record& c) {
 }
 
 void update_colony(int n, bool maintenance) {
+  // Held from the load to the last store, so two nodes never simulate the same time twice or
+  // store over each other's update (a revolt's new owner among it).
+  const colony_store_batch update;
   load_colony(n);
   switch (game().colony.owner) {
     case imperial_owner:

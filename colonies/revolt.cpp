@@ -1,5 +1,6 @@
 #include "colonies/revolt.h"
 
+#include <algorithm>
 #include <cmath>
 #include <cstdarg>
 #include <cstdio>
@@ -125,16 +126,10 @@ void colony_revolts() {
 void colony_breaks_away() {
   colony_record& c = colony();
   if (c.owner >= 0) {
-    game_state& g = game();
-    const std::int16_t remembered = g.current_slot;
-    g.current_slot = c.owner;
-    load_roster();
-    for (std::int16_t& entry : g.roster.colonies) {
-      if (entry == c.number) entry = no_colony;
-    }
-    store_roster();
-    g.current_slot = remembered;
-    if (remembered >= 0 && remembered < player_slots()) load_roster();
+    // The owner may be in the game on another node; that node's next store keeps this change.
+    update_roster(c.owner, [number = c.number](roster_record& owner) {
+      std::replace(owner.colonies.begin(), owner.colonies.end(), number, no_colony);
+    });
   }
   c.owner = independent;
   c.port_access = owner_only;

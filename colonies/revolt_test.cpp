@@ -194,18 +194,17 @@ TEST_F(revolt_test, content_colonies_never_roll) {
   EXPECT_EQ(dice.used(), 0U);
 }
 
-TEST_F(revolt_test, breaking_away_leaves_the_owners_list_and_restores_the_current_player) {
+TEST_F(revolt_test, breaking_away_leaves_the_owners_list_and_the_current_player_alone) {
   roster_record owner;
   owner.colonies.fill(no_colony);
   owner.colonies[0] = 1;
   owner.colonies[4] = 3;
   owner.colonies[11] = 1;
+  owner.kills = 9;
   put_roster(2, owner);
-  roster_record current;
-  current.kills = 77;
-  put_roster(4, current);
+  put_roster(4, roster_record{});
   game().current_slot = 4;
-  game().roster.kills = 0;
+  game().roster.kills = 77;
   colony_record c = rebel_colony(1000.0, 20.0);
   c.tax_rate = 30.0;
   c.surplus = 10.0;
@@ -216,11 +215,12 @@ TEST_F(revolt_test, breaking_away_leaves_the_owners_list_and_restores_the_curren
   colony_breaks_away();
 
   EXPECT_EQ(game().current_slot, 4);
-  EXPECT_EQ(game().roster.kills, 77) << "the current player's record is loaded again";
+  EXPECT_EQ(game().roster.kills, 77) << "what the current player has not stored yet stays";
   const roster_record after = stored_roster(2);
   for (int i = 0; i < colonies_per_player; ++i) {
     EXPECT_EQ(after.colonies[static_cast<std::size_t>(i)], i == 4 ? 3 : no_colony) << i;
   }
+  EXPECT_EQ(after.kills, 9);
   const colony_record free = stored_colony(1);
   EXPECT_EQ(free.owner, -2);
   EXPECT_EQ(free.port_access, -1);
@@ -229,16 +229,6 @@ TEST_F(revolt_test, breaking_away_leaves_the_owners_list_and_restores_the_curren
   EXPECT_DOUBLE_EQ(free.draft_rate, 5.0);
   EXPECT_DOUBLE_EQ(free.max_troops, 70.0);          // 1000 x 0.05 + 20
   EXPECT_DOUBLE_EQ(free.fighters_threshold, 43.5);  // 70 x 0.05 + 40
-}
-
-TEST_F(revolt_test, breaking_away_without_a_valid_current_slot_loads_no_player) {
-  put_roster(2, roster_record{});
-  game().current_slot = -1;
-  game().roster.kills = 5;
-  game().colony = rebel_colony(100.0, 0.0);
-  colony_breaks_away();
-  EXPECT_EQ(game().current_slot, -1);
-  EXPECT_EQ(game().roster.kills, 0) << "the owner's record is what was loaded last";
 }
 
 }  // namespace

@@ -8,6 +8,7 @@
 #include <vector>
 
 #include "core/game_state.h"
+#include "core/roster_merge.h"
 #include "core/settings.h"
 #include "door/clock.h"
 #include "door/entry.h"
@@ -122,6 +123,41 @@ template <game_record R>
 file_failure store_record(const file_operation& op, std::int64_t number, const R& record) {
   record_bytes<R> bytes = encode(record);
   return move_block(op, number, R::size, bytes);
+}
+
+// Reads record number through the writer's open of store_op, lets change edit it and writes
+// it back before the file is let go, so no other node's store falls in between.
+template <game_record R>
+file_failure update_record(const file_operation& load_op, const file_operation& store_op,
+                           std::int64_t number, const std::function<void(R&)>& change) {
+  file_failure failure;
+  SharedFile file;
+  set_shared_file_path(file, store_op.file);
+  const int status = open_shared_file(file, store_op.mode, true, false);
+  if (status != file_ok) {
+    describe_open(failure, store_op, status);
+    return failure;
+  }
+  record_bytes<R> bytes{};
+  const file_operation* failed_op = &load_op;
+  int result = transfer_block(file, load_op, number, R::size, bytes);
+  if (result == transfer_ok) {
+    R record = decode<R>(bytes);
+    change(record);
+    bytes = encode(record);
+    failed_op = &store_op;
+    result = transfer_block(file, store_op, number, R::size, bytes);
+  }
+  if (close_shared_file(file) != file_ok && result == transfer_ok) result = transfer_short;
+  if (result != transfer_ok) describe_transfer(failure, *failed_op, result, number);
+  return failure;
+}
+
+// The current slot's record as this node now knows it to be on disk.
+void remember_roster_read() {
+  game_state& g = game();
+  g.roster_read = g.roster;
+  g.roster_read_slot = g.current_slot;
 }
 
 // A whole-table file: pieces laid end to end from offset 0.
@@ -277,15 +313,42 @@ file_failure try_create_roster() {
 }
 
 file_failure try_load_roster() {
-  return load_record(load_roster_op, game().current_slot, game().roster);
+  file_failure failure = load_record(load_roster_op, game().current_slot, game().roster);
+  if (!failure.failed()) remember_roster_read();
+  return failure;
 }
 
 file_failure try_store_roster() {
-  return store_record(store_roster_op, game().current_slot, game().roster);
+  game_state& g = game();
+  file_failure failure;
+  if (g.roster_read_slot != g.current_slot) {
+    failure = store_record(store_roster_op, g.current_slot, g.roster);
+  } else {
+    failure = update_record<roster_record>(
+        load_roster_op, store_roster_op, g.current_slot, [&g](roster_record& on_disk) {
+          keep_changes_of_other_nodes(g.roster_read, on_disk, g.roster);
+          on_disk = g.roster;
+        });
+  }
+  if (!failure.failed()) remember_roster_read();
+  return failure;
+}
+
+file_failure try_update_roster(int slot, const std::function<void(roster_record&)>& change) {
+  return update_record(load_roster_op, store_roster_op, slot, change);
 }
 
 file_failure try_load_colony(int number) {
-  return load_record(load_colony_op, number, game().colony);
+  if (batch_depth == 0) return load_record(load_colony_op, number, game().colony);
+  record_bytes<colony_record> bytes{};
+  file_failure failure;
+  const int result = transfer_block(batch_file, load_colony_op, number, colony_record::size, bytes);
+  if (result != transfer_ok) {
+    describe_transfer(failure, load_colony_op, result, number);
+  } else {
+    game().colony = decode<colony_record>(bytes);
+  }
+  return failure;
 }
 
 file_failure try_store_colony(int number) {
@@ -358,6 +421,9 @@ void update_index(const std::function<int()>& change) { end_on(try_update_index(
 void create_roster() { end_on(try_create_roster()); }
 void load_roster() { end_on(try_load_roster()); }
 void store_roster() { end_on(try_store_roster()); }
+void update_roster(int slot, const std::function<void(roster_record&)>& change) {
+  end_on(try_update_roster(slot, change));
+}
 void load_colony(int number) { end_on(try_load_colony(number)); }
 void store_colony(int number) { end_on(try_store_colony(number)); }
 void load_system(int number) { end_on(try_load_system(number)); }

@@ -31,6 +31,7 @@ file_failure try_update_index(const std::function<int()>& change);
 file_failure try_create_roster();
 file_failure try_load_roster();
 file_failure try_store_roster();
+file_failure try_update_roster(int slot, const std::function<void(roster_record&)>& change);
 file_failure try_load_colony(int number);
 file_failure try_store_colony(int number);
 file_failure try_load_system(int number);
@@ -48,9 +49,14 @@ void store_index();
 void update_index(const std::function<int()>& change);
 // Frees every index slot, stamps the header and writes both roster files afresh.
 void create_roster();
-// The current slot's record.
+// The current slot's record. A store over the record this node last read or wrote for that
+// slot keeps what other nodes changed in it meanwhile (core/roster_merge.h), under the file's
+// writer's lock from the read to the write, and leaves the result in game().roster.
 void load_roster();
 void store_roster();
+// Changes another slot's record on disk in one step under the writer's lock, without touching
+// game().roster: how a node changes a record that some other node may hold in memory.
+void update_roster(int slot, const std::function<void(roster_record&)>& change);
 void load_colony(int number);
 void store_colony(int number);
 void load_system(int number);
@@ -65,10 +71,12 @@ void store_angles();
 void load_stars();
 void store_stars();
 
-// While one lives, store_colony writes through a single open of VLColony.DAT instead of
-// opening the file for every record (a colony brought up to date stores itself after each
-// step). Other nodes' writers wait for the batch to end, so keep it short. Batches nest; the
-// outermost opens and closes the file, and a failed open ends the door.
+// While one lives, load_colony and store_colony go through a single open of VLColony.DAT that
+// holds the writer's lock, instead of opening the file for every record (a colony brought up
+// to date stores itself after each step). A load, change and store inside one batch is
+// therefore one step for every other node. Other nodes' writers wait for the batch to end, so
+// keep it short. Batches nest; the outermost opens and closes the file, and a failed open ends
+// the door.
 class colony_store_batch {
  public:
   colony_store_batch();

@@ -73,6 +73,37 @@ TEST_F(data_files_test, IndexAndRosterRoundTrip) {
   EXPECT_EQ(read_file("VLRoster.DAT").substr(3833U * 3, 10), "JOHN SMITH");
 }
 
+// Another node changes the record while this node holds it in memory: its store keeps the
+// colony taken out and the credits paid in elsewhere, and its own fields.
+TEST_F(data_files_test, StoreOfAHeldRecordKeepsWhatOtherNodesChanged) {
+  ASSERT_EQ(message_of(try_load_index()), "");
+  game().current_slot = 1;
+  game().roster.colonies = {4, 5, -1, -1, -1, -1, -1, -1, -1, -1, -1, -1};
+  game().roster.bank_credits = 1000.0;
+  ASSERT_EQ(message_of(try_store_roster()), "");
+  ASSERT_EQ(message_of(try_load_roster()), "");
+
+  ASSERT_EQ(message_of(try_update_roster(1,
+                                         [](roster_record& r) {
+                                           r.colonies[1] = no_colony;
+                                           r.bank_credits += 250.0;
+                                           r.kills = 99;
+                                         })),
+            "");
+  EXPECT_EQ(game().roster.colonies[1], 5) << "an update leaves the record in memory alone";
+  game().roster.kills = 3;
+  game().roster.bank_credits -= 100.0;
+  ASSERT_EQ(message_of(try_store_roster()), "");
+  EXPECT_EQ(game().roster.colonies[1], no_colony);
+  EXPECT_DOUBLE_EQ(game().roster.bank_credits, 1150.0);
+
+  const roster_record merged = game().roster;
+  ASSERT_EQ(message_of(try_load_roster()), "");
+  EXPECT_EQ(encode(game().roster), encode(merged));
+  EXPECT_EQ(game().roster.colonies[0], 4);
+  EXPECT_EQ(game().roster.kills, 3);
+}
+
 TEST_F(data_files_test, RecordFilesNameTheirFailures) {
   write_file("VLColony.DAT", std::string(456U * 2, '\0'));
   write_file("VLPlanet.DAT", std::string(378U * 3, '\0'));

@@ -22,6 +22,10 @@ struct game_state {
   // The player slot whose roster record is current, and the current records.
   std::int16_t current_slot = 0;
   roster_record roster;
+  // The record of roster_read_slot as this node last read or wrote it: what a store of the
+  // current record tells other nodes' changes by.
+  roster_record roster_read;
+  std::int16_t roster_read_slot = -1;
   colony_record colony;
   star_system system;
 

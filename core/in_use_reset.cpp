@@ -8,9 +8,6 @@ void reset_in_use() {
   game_state& g = game();
   for (int slot = 0; slot < player_slots(); ++slot) {
     if (g.index[static_cast<std::size_t>(slot)].user_name[0] == '\0') continue;
-    g.current_slot = static_cast<std::int16_t>(slot);
-    load_roster();
-    g.roster.in_use = 0;
-    store_roster();
+    update_roster(slot, [](roster_record& r) { r.in_use = 0; });
   }
 }

@@ -78,6 +78,7 @@ void spread_debt_over_colonies(double shortfall) {
   if (owned == 0 || shortfall <= 0.0) return;
   for (const std::int16_t number : colonies) {
     if (number == no_colony) continue;
+    const colony_store_batch one_step;
     load_colony(number);
     game().colony.loan_left += 2.0 * shortfall / owned;
     store_colony(number);

@@ -56,7 +56,7 @@ void run_colony_pass(std::time_t now) {
 
 void daily_maintenance() {
   game_state& g = game();
-  // A colony that breaks away restores the current player afterwards; slot 0 is always valid.
+  // The score pass restores the current player afterwards; slot 0 is always valid.
   g.current_slot = 0;
   const std::time_t now = door_clock().wall_time();
   const std::time_t since = now - g.last_maintenance_time;
