@@ -1,5 +1,7 @@
 #include "keys.h"
 
+#include <poll.h>
+
 #include <algorithm>
 #include <cstring>
 
@@ -8,6 +10,7 @@
 #include "door_state.h"
 #include "entry.h"
 #include "key_wait.h"
+#include "line_signals.h"
 #include "output.h"
 
 namespace {
@@ -113,12 +116,24 @@ char* upper_string(char* text) {
 }
 
 int door_delay(int seconds) {
-  if (connection* line = caller_line()) line->drain();
+  connection* line = caller_line();
+  if (line != nullptr) line->drain();
+  // A key typed meanwhile keeps the line readable; it waits for the next key wait, and only
+  // the hang-up signal can cut the rest of the delay short.
+  bool watch_line = line != nullptr && line->input_fd() >= 0;
   clock_source& clock = door_clock();
   const std::int64_t deadline = clock.monotonic_ms() + std::int64_t{seconds} * 1000;
-  for (std::int64_t left = deadline - clock.monotonic_ms(); left > 0;
+  for (std::int64_t left = deadline - clock.monotonic_ms(); left > 0 && !carrier_lost();
        left = deadline - clock.monotonic_ms()) {
-    clock.wait(nullptr, 0, left);
+    pollfd watch[2];
+    nfds_t count = 0;
+    if (hangup_fd() >= 0) watch[count++] = {hangup_fd(), POLLIN, 0};
+    if (watch_line) watch[count++] = {line->input_fd(), POLLIN, 0};
+    clock.wait(watch, count, left);
+    if (watch_line) {
+      line->pump();
+      watch_line = line->bytes_waiting() == 0;
+    }
   }
   return 0;
 }

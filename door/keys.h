@@ -28,7 +28,8 @@ int to_lower(int c);
 // Raises every character of text in place and returns it.
 char* upper_string(char* text);
 
-// Waits until queued output has left (while a caller is online), then the given seconds.
+// Waits until queued output has left (while a caller is online), then the given seconds; a
+// hang-up ends the wait, since nobody is left to wait for.
 int door_delay(int seconds);
 
 // The game's handler for the time guard: called with -3 at the five-minute warning and with

@@ -191,6 +191,16 @@ TEST_F(keys_test, DoorDelayDrainsTheLineFirstThenWaitsTheSeconds) {
   EXPECT_EQ(time.clock.slept_ms(), 4000);
 }
 
+// Nobody is left to wait for once the caller has hung up: the pause of a fatal error or a
+// page ends at once, so the door saves the player and ends within moments.
+TEST_F(keys_test, DoorDelayEndsWhenTheCallerHangsUp) {
+  time.clock.at(1200, [this] { line.drop_carrier(); });
+  EXPECT_EQ(door_delay(5), 0);
+  EXPECT_EQ(time.clock.slept_ms(), 1200);
+  door_delay(3);
+  EXPECT_EQ(time.clock.slept_ms(), 1200) << "a delay after the hang-up does not wait at all";
+}
+
 int handled_key = -1;
 int sysop_keys(int key) {
   handled_key = key;

@@ -1,0 +1,454 @@
+#include "tests/e2e/multinode_caller.h"
+
+#include <signal.h>
+
+#include <algorithm>
+#include <filesystem>
+#include <memory>
+#include <optional>
+#include <random>
+#include <string_view>
+#include <system_error>
+
+namespace e2e::multinode {
+namespace {
+
+using clock = std::chrono::steady_clock;
+
+constexpr std::string_view captain_prompt = "You print: Captain ";
+constexpr std::string_view title_marker = " Version 1.10  -  ";
+constexpr std::string_view refused_text = "You are already logged in on another node.";
+constexpr std::string_view full_text = "Sorry, but the roster file is filled.";
+constexpr std::string_view central_full = "[E] Exit Void Lancer";
+constexpr std::string_view central_expert = "C,I,E";
+constexpr std::string_view imperial_full = "[R] Return to Central Command";
+constexpr std::string_view imperial_expert = "C,T,P,V,S";
+constexpr std::string_view any_key = "Press any key to continue...";
+constexpr int socket_fd = 60;
+constexpr int probe_node_offset = 100;
+constexpr int killed_status = 128 + SIGKILL;
+constexpr duration screen_timeout = 20s;
+constexpr duration end_timeout = 20s;
+
+std::string drop_directory(const game_dir& dir, int node, const std::string& user) {
+  const std::string name = "node" + std::to_string(node);
+  std::filesystem::create_directories(dir / name);
+  std::string nodes;
+  for (int n = 0; n < node; ++n) nodes += "COM1\r\n";
+  dir.write_file(name + "/NODES.BBS", nodes);
+  dir.write_file(name + "/PORTS.BBS", "COM1 3F8 IRQ4 INTR NONE NO\r\n");
+  dir.write_file(name + "/DOOR32.SYS", "2\r\n" + std::to_string(socket_fd) +
+                                           "\r\n38400\r\nMany Nodes BBS\r\n1\r\n" + user + "\r\n" +
+                                           user + "\r\n100\r\n60\r\n1\r\n" + std::to_string(node) +
+                                           "\r\n");
+  std::string door_sys;
+  for (int line = 1; line <= 31; ++line) {
+    const char* text = line == 1    ? "COM1:"
+                       : line == 6  ? "N"
+                       : line == 8  ? "Y"
+                       : line == 15 ? "100"
+                       : line == 18 ? "3600"
+                                    : "";
+    door_sys += (line == 10 ? user : std::string(text)) + "\r\n";
+  }
+  dir.write_file(name + "/DOOR.SYS", door_sys);
+  return (dir / name).string();
+}
+
+// One program and the end of it the caller types into and reads.
+struct node_view {
+  std::unique_ptr<door_session> session;
+  terminal* line = nullptr;
+  std::size_t mark = 0;  // output before this was there before the last key
+};
+
+node_view open_node(const game_dir& dir, int node, line_type line, const std::string& user) {
+  node_view view;
+  view.session = start_node(dir, node, line, user);
+  view.line = &caller_end(*view.session, line);
+  return view;
+}
+
+class call {
+ public:
+  call(const game_dir& dir, const call_plan& plan, player_expectation& p)
+      : dir_(dir), plan_(plan), p_(p), random_(plan.seed) {}
+
+  call_outcome run() {
+    before_ = saved_state();
+    try {
+      node_ = open_node(dir_, plan_.node, plan_.line, p_.who.user);
+    } catch (const std::system_error& error) {
+      note(std::string("the node could not be started: ") + error.what());
+      return out_;
+    }
+    started_ = clock::now();
+    if (enter()) play();
+    finish();
+    return out_;
+  }
+
+ private:
+  static constexpr int fault_due = -2;
+  static constexpr int gone = -1;
+
+  // Waits for the first of markers in what the node sent since the last key; gone when it did
+  // not come (a finding), fault_due when the planned fault's moment came first.
+  int expect(node_view& view, std::initializer_list<std::string_view> markers, const char* what,
+             bool faults = true) {
+    int found = gone;
+    const auto seen = [&] {
+      const std::string& raw = view.line->raw();
+      for (std::size_t i = 0; i < markers.size(); ++i) {
+        if (raw.find(markers.begin()[i], view.mark) != std::string::npos) {
+          found = static_cast<int>(i);
+          return true;
+        }
+      }
+      return false;
+    };
+    const bool faulting = faults && plan_.planned != fault::none;
+    const auto deadline = clock::now() + screen_timeout;
+    const auto until = faulting ? std::min(deadline, fault_time()) : deadline;
+    view.line->wait_until(seen, std::chrono::ceil<duration>(until - clock::now()));
+    if (found >= 0) return found;
+    if (faulting && clock::now() >= fault_time()) return fault_due;
+    note(std::string(what) + " did not come:\n" + view.line->dump());
+    return gone;
+  }
+
+  int expect(std::initializer_list<std::string_view> markers, const char* what) {
+    return expect(node_, markers, what);
+  }
+
+  // Keeps reading for a while as a player thinks; false when the fault came due meanwhile.
+  bool think(int most_ms) {
+    const duration pause(std::uniform_int_distribution<int>(0, most_ms)(random_));
+    const bool faulting = plan_.planned != fault::none;
+    const auto until =
+        faulting ? std::min(clock::now() + pause, fault_time()) : clock::now() + pause;
+    node_.line->wait_until([] { return false; }, std::chrono::ceil<duration>(until - clock::now()));
+    return !(faulting && clock::now() >= fault_time());
+  }
+
+  static void press(node_view& view, std::string_view keys) {
+    view.mark = view.line->raw().size();
+    view.line->type(keys);
+  }
+  void press(std::string_view keys) { press(node_, keys); }
+
+  clock::time_point fault_time() const { return started_ + plan_.fault_after; }
+
+  void note(const std::string& finding) {
+    out_.findings.push_back("node " + std::to_string(plan_.node) + ", " + p_.who.user + ": " +
+                            finding);
+  }
+
+  // From the start of the program to the title screen; false when the call ended there.
+  bool enter() {
+    ++p_.most_calls;
+    int r = expect({captain_prompt, title_marker, refused_text, full_text}, "the login");
+    if (r == 0) {
+      if (!register_pilot()) return false;
+      r = expect({title_marker}, "the title screen after the intro");
+      r = r == 0 ? 1 : r;
+    }
+    if (r == 2 || r == 3) {
+      out_.refused = r == 2;
+      note(r == 2 ? "locked out: refused as logged in elsewhere" : "the roster was full");
+      press(" ");
+      ended_ = wait_end();
+      return false;
+    }
+    if (r != 1) return false;
+    out_.entered = true;
+    p_.registered = registration::yes;
+    ++p_.fewest_calls;
+    press(" ");
+    return true;
+  }
+
+  bool register_pilot() {
+    press(p_.who.captain + "\r");
+    if (expect({"You print: USS "}, "the ship name question") != 0) return false;
+    press(p_.who.ship + "\r");
+    if (expect({"Desired graphics: "}, "the graphics question") != 0) return false;
+    const int graphics = std::uniform_int_distribution<int>(0, 2)(random_);
+    if (p_.registered == registration::no) p_.registered = registration::maybe;
+    p_.graphics.insert(graphics);
+    press(std::string(1, static_cast<char>('1' + graphics)));
+    if (expect({"Welcome to the Imperial Flight Academy"}, "the intro") != 0) return false;
+    p_.registered = registration::yes;
+    p_.graphics = {graphics};
+    p_.expert = {0};
+    p_.has_ship = {false};
+    out_.registered = true;
+    press(" ");
+    return true;
+  }
+
+  // Waits for Central Command and notes how it is shown; false when the call ended.
+  bool at_central() {
+    const int r = expect({central_full, central_expert}, "Central Command");
+    if (r < 0) return false;
+    const std::string shown = node_.line->raw().substr(node_.mark);
+    has_ship_ = shown.find("Build your ship") == std::string::npos &&
+                shown.find("S,B,C") == std::string::npos;
+    expert_ = r == 1;
+    return true;
+  }
+
+  bool at_imperial() {
+    const int r = expect({imperial_full, imperial_expert}, "Imperial Control");
+    expert_ = r == 1;
+    return r >= 0;
+  }
+
+  void play() {
+    if (!at_central()) return;
+    for (int action = 0; action < plan_.actions; ++action) {
+      if (!think(300) || !act() || !at_central()) return;
+    }
+    if (plan_.probe && !probe_second_login()) return;
+    leave();
+  }
+
+  // One visit from Central Command; false when the call ended on the way.
+  bool act() {
+    switch (std::uniform_int_distribution<int>(0, 5)(random_)) {
+      case 0:
+      case 1:
+        return has_ship_ ? visit_closed("F") : build_ship();
+      case 2:
+      case 3:
+        return imperial_control();
+      default:
+        return visit_closed(std::uniform_int_distribution<int>(0, 1)(random_) == 0 ? "S" : "C");
+    }
+  }
+
+  bool visit_closed(std::string_view key) {
+    press(key);
+    if (expect({"is not available in this version."}, "the closed screen") != 0 ||
+        expect({any_key}, "its key prompt") != 0) {
+      return false;
+    }
+    press(" ");
+    return true;
+  }
+
+  bool build_ship() {
+    press("B");
+    if (expect({"without building a ship"}, "the building sites") != 0) return false;
+    p_.has_ship.insert(true);
+    press(
+        std::string(1, static_cast<char>('A' + std::uniform_int_distribution<int>(0, 3)(random_))));
+    if (!at_central()) return false;
+    if (!has_ship_) note("the ship was bought but Central Command offers to build one");
+    p_.has_ship = {true};
+    out_.ship_built = true;
+    return true;
+  }
+
+  bool imperial_control() {
+    press("I");
+    if (!at_imperial()) return false;
+    const int visits = std::uniform_int_distribution<int>(1, 3)(random_);
+    for (int i = 0; i < visits; ++i) {
+      if (!think(200) || !imperial_step() || !at_imperial()) return false;
+    }
+    press("R");
+    return true;
+  }
+
+  bool imperial_step() {
+    switch (std::uniform_int_distribution<int>(0, 4)(random_)) {
+      case 0:
+        return change_graphics();
+      case 1: {
+        const int toggled = expert_ ? 0 : 1;
+        p_.expert.insert(toggled);
+        press("T");
+        if (!at_imperial()) return false;
+        p_.expert = {toggled};
+        return true;
+      }
+      case 2:
+        return read_documentation();
+      case 3:
+        press("S");
+        return true;
+      default:
+        return page_sysop();
+    }
+  }
+
+  bool change_graphics() {
+    press("C");
+    if (expect({"Desired graphics: "}, "the graphics question") != 0) return false;
+    const int graphics = std::uniform_int_distribution<int>(0, 2)(random_);
+    p_.graphics.insert(graphics);
+    press(std::string(1, static_cast<char>('1' + graphics)));
+    if (!at_imperial()) return false;
+    p_.graphics = {graphics};
+    return true;
+  }
+
+  bool read_documentation() {
+    press("V");
+    const int r = expect({"RETURN = More", any_key}, "the documentation");
+    if (r == 0) {
+      press("S");
+      if (expect({any_key}, "the end of the documentation") != 0) return false;
+    }
+    if (r < 0) return false;
+    press(" ");
+    return true;
+  }
+
+  // Mostly thought better of; now and then the five seconds of calling an absent sysop.
+  bool page_sysop() {
+    press("P");
+    if (expect({"page the sysop"}, "the page question") != 0) return false;
+    press(std::uniform_int_distribution<int>(0, 5)(random_) == 0 ? "Y" : "N");
+    return true;
+  }
+
+  // The same player calls in on a second node: that node must turn the caller away.
+  bool probe_second_login() {
+    const line_type other = plan_.line == line_type::socket ? line_type::pty : line_type::socket;
+    node_view second;
+    try {
+      second = open_node(dir_, plan_.node + probe_node_offset, other, p_.who.user);
+    } catch (const std::system_error& error) {
+      note(std::string("the second node could not be started: ") + error.what());
+      return true;
+    }
+    ++out_.probes;
+    const int r =
+        expect(second, {refused_text, title_marker, captain_prompt}, "the second login", false);
+    if (r == 0) {
+      press(second, " ");
+      if (second.session->wait_exit(end_timeout) == 0) ++out_.probes_refused;
+    } else if (r > 0) {
+      note("a second node let the player in while the first still plays");
+    }
+    if (second.session->running()) second.session->send_signal(SIGKILL);
+    second.session->wait_exit(end_timeout);
+    return true;
+  }
+
+  void leave() {
+    press("E");
+    if (expect({"Do you wish to exit now ("}, "the exit question") != 0) return;
+    if (std::uniform_int_distribution<int>(0, 4)(random_) == 0) {
+      press("N");
+      if (!at_central()) return;
+      press("E");
+      if (expect({"Do you wish to exit now ("}, "the exit question") != 0) return;
+    }
+    press("Y");
+    ended_ = wait_end();
+  }
+
+  // Waits for the program to end; false when the planned fault came due first.
+  bool wait_end() {
+    const bool faulting = plan_.planned != fault::none;
+    const auto until =
+        faulting ? std::min(clock::now() + end_timeout, fault_time()) : clock::now() + end_timeout;
+    node_.session->wait_until([&] { return node_.session->finished(); },
+                              std::chrono::ceil<duration>(until - clock::now()));
+    return node_.session->finished();
+  }
+
+  void finish() {
+    if (!ended_ && node_.session->running() && plan_.planned != fault::none &&
+        clock::now() >= fault_time()) {
+      cut_short();
+      return;
+    }
+    if (!ended_ && node_.session->running()) {
+      node_.session->send_signal(SIGKILL);
+      node_.session->wait_exit(end_timeout);
+      return;
+    }
+    node_.session->wait_exit(end_timeout);
+    const auto status = node_.session->exit_status();
+    if (status != 0) note("the node ended with status " + std::to_string(status.value_or(-1)));
+    if (out_.entered) check_saved();
+  }
+
+  void cut_short() {
+    out_.happened = plan_.planned;
+    if (plan_.planned == fault::kill) {
+      node_.session->send_signal(SIGKILL);
+      const auto status = node_.session->wait_exit(end_timeout);
+      if (status != killed_status && status != 0) note("a killed node did not end as killed");
+      return;
+    }
+    node_.line->hang_up();
+    const auto hung_up = clock::now();
+    const auto status = node_.session->wait_exit(end_timeout);
+    out_.hang_up_seconds = std::chrono::duration<double>(clock::now() - hung_up).count();
+    if (status != 0) {
+      note("after the hang-up the node ended with status " + std::to_string(status.value_or(-1)));
+    } else if (out_.entered) {
+      check_saved();
+    }
+  }
+
+  std::optional<roster_record> saved_state() const {
+    const int slot = slot_of(dir_, p_.who.user);
+    if (slot < 0) return std::nullopt;
+    return read_roster(dir_, slot);
+  }
+
+  // The player who was in the game left it saved: free to log in, one more call counted.
+  void check_saved() {
+    const auto after = saved_state();
+    if (!after) {
+      note("the player's record cannot be read after the call");
+      return;
+    }
+    const bool same_day = before_ && std::string(before_->last_call_date) == after->last_call_date;
+    const int calls = (same_day ? before_->calls_today : 0) + 1;
+    if (after->in_use != 0 || after->calls_today != calls) {
+      note("the player was not saved when the call ended (in use " + std::to_string(after->in_use) +
+           ", calls today " + std::to_string(after->calls_today) + " instead of " +
+           std::to_string(calls) + ")");
+    }
+  }
+
+  const game_dir& dir_;
+  const call_plan& plan_;
+  player_expectation& p_;
+  std::mt19937 random_;
+  call_outcome out_;
+  node_view node_;
+  clock::time_point started_;
+  std::optional<roster_record> before_;
+  bool has_ship_ = false;
+  bool expert_ = false;
+  bool ended_ = false;
+};
+
+}  // namespace
+
+std::unique_ptr<door_session> start_node(const game_dir& dir, int node, line_type line,
+                                         const std::string& user) {
+  const std::string drop = drop_directory(dir, node, user);
+  spawn_options options =
+      game_options(dir, {std::to_string(node), drop, line == line_type::socket ? "DOOR32" : "GAP"});
+  if (line == line_type::socket) options.line_fd = socket_fd;
+  return std::make_unique<door_session>(options);
+}
+
+terminal& caller_end(door_session& session, line_type line) {
+  return line == line_type::socket ? session.line() : session.console();
+}
+
+call_outcome play_call(const game_dir& dir, const call_plan& plan, player_expectation& p) {
+  return call(dir, plan, p).run();
+}
+
+}  // namespace e2e::multinode

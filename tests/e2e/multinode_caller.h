@@ -1,0 +1,60 @@
+#pragma once
+
+#include <chrono>
+#include <cstdint>
+#include <memory>
+#include <string>
+#include <vector>
+
+#include "tests/e2e/multinode_check.h"
+
+// One caller's call on one node, as a BBS starts it: drop files in the node's directory, the
+// real program on its own line, and a scripted player who registers or logs in, goes through
+// the menus the game offers and leaves, unless the call is cut short by a fault at a random
+// moment.
+namespace e2e::multinode {
+
+enum class line_type {
+  socket,  // DOOR32.SYS, comm type 2: the caller's connection is an inherited socket
+  pty,     // DOOR.SYS with NODES.BBS and PORTS.BBS: the line is standard input and output
+};
+
+enum class fault {
+  none,
+  kill,     // SIGKILL to the node's process
+  hang_up,  // the caller's line closes
+};
+
+struct call_plan {
+  int node = 1;
+  line_type line = line_type::socket;
+  fault planned = fault::none;
+  std::chrono::milliseconds fault_after{0};  // from the start of the program
+  int actions = 3;                           // menu visits before leaving
+  bool probe = false;  // a second login of the same player on another node while in the game
+  std::uint32_t seed = 1;
+};
+
+struct call_outcome {
+  bool entered = false;     // logged in: the title screen came
+  bool refused = false;     // turned away as already in the game
+  bool registered = false;  // a registration went through in this call
+  bool ship_built = false;
+  fault happened = fault::none;
+  double hang_up_seconds = -1.0;  // from the hang-up to the end of the process
+  int probes = 0;
+  int probes_refused = 0;
+  std::vector<std::string> findings;
+};
+
+// Starts the program for user on node as a BBS does, with fresh drop files in the node's own
+// directory; the end the caller types into is caller_end.
+std::unique_ptr<door_session> start_node(const game_dir& dir, int node, line_type line,
+                                         const std::string& user);
+terminal& caller_end(door_session& session, line_type line);
+
+// Plays the call of player p and brings p's expectation up to date with what it stored or may
+// have stored. The caller's whole life is in here: the process has ended when it returns.
+call_outcome play_call(const game_dir& dir, const call_plan& plan, player_expectation& p);
+
+}  // namespace e2e::multinode

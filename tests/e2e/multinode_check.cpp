@@ -1,0 +1,323 @@
+#include "tests/e2e/multinode_check.h"
+
+#include <strings.h>
+
+#include <algorithm>
+#include <cmath>
+#include <cstdarg>
+#include <cstdio>
+#include <fstream>
+#include <iterator>
+#include <map>
+#include <span>
+
+#include "core/records_codec.h"
+
+namespace e2e::multinode {
+namespace {
+
+constexpr double ship_price = 10000.0;
+constexpr int full_hull = 300;
+constexpr std::int16_t independent = -2;
+constexpr std::int16_t to_captain = 0;
+constexpr std::int16_t from_hyperwave = 3;
+
+class finding_list {
+ public:
+  explicit finding_list(std::vector<std::string>& out) : out_(out) {}
+  void add(const char* format, ...) __attribute__((format(printf, 2, 3))) {
+    char text[256];
+    va_list arguments;
+    va_start(arguments, format);
+    std::vsnprintf(text, sizeof text, format, arguments);
+    va_end(arguments);
+    out_.emplace_back(text);
+  }
+
+ private:
+  std::vector<std::string>& out_;
+};
+
+std::string whole_file(const std::filesystem::path& path) {
+  std::ifstream in(path, std::ios::binary);
+  return {std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>()};
+}
+
+template <game_record R>
+std::vector<R> records_of(const std::string& bytes, std::size_t offset = 0) {
+  std::vector<R> records;
+  const auto* data = reinterpret_cast<const std::uint8_t*>(bytes.data());
+  for (std::size_t at = offset; at + R::size <= bytes.size(); at += R::size) {
+    records.push_back(decode<R>(std::span<const std::uint8_t>(data + at, R::size)));
+  }
+  return records;
+}
+
+// The files as they lie on disk, decoded with the game's own codec.
+struct world_files {
+  std::vector<index_entry> index;
+  std::vector<roster_record> roster;
+  std::vector<star_system> systems;
+  std::vector<colony_record> colonies;
+  stars_header stars;
+};
+
+bool load_files(const game_dir& dir, world_files& w, finding_list& found) {
+  const struct {
+    const char* name;
+    std::size_t size;
+  } expected[] = {{"VLIndex.DAT", index_header::size + index_entry::size * max_players},
+                  {"VLRoster.DAT", roster_record::size * max_players},
+                  {"VLStars.DAT", stars_header::size + star_position::size * star_count},
+                  {"VLPlanet.DAT", star_system::size * star_count},
+                  {"VLTeams.DAT", team_record::size * team_count},
+                  {"VLAngles.DAT", angle_tables::size}};
+  bool whole = true;
+  for (const auto& file : expected) {
+    std::error_code error;
+    const auto size = std::filesystem::file_size(dir / file.name, error);
+    if (error || size != file.size) {
+      found.add("%s is %s long instead of %zu bytes", file.name,
+                error ? "not there or not" : std::to_string(size).c_str(), file.size);
+      whole = false;
+    }
+  }
+  if (!whole) return false;
+  w.index = records_of<index_entry>(whole_file(dir / "VLIndex.DAT"), index_header::size);
+  w.roster = records_of<roster_record>(whole_file(dir / "VLRoster.DAT"));
+  w.systems = records_of<star_system>(whole_file(dir / "VLPlanet.DAT"));
+  const std::string stars = whole_file(dir / "VLStars.DAT");
+  w.stars = records_of<stars_header>(stars.substr(0, stars_header::size)).front();
+  const std::string colonies = whole_file(dir / "VLColony.DAT");
+  if (colonies.size() != colony_record::size * static_cast<std::size_t>(w.stars.colony_count)) {
+    found.add("VLColony.DAT holds %zu bytes for %d colonies", colonies.size(),
+              w.stars.colony_count);
+    return false;
+  }
+  w.colonies = records_of<colony_record>(colonies);
+  return true;
+}
+
+bool used(const index_entry& entry) { return entry.user_name[0] != '\0'; }
+
+void check_names(const world_files& w, finding_list& found) {
+  std::map<std::string, int> users, captains, ships;
+  for (int slot = 0; slot < max_players; ++slot) {
+    const index_entry& entry = w.index[static_cast<std::size_t>(slot)];
+    if (!used(entry)) continue;
+    std::string user = entry.user_name;
+    std::transform(user.begin(), user.end(), user.begin(), ::toupper);
+    for (auto [names, name] :
+         {std::pair{&users, user}, std::pair{&captains, std::string(entry.captain_name)},
+          std::pair{&ships, std::string(entry.ship_name)}}) {
+      if (name.empty()) found.add("slot %d has an empty name", slot);
+      if (!names->emplace(name, slot).second) {
+        found.add("slots %d and %d share the name \"%s\"", names->at(name), slot, name.c_str());
+      }
+    }
+    const roster_record& r = w.roster[static_cast<std::size_t>(slot)];
+    if (strcasecmp(r.user_name, entry.user_name) != 0) {
+      found.add("slot %d: the index names %s, the roster %s", slot, entry.user_name, r.user_name);
+    }
+    if (r.in_use != 0) found.add("%s is still marked in use", entry.user_name);
+    if (r.graphics_mode < 0 || r.graphics_mode > 2 || r.menu_style > 1) {
+      found.add("%s has display settings %d/%d", entry.user_name, r.graphics_mode, r.menu_style);
+    }
+  }
+}
+
+void check_ship(const world_files& w, const roster_record& r, finding_list& found) {
+  const ship_record& s = r.ship;
+  if (s.hull_points == 0) return;
+  const bool placed = s.hull_points == full_hull && s.system >= 0 && s.system < star_count &&
+                      s.planet >= 0 && s.planet < planets_per_system;
+  if (!placed) {
+    found.add("%s has a ship of %d hull points at %d/%d", r.user_name, s.hull_points, s.system,
+              s.planet);
+    return;
+  }
+  const planet_entry& at =
+      w.systems[static_cast<std::size_t>(s.system)].planets[static_cast<std::size_t>(s.planet)];
+  if (at.exists == 0 || at.x != s.x || at.y != s.y) {
+    found.add("%s's ship is not where planet %d/%d is", r.user_name, s.system, s.planet);
+  }
+}
+
+template <class T>
+bool allowed(const std::set<T>& values, T value) {
+  return values.count(value) != 0;
+}
+
+void check_player(const world_files& w, const player_expectation& p, finding_list& found) {
+  int slot = -1;
+  for (int s = 0; s < max_players; ++s) {
+    const index_entry& entry = w.index[static_cast<std::size_t>(s)];
+    if (used(entry) && strcasecmp(entry.user_name, p.who.user.c_str()) == 0) slot = s;
+  }
+  const char* user = p.who.user.c_str();
+  if ((slot >= 0 && p.registered == registration::no) ||
+      (slot < 0 && p.registered == registration::yes)) {
+    found.add("%s is %sregistered against what the run saw", user, slot >= 0 ? "" : "not ");
+  }
+  if (slot < 0) return;
+  const roster_record& r = w.roster[static_cast<std::size_t>(slot)];
+  const bool has_ship = r.ship.hull_points != 0;
+  if (!allowed(p.graphics, static_cast<int>(r.graphics_mode)) ||
+      !allowed(p.expert, static_cast<int>(r.menu_style)) || !allowed(p.has_ship, has_ship)) {
+    found.add("%s lost a stored change: graphics %d, expert %d, ship %d", user, r.graphics_mode,
+              r.menu_style, has_ship ? 1 : 0);
+  }
+  if (r.total_calls < p.fewest_calls || r.total_calls > p.most_calls) {
+    found.add("%s has %d calls, the run made %d to %d", user, r.total_calls, p.fewest_calls,
+              p.most_calls);
+  }
+  const double bank = p.who.veteran ? veteran_bank - (has_ship ? ship_price : 0.0) : 0.0;
+  if (r.bank_credits != bank) {
+    found.add("%s has %.2f credits in the bank instead of %.2f", user, r.bank_credits, bank);
+  }
+  check_ship(w, r, found);
+}
+
+bool finite_amounts(const colony_record& c) {
+  for (const double amount : {c.colonists, c.mercenaries, c.metals, c.housing, c.loan_left, c.taxes,
+                              c.living_standard, c.metal_ores}) {
+    if (!std::isfinite(amount)) return false;
+  }
+  return true;
+}
+
+void check_colonies(const world_files& w, finding_list& found) {
+  std::map<int, int> holder;
+  for (int slot = 0; slot < max_players; ++slot) {
+    if (!used(w.index[static_cast<std::size_t>(slot)])) continue;
+    for (const std::int16_t number : w.roster[static_cast<std::size_t>(slot)].colonies) {
+      if (number == no_colony) continue;
+      if (number < 0 || number >= w.stars.colony_count || !holder.emplace(number, slot).second) {
+        found.add("colony %d is listed twice or does not exist (slot %d)", number, slot);
+        continue;
+      }
+      if (w.colonies[static_cast<std::size_t>(number)].owner != slot) {
+        found.add("slot %d lists colony %d, which belongs to %d", slot, number,
+                  w.colonies[static_cast<std::size_t>(number)].owner);
+      }
+    }
+  }
+  for (std::size_t n = 0; n < w.colonies.size(); ++n) {
+    const colony_record& c = w.colonies[n];
+    const bool placed = c.number == static_cast<std::int16_t>(n) && c.system >= 0 &&
+                        c.system < star_count && c.planet >= 0 && c.planet < planets_per_system &&
+                        w.systems[static_cast<std::size_t>(c.system)]
+                                .planets[static_cast<std::size_t>(c.planet)]
+                                .colony == c.number;
+    if (!placed || !finite_amounts(c) || c.owner < -3) {
+      found.add("colony record %zu does not decode to a colony of its planet", n);
+    } else if (c.owner >= 0 && holder.count(c.number) == 0) {
+      found.add("colony %zu belongs to slot %d, whose roster does not list it", n, c.owner);
+    }
+  }
+}
+
+int colony_at(const world_files& w, int system, int planet) {
+  if (system < 0 || system >= star_count || planet < 0 || planet >= planets_per_system) return -1;
+  return w.systems[static_cast<std::size_t>(system)]
+      .planets[static_cast<std::size_t>(planet)]
+      .colony;
+}
+
+// Each colony that broke away was reported once to the player it left, and every report of
+// independence names a colony that is free now and off that player's list.
+void check_revolt_reports(const world_files& w, const message_ledger& ledger,
+                          const std::set<int>& seeded_rebels, finding_list& found) {
+  std::map<int, int> reports;
+  for (const auto& [number, message] : ledger.messages()) {
+    revolt_report report;
+    if (message.header.from_kind != from_hyperwave || message.header.to_kind != to_captain ||
+        !read_revolt_report(message, report) || !report.independence) {
+      continue;
+    }
+    const int colony = colony_at(w, report.system, report.planet);
+    if (colony < 0 || colony >= static_cast<int>(w.colonies.size()) || message.header.to < 0 ||
+        message.header.to >= max_players) {
+      found.add("message %u reports a revolt on no colony", number);
+      continue;
+    }
+    ++reports[colony];
+    const auto& listed = w.roster[static_cast<std::size_t>(message.header.to)].colonies;
+    if (w.colonies[static_cast<std::size_t>(colony)].owner != independent ||
+        std::find(listed.begin(), listed.end(), colony) != listed.end()) {
+      found.add("colony %d broke away (message %u) but is still held", colony, number);
+    }
+  }
+  for (const int colony : seeded_rebels) {
+    const bool free = w.colonies[static_cast<std::size_t>(colony)].owner == independent;
+    const int count = reports.count(colony) != 0 ? reports.at(colony) : 0;
+    if (count != (free ? 1 : 0)) {
+      found.add("colony %d is %s and was reported free %d times", colony, free ? "free" : "held",
+                count);
+    }
+  }
+}
+
+// The unruly colonies the veterans were given: still taxed in full, or free since (nothing
+// but a revolt makes a colony free).
+std::set<int> seeded_rebels(const world_files& w) {
+  std::set<int> rebels;
+  for (std::size_t n = 0; n < w.colonies.size(); ++n) {
+    const colony_record& c = w.colonies[n];
+    if (c.tax_rate == 100.0 || c.owner == independent) rebels.insert(static_cast<int>(n));
+  }
+  return rebels;
+}
+
+bool expected_log_message(const std::string& message) {
+  static const char* const expected[] = {"Error: Loss of carrier.",
+                                         "You are already logged in on another node.",
+                                         "Maintenance was already executed ", "In-use flag of "};
+  return std::any_of(std::begin(expected), std::end(expected),
+                     [&](const char* start) { return message.rfind(start, 0) == 0; });
+}
+
+}  // namespace
+
+std::vector<std::string> unexpected_log_entries(const game_dir& dir) {
+  std::vector<std::string> entries;
+  const std::string log = whole_file(dir / "VOIDLNCR.ERR");
+  for (std::size_t start = 0; start < log.size();) {
+    std::size_t end = log.find("\r\n\r\n", start);
+    if (end == std::string::npos) end = log.size();
+    const std::string entry = log.substr(start, end - start);
+    const std::size_t body = entry.find("\r\n");
+    const std::string message = body == std::string::npos ? entry : entry.substr(body + 2);
+    if (!expected_log_message(message)) entries.push_back("error log: " + message);
+    start = end + 4;
+  }
+  return entries;
+}
+
+std::vector<std::string> leftover_files(const game_dir& dir) {
+  std::vector<std::string> left;
+  for (const auto& item : std::filesystem::recursive_directory_iterator(dir.path())) {
+    const std::string name = item.path().filename().string();
+    if (name.find(".~") != std::string::npos) left.push_back("left behind: " + name);
+  }
+  return left;
+}
+
+std::vector<std::string> check_world(const game_dir& dir,
+                                     const std::vector<player_expectation>& players,
+                                     message_ledger& ledger) {
+  std::vector<std::string> out;
+  finding_list found(out);
+  world_files w;
+  if (!load_files(dir, w, found)) return out;
+  check_names(w, found);
+  for (const player_expectation& p : players) check_player(w, p, found);
+  check_colonies(w, found);
+  ledger.take(read_message_base(dir), out);
+  check_revolt_reports(w, ledger, seeded_rebels(w), found);
+  for (auto& entry : unexpected_log_entries(dir)) out.push_back(std::move(entry));
+  for (auto& file : leftover_files(dir)) out.push_back(std::move(file));
+  return out;
+}
+
+}  // namespace e2e::multinode

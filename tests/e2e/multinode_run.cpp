@@ -1,0 +1,208 @@
+#include "tests/e2e/multinode_run.h"
+
+#include <algorithm>
+#include <atomic>
+#include <condition_variable>
+#include <cstdio>
+#include <mutex>
+#include <random>
+#include <thread>
+
+#include "tests/e2e/multinode_caller.h"
+#include "tests/e2e/multinode_check.h"
+
+namespace e2e::multinode {
+namespace {
+
+using clock = std::chrono::steady_clock;
+
+constexpr double slow_hang_up_seconds = 2.0;
+constexpr duration maintenance_timeout = 120s;
+
+class many_nodes {
+ public:
+  explicit many_nodes(const run_config& config) : config_(config) {
+    for (const pilot& p : make_pilots(config.veterans, config.recruits)) {
+      player_expectation e;
+      e.who = p;
+      e.registered = p.veteran ? registration::yes : registration::no;
+      players_.push_back(e);
+    }
+    busy_.assign(players_.size(), false);
+  }
+
+  run_summary run() {
+    const auto start = clock::now();
+    std::string why;
+    std::vector<pilot> pilots;
+    for (const player_expectation& e : players_) pilots.push_back(e.who);
+    if (!seed_world(dir_, pilots, why)) {
+      summary_.findings.push_back(why);
+      return summary_;
+    }
+    ledger_.take(read_message_base(dir_), summary_.findings);
+    deadline_ = clock::now() + config_.length;
+    std::vector<std::thread> threads;
+    for (int node = 1; node <= config_.nodes; ++node) {
+      threads.emplace_back([this, node] { node_loop(node); });
+    }
+    threads.emplace_back([this] { maintenance_loop(); });
+    for (std::thread& t : threads) t.join();
+    final_calls();
+    for (std::string& finding : check_world(dir_, players_, ledger_)) {
+      summary_.findings.push_back(std::move(finding));
+    }
+    summary_.messages = static_cast<int>(ledger_.messages().size());
+    summary_.colonies_freed = freed_colonies();
+    summary_.seconds = std::chrono::duration<double>(clock::now() - start).count();
+    return summary_;
+  }
+
+ private:
+  void node_loop(int node) {
+    std::mt19937 random(config_.seed * 7919U + static_cast<std::uint32_t>(node));
+    while (clock::now() < deadline_) {
+      const int player = take_player(random);
+      const call_plan plan = plan_call(node, random);
+      const call_outcome out = play_call(dir_, plan, players_[static_cast<std::size_t>(player)]);
+      give_back(player, out);
+    }
+  }
+
+  // A player no node is calling with, chosen at random; waits while every one is busy.
+  int take_player(std::mt19937& random) {
+    std::unique_lock lock(mutex_);
+    for (;;) {
+      std::vector<int> free;
+      for (std::size_t i = 0; i < busy_.size(); ++i) {
+        if (!busy_[i]) free.push_back(static_cast<int>(i));
+      }
+      if (!free.empty()) {
+        const int chosen =
+            free[std::uniform_int_distribution<std::size_t>(0, free.size() - 1)(random)];
+        busy_[static_cast<std::size_t>(chosen)] = true;
+        return chosen;
+      }
+      freed_.wait(lock);
+    }
+  }
+
+  void give_back(int player, const call_outcome& out) {
+    const std::lock_guard lock(mutex_);
+    busy_[static_cast<std::size_t>(player)] = false;
+    count(out);
+    freed_.notify_one();
+  }
+
+  call_plan plan_call(int node, std::mt19937& random) const {
+    std::uniform_real_distribution<double> share(0.0, 1.0);
+    call_plan plan;
+    plan.node = node;
+    plan.line = share(random) < 0.5 ? line_type::socket : line_type::pty;
+    const double roll = share(random);
+    plan.planned = roll < config_.kill_share                           ? fault::kill
+                   : roll < config_.kill_share + config_.hang_up_share ? fault::hang_up
+                                                                       : fault::none;
+    plan.fault_after = std::chrono::milliseconds(std::uniform_int_distribution<long>(
+        0, static_cast<long>(config_.fault_within.count()))(random));
+    plan.actions = std::uniform_int_distribution<int>(1, 4)(random);
+    plan.probe = share(random) < config_.probe_share;
+    plan.seed = static_cast<std::uint32_t>(random());
+    return plan;
+  }
+
+  void count(const call_outcome& out) {
+    run_summary& s = summary_;
+    ++s.calls;
+    s.logins += out.entered ? 1 : 0;
+    s.registrations += out.registered ? 1 : 0;
+    s.ships += out.ship_built ? 1 : 0;
+    s.kills += out.happened == fault::kill ? 1 : 0;
+    if (out.happened == fault::hang_up) {
+      ++s.hang_ups;
+      s.slowest_hang_up = std::max(s.slowest_hang_up, out.hang_up_seconds);
+      s.slow_hang_ups += out.hang_up_seconds > slow_hang_up_seconds ? 1 : 0;
+    }
+    s.probes += out.probes;
+    s.probes_refused += out.probes_refused;
+    s.findings.insert(s.findings.end(), out.findings.begin(), out.findings.end());
+  }
+
+  // The sysop's nightly run, many nights over: a full pass each time while players play.
+  void maintenance_loop() {
+    std::vector<std::string> findings;
+    for (;;) {
+      std::this_thread::sleep_until(std::min(clock::now() + config_.maintenance_every, deadline_));
+      if (clock::now() >= deadline_) break;
+      if (!rewind_maintenance_clock(dir_)) findings.push_back("the maintenance clock was locked");
+      door_session sysop(game_options(dir_, {"-M"}));
+      if (sysop.wait_exit(maintenance_timeout) != 0) {
+        findings.push_back("maintenance did not end well:\n" + sysop.dump());
+      }
+      ledger_.take(read_message_base(dir_), findings);
+      const std::lock_guard lock(mutex_);
+      ++summary_.maintenance_runs;
+    }
+    const std::lock_guard lock(mutex_);
+    summary_.findings.insert(summary_.findings.end(), findings.begin(), findings.end());
+  }
+
+  // Every player once more, without faults: nobody may be locked out.
+  void final_calls() {
+    std::atomic<std::size_t> next{0};
+    std::vector<std::thread> threads;
+    for (int node = 1; node <= config_.nodes; ++node) {
+      threads.emplace_back([this, node, &next] {
+        for (std::size_t i = next++; i < players_.size(); i = next++) {
+          call_plan plan;
+          plan.node = node;
+          plan.line = i % 2 == 0 ? line_type::socket : line_type::pty;
+          plan.actions = 0;
+          plan.seed = config_.seed + static_cast<std::uint32_t>(i);
+          const call_outcome out = play_call(dir_, plan, players_[i]);
+          const std::lock_guard lock(mutex_);
+          count(out);
+        }
+      });
+    }
+    for (std::thread& t : threads) t.join();
+  }
+
+  int freed_colonies() const {
+    int freed = 0;
+    for (const auto& [number, message] : ledger_.messages()) {
+      revolt_report report;
+      freed += read_revolt_report(message, report) && report.independence ? 1 : 0;
+    }
+    return freed;
+  }
+
+  const run_config& config_;
+  game_dir dir_;
+  std::vector<player_expectation> players_;
+  std::vector<bool> busy_;
+  std::mutex mutex_;
+  std::condition_variable freed_;
+  clock::time_point deadline_;
+  message_ledger ledger_;
+  run_summary summary_;
+};
+
+}  // namespace
+
+std::string run_summary::line(const run_config& config) const {
+  char text[512];
+  std::snprintf(text, sizeof text,
+                "many nodes: %d nodes, %.0f s: %d calls, %d logins, %d registrations, %d ships "
+                "bought, %d kills, %d hang-ups (slowest ended after %.2f s, %d after more than "
+                "2 s), %d second logins (%d turned away), %d maintenance runs, %d messages, %d "
+                "colonies broke away; %zu findings",
+                config.nodes, seconds, calls, logins, registrations, ships, kills, hang_ups,
+                slowest_hang_up, slow_hang_ups, probes, probes_refused, maintenance_runs, messages,
+                colonies_freed, findings.size());
+  return text;
+}
+
+run_summary run_many_nodes(const run_config& config) { return many_nodes(config).run(); }
+
+}  // namespace e2e::multinode

@@ -1,0 +1,50 @@
+#pragma once
+
+#include <chrono>
+#include <cstdint>
+#include <string>
+#include <vector>
+
+// A BBS with many nodes on one game directory for a while: every node calls in again and
+// again with one of the players, a share of the calls is cut short by a kill or a hang-up at a
+// random moment, the sysop's maintenance runs now and then while players are in the game, and
+// at the end every player logs in once more and the whole world is checked.
+namespace e2e::multinode {
+
+struct run_config {
+  int nodes = 4;
+  std::chrono::seconds length{6};
+  int veterans = 4;
+  int recruits = 6;
+  double kill_share = 0.3;
+  double hang_up_share = 0.2;
+  double probe_share = 0.15;
+  std::chrono::milliseconds fault_within{800};  // a fault falls this long after the start at most
+  std::chrono::milliseconds maintenance_every{2000};
+  std::uint32_t seed = 1;
+};
+
+struct run_summary {
+  int calls = 0;
+  int logins = 0;
+  int registrations = 0;
+  int ships = 0;
+  int kills = 0;
+  int hang_ups = 0;
+  int slow_hang_ups = 0;  // the process took longer than two seconds to end
+  double slowest_hang_up = 0.0;
+  int probes = 0;
+  int probes_refused = 0;
+  int maintenance_runs = 0;
+  int messages = 0;
+  int colonies_freed = 0;
+  double seconds = 0.0;
+  std::vector<std::string> findings;
+
+  // One line: what the run tried and what it found.
+  std::string line(const run_config& config) const;
+};
+
+run_summary run_many_nodes(const run_config& config);
+
+}  // namespace e2e::multinode
