@@ -96,7 +96,7 @@ bool may_delete(const message_header& header) {
 }
 
 void setup_message_base() {
-  if (ensure_directory("MESSAGES") != 0) fatal_error("Could not create MESSAGES directory.");
+  if (ensure_directory(message_directory) != 0) fatal_error("Could not create MESSAGES directory.");
   game_base = MessageBase{};
   game_base.stem = message_stem;
   game_base.max = static_cast<std::uint16_t>(settings().max_messages);

@@ -4,6 +4,8 @@
 
 // The game's side of the shared message base: where it lives and what its numbers mean.
 inline constexpr const char* message_stem = "messages\\VLMsgs";
+// The directory the stem lies in.
+inline constexpr const char* message_directory = "MESSAGES";
 
 // Makes the MESSAGES directory when missing and opens the base with the game's handlers.
 void setup_message_base();

@@ -306,10 +306,11 @@ file_failure try_create_roster() {
     entry.ship_name[0] = '\0';
   }
   game().roster_created_time = static_cast<std::int32_t>(door_clock().wall_time());
-  file_failure failure = try_store_index();
-  if (failure.failed()) return failure;
+  // The index comes last: while it is missing the next node starts both files again, but an
+  // index without its roster would leave every registration failing.
   std::vector<std::uint8_t> bytes(roster_record::size * static_cast<std::size_t>(player_slots()));
-  return move_block(create_roster_op, 0, 0, bytes);
+  file_failure failure = move_block(create_roster_op, 0, 0, bytes);
+  return failure.failed() ? failure : try_store_index();
 }
 
 file_failure try_load_roster() {

@@ -43,6 +43,14 @@ TEST_F(data_files_test, FirstIndexLoadCreatesEmptyRosterFiles) {
   EXPECT_EQ(game().index[2].team, 7) << "only the names of a slot are cleared";
 }
 
+// A node that dies between the two files leaves the index missing, so the next node makes
+// both again; the other way round no pilot could ever register.
+TEST_F(data_files_test, RosterFilesAreMadeTheIndexLast) {
+  fs::create_directory("VLIndex.DAT");
+  EXPECT_EQ(message_of(try_create_roster()), "Could not create 'VLIndex.DAT': Unknown file error");
+  EXPECT_EQ(read_file("VLRoster.DAT"), std::string(3833U * 5, '\0'));
+}
+
 TEST_F(data_files_test, IndexShorterThanMaxPlayersCannotBeRead) {
   ASSERT_EQ(message_of(try_load_index()), "");
   settings().max_players = 6;

@@ -1,9 +1,12 @@
 #include "file_utils.h"
 
 #include <gtest/gtest.h>
+#include <sys/wait.h>
+#include <unistd.h>
 
 #include <filesystem>
 #include <string>
+#include <vector>
 
 #include "door_state.h"
 #include "fake_connection.h"
@@ -116,6 +119,23 @@ TEST(EnsureDirectory, MakesAMissingDirectoryOnce) {
   write_file("plain", "");
   EXPECT_NE(ensure_directory("plain"), 0);
   EXPECT_NE(ensure_directory("none\\below"), 0);
+}
+
+// Nodes that start together all find the directory missing; each one of them gets it.
+TEST(EnsureDirectory, SucceedsOnEveryNodeThatMakesItAtOnce) {
+  scratch_dir dir;
+  std::vector<pid_t> nodes;
+  for (int node = 0; node < 16; ++node) {
+    const pid_t pid = fork();
+    if (pid == 0) _exit(ensure_directory("MESSAGES") == 0 ? 0 : 1);
+    nodes.push_back(pid);
+  }
+  for (const pid_t pid : nodes) {
+    int status = -1;
+    waitpid(pid, &status, 0);
+    EXPECT_TRUE(WIFEXITED(status) && WEXITSTATUS(status) == 0);
+  }
+  EXPECT_TRUE(fs::is_directory("MESSAGES"));
 }
 
 }  // namespace

@@ -1,11 +1,14 @@
 #include "shared_file.h"
 
+#include <dirent.h>
 #include <fcntl.h>
+#include <signal.h>
 #include <sys/stat.h>
 #include <unistd.h>
 
 #include <cerrno>
 #include <chrono>
+#include <cstdlib>
 #include <cstring>
 
 #include "dos_path.h"
@@ -188,6 +191,19 @@ int transfer(SharedFile& file, std::int64_t offset, std::size_t size, bool writi
   return result;
 }
 
+// The process id of a new file's writer, from its name "NAME.~PID.SERIAL"; 0 for any other
+// name.
+long replacement_writer(const char* name) {
+  const char* mark = std::strstr(name, ".~");
+  if (mark == nullptr) return 0;
+  char* end = nullptr;
+  const long pid = std::strtol(mark + 2, &end, 10);
+  if (end == mark + 2 || *end != '.') return 0;
+  const char* serial = end + 1;
+  const long number = std::strtol(serial, &end, 10);
+  return end != serial && *end == '\0' && number >= 0 ? pid : 0;
+}
+
 }  // namespace
 
 bool set_shared_file_path(SharedFile& file, const char* path) {
@@ -258,6 +274,20 @@ int close_shared_file(SharedFile& file) {
   }
   forget_handles(file);
   return result;
+}
+
+void remove_abandoned_replacements(const char* directory) {
+  char resolved[sizeof SharedFile::resolved];
+  if (!resolve_dos_path(directory, resolved, sizeof resolved)) return;
+  DIR* listing = opendir(resolved);
+  if (listing == nullptr) return;
+  while (const dirent* entry = readdir(listing)) {
+    const long pid = replacement_writer(entry->d_name);
+    if (pid > 0 && kill(static_cast<pid_t>(pid), 0) != 0 && errno == ESRCH) {
+      unlinkat(dirfd(listing), entry->d_name, 0);
+    }
+  }
+  closedir(listing);
 }
 
 const char* file_error_text(int status) {

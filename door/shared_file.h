@@ -44,6 +44,10 @@ bool set_shared_file_path(SharedFile& file, const char* path);
 int open_shared_file(SharedFile& file, int mode, bool binary, bool create);
 // 0, or file_failed when the data could not be written out or the new file put in place.
 int close_shared_file(SharedFile& file);
+// A writer that was killed before it put its new file in place leaves that file behind, named
+// after the file it replaces, the writer's process id and a serial. Deletes those files in
+// directory whose writers no longer exist.
+void remove_abandoned_replacements(const char* directory);
 const char* file_error_text(int status);
 
 // Exactly size bytes at offset, with that range locked against writers (read) or everyone

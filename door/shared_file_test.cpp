@@ -2,6 +2,8 @@
 
 #include <gtest/gtest.h>
 #include <sys/resource.h>
+#include <sys/wait.h>
+#include <unistd.h>
 
 #include <chrono>
 #include <filesystem>
@@ -130,6 +132,24 @@ TEST(OpenSharedFile, ReplacingLeavesOpenReadersTheWholeOldFile) {
   close_shared_file(reader);
   EXPECT_EQ(read_file("table.dat"), "new");
   EXPECT_EQ(entries_here(), 1) << "no new file left behind";
+}
+
+// A writer killed while it filled its new file left it behind; what dead writers left is
+// cleared away, and nothing of a writer that is still alive.
+TEST(OpenSharedFile, NewFilesThatDeadWritersLeftAreClearedAway) {
+  scratch_dir dir;
+  const pid_t gone = fork();
+  if (gone == 0) _exit(0);
+  waitpid(gone, nullptr, 0);
+  const std::string dead = std::to_string(gone);
+  const std::string abandoned[] = {"table.DAT.~" + dead + ".4", "other.DAT.~" + dead + ".0"};
+  const std::string kept[] = {"table.DAT.~" + std::to_string(getpid()) + ".900", "notes.~" + dead,
+                              "table.DAT.~" + dead + ".4x", "table.DAT"};
+  for (const std::string& name : abandoned) write_file(name, "half");
+  for (const std::string& name : kept) write_file(name, "whole");
+  remove_abandoned_replacements(".");
+  for (const std::string& name : abandoned) EXPECT_FALSE(fs::exists(name)) << name;
+  for (const std::string& name : kept) EXPECT_TRUE(fs::exists(name)) << name;
 }
 
 TEST(OpenSharedFile, FindsDosNamesWithoutRegardToCase) {

@@ -18,6 +18,7 @@
 #include "core/settings.h"
 #include "door/entry.h"
 #include "door/output.h"
+#include "door/shared_file.h"
 
 namespace {
 
@@ -46,11 +47,14 @@ void fill_setup(int argc, char** argv) {
 
 // The shared tables every mode works on; a first start builds the missing world files.
 void load_world() {
+  // New files that killed nodes left half written go first; nobody will put them in place.
+  remove_abandoned_replacements(".");
   install_world_builders();
   load_angles();
   load_stars();
   load_teams();
   setup_message_base();
+  remove_abandoned_replacements(message_directory);
 }
 
 void run_sysop_mode() {

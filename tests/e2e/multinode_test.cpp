@@ -4,8 +4,12 @@
 
 #include <cstdlib>
 #include <iostream>
+#include <mutex>
 #include <random>
+#include <thread>
+#include <vector>
 
+#include "tests/e2e/multinode_caller.h"
 #include "tests/e2e/multinode_run.h"
 
 namespace e2e::multinode {
@@ -24,6 +28,43 @@ TEST(ManyNodes, ShortRunWithKillsHangUpsAndMaintenanceLeavesTheWorldSound) {
   EXPECT_GT(summary.logins, config.nodes);
   EXPECT_GT(summary.kills + summary.hang_ups, 0);
   EXPECT_GT(summary.maintenance_runs, 0);
+}
+
+// The first callers of a new installation arrive together: every node finds the world
+// missing at once, some die while building it, and still one sound world comes out.
+TEST(ManyNodes, FirstStartOnManyNodesAtOnceBuildsOneWorld) {
+  constexpr int nodes = 8;
+  game_dir dir;
+  write_configuration(dir);
+  std::vector<player_expectation> players;
+  for (const pilot& p : make_pilots(0, nodes)) players.push_back({p});
+  std::vector<std::string> findings;
+  std::mutex found;
+  const auto wave = [&](bool with_kills) {
+    std::vector<std::thread> callers;
+    for (int node = 1; node <= nodes; ++node) {
+      callers.emplace_back([&, node, with_kills] {
+        call_plan plan;
+        plan.node = node;
+        plan.line = node % 2 == 0 ? line_type::socket : line_type::pty;
+        plan.actions = 1;
+        plan.seed = static_cast<std::uint32_t>(node);
+        if (with_kills && node % 3 == 0) {
+          plan.planned = fault::kill;
+          plan.fault_after = std::chrono::milliseconds(10 * node);
+        }
+        const call_outcome out = play_call(dir, plan, players[static_cast<std::size_t>(node - 1)]);
+        const std::lock_guard lock(found);
+        findings.insert(findings.end(), out.findings.begin(), out.findings.end());
+      });
+    }
+    for (std::thread& t : callers) t.join();
+  };
+  wave(true);
+  wave(false);
+  message_ledger ledger;
+  for (std::string& finding : check_world(dir, players, ledger)) findings.push_back(finding);
+  for (const std::string& finding : findings) ADD_FAILURE() << finding;
 }
 
 TEST(ManyNodes, LongRun) {

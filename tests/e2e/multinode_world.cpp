@@ -150,9 +150,13 @@ std::vector<pilot> make_pilots(int veterans, int recruits) {
   return pilots;
 }
 
-bool seed_world(const game_dir& dir, const std::vector<pilot>& pilots, std::string& why) {
+void write_configuration(const game_dir& dir) {
   dir.write_file("VOIDLNCR.CFG", "MAX_PLAYERS = " + std::to_string(max_players) +
                                      "\r\nMAX_MESSAGES = " + std::to_string(max_messages) + "\r\n");
+}
+
+bool seed_world(const game_dir& dir, const std::vector<pilot>& pilots, std::string& why) {
+  write_configuration(dir);
   door_session builder(game_options(dir, {"-R"}));
   if (builder.wait_exit(60s) != 0) {
     why = "building the world failed:\n" + builder.dump();

@@ -37,6 +37,9 @@ struct pilot {
 
 std::vector<pilot> make_pilots(int veterans, int recruits);
 
+// The configuration of every run: room for max_players players and max_messages messages.
+void write_configuration(const game_dir& dir);
+
 // Writes the configuration, lets the real program build the world (a -R run) and writes the
 // veterans into the index, the roster and their colonies. False with a reason when it fails.
 bool seed_world(const game_dir& dir, const std::vector<pilot>& pilots, std::string& why);
