@@ -9,6 +9,7 @@
 #include <random>
 #include <string_view>
 #include <system_error>
+#include <vector>
 
 namespace e2e::multinode {
 namespace {
@@ -27,31 +28,40 @@ constexpr std::string_view any_key = "Press any key to continue...";
 constexpr int socket_fd = 60;
 constexpr int probe_node_offset = 100;
 constexpr int killed_status = 128 + SIGKILL;
+constexpr int hang_up_status = 128 + SIGHUP;
 constexpr duration screen_timeout = 20s;
 constexpr duration end_timeout = 20s;
+
+// The lines a BBS writes one below the other, each ended by CR LF.
+std::string text_lines(const std::vector<std::string>& lines) {
+  std::string text;
+  for (const std::string& line : lines) text += line + "\r\n";
+  return text;
+}
+
+// DOOR.SYS: the port on line 1, the local screen off (6), the sysop there (8), the caller's
+// name (10), security level (15), seconds left (18), 31 lines in all.
+std::string door_sys(const std::string& user) {
+  std::vector<std::string> lines(31);
+  lines[0] = "COM1:";
+  lines[5] = "N";
+  lines[7] = "Y";
+  lines[9] = user;
+  lines[14] = "100";
+  lines[17] = "3600";
+  return text_lines(lines);
+}
 
 std::string drop_directory(const game_dir& dir, int node, const std::string& user) {
   const std::string name = "node" + std::to_string(node);
   std::filesystem::create_directories(dir / name);
-  std::string nodes;
-  for (int n = 0; n < node; ++n) nodes += "COM1\r\n";
-  dir.write_file(name + "/NODES.BBS", nodes);
-  dir.write_file(name + "/PORTS.BBS", "COM1 3F8 IRQ4 INTR NONE NO\r\n");
-  dir.write_file(name + "/DOOR32.SYS", "2\r\n" + std::to_string(socket_fd) +
-                                           "\r\n38400\r\nMany Nodes BBS\r\n1\r\n" + user + "\r\n" +
-                                           user + "\r\n100\r\n60\r\n1\r\n" + std::to_string(node) +
-                                           "\r\n");
-  std::string door_sys;
-  for (int line = 1; line <= 31; ++line) {
-    const char* text = line == 1    ? "COM1:"
-                       : line == 6  ? "N"
-                       : line == 8  ? "Y"
-                       : line == 15 ? "100"
-                       : line == 18 ? "3600"
-                                    : "";
-    door_sys += (line == 10 ? user : std::string(text)) + "\r\n";
-  }
-  dir.write_file(name + "/DOOR.SYS", door_sys);
+  dir.write_file(name + "/NODES.BBS",
+                 text_lines(std::vector<std::string>(static_cast<std::size_t>(node), "COM1")));
+  dir.write_file(name + "/PORTS.BBS", text_lines({"COM1 3F8 IRQ4 INTR NONE NO"}));
+  dir.write_file(name + "/DOOR32.SYS",
+                 text_lines({"2", std::to_string(socket_fd), "38400", "Many Nodes BBS", "1", user,
+                             user, "100", "60", "1", std::to_string(node)}));
+  dir.write_file(name + "/DOOR.SYS", door_sys(user));
   return (dir / name).string();
 }
 
@@ -386,11 +396,16 @@ class call {
       if (status != killed_status && status != 0) note("a killed node did not end as killed");
       return;
     }
+    const bool spoke = !node_.line->raw().empty();
     node_.line->hang_up();
     const auto hung_up = clock::now();
     const auto status = node_.session->wait_exit(end_timeout);
     out_.hang_up_seconds = std::chrono::duration<double>(clock::now() - hung_up).count();
-    if (status != 0) {
+    // Until the program has set up its handlers the hang-up signal ends it as it ends any
+    // program; it had done nothing yet.
+    if (status == hang_up_status && !spoke) {
+      out_.hung_up_before_start = true;
+    } else if (status != 0) {
       note("after the hang-up the node ended with status " + std::to_string(status.value_or(-1)));
     } else if (out_.entered) {
       check_saved();

@@ -41,7 +41,8 @@ struct call_outcome {
   bool registered = false;  // a registration went through in this call
   bool ship_built = false;
   fault happened = fault::none;
-  double hang_up_seconds = -1.0;  // from the hang-up to the end of the process
+  double hang_up_seconds = -1.0;      // from the hang-up to the end of the process
+  bool hung_up_before_start = false;  // the signal came before the program had begun
   int probes = 0;
   int probes_refused = 0;
   std::vector<std::string> findings;

@@ -6,12 +6,9 @@
 #include <cmath>
 #include <cstdarg>
 #include <cstdio>
-#include <fstream>
-#include <iterator>
 #include <map>
-#include <span>
 
-#include "core/records_codec.h"
+#include "tests/e2e/pilot.h"
 
 namespace e2e::multinode {
 namespace {
@@ -38,17 +35,11 @@ class finding_list {
   std::vector<std::string>& out_;
 };
 
-std::string whole_file(const std::filesystem::path& path) {
-  std::ifstream in(path, std::ios::binary);
-  return {std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>()};
-}
-
 template <game_record R>
 std::vector<R> records_of(const std::string& bytes, std::size_t offset = 0) {
   std::vector<R> records;
-  const auto* data = reinterpret_cast<const std::uint8_t*>(bytes.data());
   for (std::size_t at = offset; at + R::size <= bytes.size(); at += R::size) {
-    records.push_back(decode<R>(std::span<const std::uint8_t>(data + at, R::size)));
+    records.push_back(decode_at<R>(bytes, at));
   }
   return records;
 }
@@ -83,12 +74,12 @@ bool load_files(const game_dir& dir, world_files& w, finding_list& found) {
     }
   }
   if (!whole) return false;
-  w.index = records_of<index_entry>(whole_file(dir / "VLIndex.DAT"), index_header::size);
-  w.roster = records_of<roster_record>(whole_file(dir / "VLRoster.DAT"));
-  w.systems = records_of<star_system>(whole_file(dir / "VLPlanet.DAT"));
-  const std::string stars = whole_file(dir / "VLStars.DAT");
+  w.index = records_of<index_entry>(read_bytes(dir, "VLIndex.DAT"), index_header::size);
+  w.roster = records_of<roster_record>(read_bytes(dir, "VLRoster.DAT"));
+  w.systems = records_of<star_system>(read_bytes(dir, "VLPlanet.DAT"));
+  const std::string stars = read_bytes(dir, "VLStars.DAT");
   w.stars = records_of<stars_header>(stars.substr(0, stars_header::size)).front();
-  const std::string colonies = whole_file(dir / "VLColony.DAT");
+  const std::string colonies = read_bytes(dir, "VLColony.DAT");
   if (colonies.size() != colony_record::size * static_cast<std::size_t>(w.stars.colony_count)) {
     found.add("VLColony.DAT holds %zu bytes for %d colonies", colonies.size(),
               w.stars.colony_count);
@@ -281,7 +272,7 @@ bool expected_log_message(const std::string& message) {
 
 std::vector<std::string> unexpected_log_entries(const game_dir& dir) {
   std::vector<std::string> entries;
-  const std::string log = whole_file(dir / "VOIDLNCR.ERR");
+  const std::string log = read_bytes(dir, "VOIDLNCR.ERR");
   for (std::size_t start = 0; start < log.size();) {
     std::size_t end = log.find("\r\n\r\n", start);
     if (end == std::string::npos) end = log.size();

@@ -122,6 +122,7 @@ class many_nodes {
       ++s.hang_ups;
       s.slowest_hang_up = std::max(s.slowest_hang_up, out.hang_up_seconds);
       s.slow_hang_ups += out.hang_up_seconds > slow_hang_up_seconds ? 1 : 0;
+      s.early_hang_ups += out.hung_up_before_start ? 1 : 0;
     }
     s.probes += out.probes;
     s.probes_refused += out.probes_refused;
@@ -194,12 +195,13 @@ std::string run_summary::line(const run_config& config) const {
   char text[512];
   std::snprintf(text, sizeof text,
                 "many nodes: %d nodes, %.0f s: %d calls, %d logins, %d registrations, %d ships "
-                "bought, %d kills, %d hang-ups (slowest ended after %.2f s, %d after more than "
-                "2 s), %d second logins (%d turned away), %d maintenance runs, %d messages, %d "
+                "bought, %d kills, %d hang-ups (%d before the program began; slowest ended after "
+                "%.2f s, %d after more than 2 s), %d second logins (%d turned away), %d "
+                "maintenance runs, %d messages, %d "
                 "colonies broke away; %zu findings",
                 config.nodes, seconds, calls, logins, registrations, ships, kills, hang_ups,
-                slowest_hang_up, slow_hang_ups, probes, probes_refused, maintenance_runs, messages,
-                colonies_freed, findings.size());
+                early_hang_ups, slowest_hang_up, slow_hang_ups, probes, probes_refused,
+                maintenance_runs, messages, colonies_freed, findings.size());
   return text;
 }
 

@@ -31,7 +31,8 @@ struct run_summary {
   int ships = 0;
   int kills = 0;
   int hang_ups = 0;
-  int slow_hang_ups = 0;  // the process took longer than two seconds to end
+  int slow_hang_ups = 0;   // the process took longer than two seconds to end
+  int early_hang_ups = 0;  // before the program had begun
   double slowest_hang_up = 0.0;
   int probes = 0;
   int probes_refused = 0;

@@ -6,12 +6,10 @@
 #include <cstdio>
 #include <ctime>
 #include <fstream>
-#include <iterator>
-#include <span>
 
-#include "core/records_codec.h"
 #include "door/dos_path.h"
 #include "door/shared_file.h"
+#include "tests/e2e/pilot.h"
 
 namespace e2e::multinode {
 namespace {
@@ -32,21 +30,10 @@ std::string upper(std::string text) {
   return text;
 }
 
-std::string whole_file(const std::filesystem::path& path) {
-  std::ifstream in(path, std::ios::binary);
-  return {std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>()};
-}
-
 bool replace_file(const std::filesystem::path& path, const std::string& bytes) {
   std::ofstream out(path, std::ios::binary | std::ios::trunc);
   out << bytes;
   return static_cast<bool>(out);
-}
-
-template <game_record R>
-R decode_at(const std::string& bytes, std::size_t offset) {
-  const auto* data = reinterpret_cast<const std::uint8_t*>(bytes.data()) + offset;
-  return decode<R>(std::span<const std::uint8_t>(data, R::size));
 }
 
 template <game_record R>
@@ -98,9 +85,9 @@ roster_record veteran_record(const pilot& p) {
 }
 
 bool seed_veterans(const game_dir& dir, const std::vector<pilot>& pilots, std::string& why) {
-  std::string index = whole_file(dir / "VLIndex.DAT");
-  std::string roster = whole_file(dir / "VLRoster.DAT");
-  std::string colonies = whole_file(dir / "VLColony.DAT");
+  std::string index = read_bytes(dir, "VLIndex.DAT");
+  std::string roster = read_bytes(dir, "VLRoster.DAT");
+  std::string colonies = read_bytes(dir, "VLColony.DAT");
   if (index.size() != index_header::size + index_entry::size * max_players ||
       roster.size() != roster_record::size * max_players) {
     why = "the roster files were not built for " + std::to_string(max_players) + " players";
@@ -240,7 +227,7 @@ message_base_view read_message_base(const game_dir& dir) {
     std::optional<std::string> text;
     if (entry.slot != 0) {
       const std::filesystem::path path = message_file(dir, entry.slot - 1);
-      if (std::filesystem::exists(path)) text = whole_file(path);
+      if (std::filesystem::exists(path)) text = read_bytes(dir, path.string());
     }
     view.texts.push_back(text);
   }

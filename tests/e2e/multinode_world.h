@@ -2,10 +2,11 @@
 
 #include <cstdint>
 #include <optional>
+#include <span>
 #include <string>
 #include <vector>
 
-#include "core/records.h"
+#include "core/records_codec.h"
 #include "door/message_index.h"
 #include "tests/e2e/harness.h"
 
@@ -43,6 +44,13 @@ void write_configuration(const game_dir& dir);
 // Writes the configuration, lets the real program build the world (a -R run) and writes the
 // veterans into the index, the roster and their colonies. False with a reason when it fails.
 bool seed_world(const game_dir& dir, const std::vector<pilot>& pilots, std::string& why);
+
+// The record of type R that starts at offset in bytes, decoded by the game's own codec.
+template <game_record R>
+R decode_at(const std::string& bytes, std::size_t offset) {
+  const auto* data = reinterpret_cast<const std::uint8_t*>(bytes.data()) + offset;
+  return decode<R>(std::span<const std::uint8_t>(data, R::size));
+}
 
 // Whole records as the game stored them, read under the game's locks; empty when the file or
 // the record is not there.
