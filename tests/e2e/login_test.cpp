@@ -34,9 +34,9 @@ bool row_is(const door_session& s, int row, const std::string& text) {
 TEST_F(Login, NewPilotBuildsAShipAtArconisWithNoMoneyAndFindsItNextCall) {
   {
     const auto s = start_login(dir, "Jim Kirk");
-    ASSERT_TRUE(s->wait_for_text("Ah... a new pilot come to join the academy, eh?")) << s->dump();
+    ASSERT_TRUE(s->wait_for_text("You print: Captain ")) << s->dump();
+    EXPECT_TRUE(s->console().contains("Ah... a new pilot come to join the academy, eh?"));
     EXPECT_TRUE(s->console().contains("and a cup of coffee, and we'll be on our way."));
-    ASSERT_TRUE(s->wait_for_text("You print: Captain "));
     s->type("jIM kIRK");
     s->key(key_code::enter);
     ASSERT_TRUE(s->wait_for_text("print your ship's name in my log.  Here ya")) << s->dump();
@@ -104,6 +104,7 @@ TEST_F(Login, TakenCaptainAndShipNamesAreRefusedUntilFreeOnesAreGiven) {
   ASSERT_TRUE(s->wait_for_text("You print: Captain ")) << s->dump();
   s->type("JIM KIRK");
   s->key(key_code::enter);
+  ASSERT_TRUE(s->wait_for_text("You print: Captain Jim Kirk")) << s->dump();
   ASSERT_TRUE(s->wait_for_text("\"Jim Kirk\".  You'll have to pick something else.")) << s->dump();
   EXPECT_TRUE(s->console().contains(
       "Wait just a second!  There's already a pilot around here who goes by"));
@@ -112,9 +113,9 @@ TEST_F(Login, TakenCaptainAndShipNamesAreRefusedUntilFreeOnesAreGiven) {
   ASSERT_TRUE(s->wait_for_text("You print: USS ")) << s->dump();
   s->type("ENTERPRISE");
   s->key(key_code::enter);
-  ASSERT_TRUE(s->wait_for_text("Captain Jim Kirk!  You'll have to choose another.")) << s->dump();
+  ASSERT_TRUE(s->wait_for_text("So, which is it?")) << s->dump();
   EXPECT_TRUE(s->console().contains("Hold on!  The USS Enterprise belongs to"));
-  EXPECT_TRUE(s->console().contains("So, which is it?"));
+  EXPECT_TRUE(s->console().contains("Captain Jim Kirk!  You'll have to choose another."));
   s->type("kestrel");
   s->key(key_code::enter);
   ASSERT_TRUE(s->wait_for_text("Desired graphics: ")) << s->dump();
