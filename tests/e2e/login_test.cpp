@@ -182,6 +182,31 @@ TEST_F(Login, SysopNameIsRecognisedInAnotherLetterCase) {
   EXPECT_TRUE(exit_game(*sysop));
 }
 
+TEST_F(Login, DroppedLineSavesAPlayerInTheGameAndNothingOfAHalfRegisteredOne) {
+  ASSERT_TRUE(register_and_leave(dir, "Jim Kirk", "Jim Kirk", "Enterprise"));
+  {
+    const auto s = returning("Jim Kirk");
+    s->hang_up();
+    EXPECT_EQ(s->wait_exit(), 0);
+  }
+  const roster_view saved = roster_slot(dir, 0);
+  EXPECT_EQ(saved.in_use, 0);
+  EXPECT_EQ(saved.total_calls, 2);
+
+  const std::string index_before = read_bytes(dir, "VLIndex.DAT");
+  {
+    const auto s = start_login(dir, "Rhea Tarn");
+    ASSERT_TRUE(s->wait_for_text("You print: Captain ")) << s->dump();
+    s->type("Rhea Tarn");
+    s->key(key_code::enter);
+    ASSERT_TRUE(s->wait_for_text("You print: USS ")) << s->dump();
+    s->hang_up();
+    EXPECT_EQ(s->wait_exit(), 0);
+  }
+  EXPECT_EQ(read_bytes(dir, "VLIndex.DAT"), index_before);
+  EXPECT_EQ(read_bytes(dir, "VOIDLNCR.ERR").find("In-use flag"), std::string::npos);
+}
+
 TEST_F(Login, InUseFlagOfANodeThatDiedLetsThePlayerBackIn) {
   ASSERT_TRUE(register_and_leave(dir, "Jim Kirk", "Jim Kirk", "Enterprise"));
   {
