@@ -88,6 +88,8 @@ TEST_F(Login, NewPilotBuildsAShipAtArconisWithNoMoneyAndFindsItNextCall) {
   EXPECT_EQ(saved.ship_y, home_world_y);
   EXPECT_EQ(saved.hulls, 3);
   EXPECT_EQ(saved.hull_points, 300);
+  // Leaving rewrote the vote standings.
+  EXPECT_NE(read_bytes(dir, "VLPScore.DAT").find("Jim Kirk"), std::string::npos);
 
   // The drop file or login prompt may spell the name in any case.
   const auto again = returning("jim KIRK");
