@@ -41,7 +41,7 @@ int ensure_directory(const char* path) {
   struct stat info {};
   if (stat(resolved.c_str(), &info) == 0) return S_ISDIR(info.st_mode) ? 0 : -1;
   if (mkdir(resolved.c_str(), 0777) == 0) return 0;
-  // Another node starting at the same moment may have made it first.
+  // Another node may have made it since the look above.
   return errno == EEXIST && stat(resolved.c_str(), &info) == 0 && S_ISDIR(info.st_mode) ? 0 : -1;
 }
 

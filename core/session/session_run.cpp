@@ -6,6 +6,7 @@
 #include "core/session/central_command.h"
 #include "core/session/login.h"
 #include "core/session/session_files.h"
+#include "core/session/session_notices.h"
 #include "core/session/title_screen.h"
 #include "core/settings.h"
 #include "door/entry.h"
@@ -41,6 +42,7 @@ void run_player_session(const char* user_name) {
   check_time_control();
   show_title_screen();
   show_bulletin(true);
+  show_new_message_notices();
   g.unauthorized_exit = false;
   central_command();
 }

@@ -1,5 +1,6 @@
 #include "core/session/session_save.h"
 
+#include "community/scores.h"
 #include "core/data_files.h"
 #include "core/game_state.h"
 #include "core/session/session_lock.h"
@@ -15,5 +16,6 @@ void save_player() {
     log_error(false, "Player's ship destroyed because of unauthorized exit from flight mode.");
   }
   store_roster();
+  compute_scores();
   release_player_slot();
 }

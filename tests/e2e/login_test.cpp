@@ -34,9 +34,9 @@ bool row_is(const door_session& s, int row, const std::string& text) {
 TEST_F(Login, NewPilotBuildsAShipAtArconisWithNoMoneyAndFindsItNextCall) {
   {
     const auto s = start_login(dir, "Jim Kirk");
-    ASSERT_TRUE(s->wait_for_text("Ah... a new pilot come to join the academy, eh?")) << s->dump();
+    ASSERT_TRUE(s->wait_for_text("You print: Captain ")) << s->dump();
+    EXPECT_TRUE(s->console().contains("Ah... a new pilot come to join the academy, eh?"));
     EXPECT_TRUE(s->console().contains("and a cup of coffee, and we'll be on our way."));
-    ASSERT_TRUE(s->wait_for_text("You print: Captain "));
     s->type("jIM kIRK");
     s->key(key_code::enter);
     ASSERT_TRUE(s->wait_for_text("print your ship's name in my log.  Here ya")) << s->dump();
@@ -88,6 +88,8 @@ TEST_F(Login, NewPilotBuildsAShipAtArconisWithNoMoneyAndFindsItNextCall) {
   EXPECT_EQ(saved.ship_y, home_world_y);
   EXPECT_EQ(saved.hulls, 3);
   EXPECT_EQ(saved.hull_points, 300);
+  // Leaving rewrote the vote standings.
+  EXPECT_NE(read_bytes(dir, "VLPScore.DAT").find("Jim Kirk"), std::string::npos);
 
   // The drop file or login prompt may spell the name in any case.
   const auto again = returning("jim KIRK");
@@ -104,6 +106,7 @@ TEST_F(Login, TakenCaptainAndShipNamesAreRefusedUntilFreeOnesAreGiven) {
   ASSERT_TRUE(s->wait_for_text("You print: Captain ")) << s->dump();
   s->type("JIM KIRK");
   s->key(key_code::enter);
+  ASSERT_TRUE(s->wait_for_text("You print: Captain Jim Kirk")) << s->dump();
   ASSERT_TRUE(s->wait_for_text("\"Jim Kirk\".  You'll have to pick something else.")) << s->dump();
   EXPECT_TRUE(s->console().contains(
       "Wait just a second!  There's already a pilot around here who goes by"));
@@ -112,9 +115,9 @@ TEST_F(Login, TakenCaptainAndShipNamesAreRefusedUntilFreeOnesAreGiven) {
   ASSERT_TRUE(s->wait_for_text("You print: USS ")) << s->dump();
   s->type("ENTERPRISE");
   s->key(key_code::enter);
-  ASSERT_TRUE(s->wait_for_text("Captain Jim Kirk!  You'll have to choose another.")) << s->dump();
+  ASSERT_TRUE(s->wait_for_text("So, which is it?")) << s->dump();
   EXPECT_TRUE(s->console().contains("Hold on!  The USS Enterprise belongs to"));
-  EXPECT_TRUE(s->console().contains("So, which is it?"));
+  EXPECT_TRUE(s->console().contains("Captain Jim Kirk!  You'll have to choose another."));
   s->type("kestrel");
   s->key(key_code::enter);
   ASSERT_TRUE(s->wait_for_text("Desired graphics: ")) << s->dump();
@@ -179,6 +182,31 @@ TEST_F(Login, SysopNameIsRecognisedInAnotherLetterCase) {
   ASSERT_TRUE(reach_central_command(*sysop)) << sysop->dump();
   EXPECT_TRUE(row_is(*sysop, 8, "C E N T R A L   C O M M A N D  (Sysop)")) << sysop->dump();
   EXPECT_TRUE(exit_game(*sysop));
+}
+
+TEST_F(Login, DroppedLineSavesAPlayerInTheGameAndNothingOfAHalfRegisteredOne) {
+  ASSERT_TRUE(register_and_leave(dir, "Jim Kirk", "Jim Kirk", "Enterprise"));
+  {
+    const auto s = returning("Jim Kirk");
+    s->hang_up();
+    EXPECT_EQ(s->wait_exit(), 0);
+  }
+  const roster_view saved = roster_slot(dir, 0);
+  EXPECT_EQ(saved.in_use, 0);
+  EXPECT_EQ(saved.total_calls, 2);
+
+  const std::string index_before = read_bytes(dir, "VLIndex.DAT");
+  {
+    const auto s = start_login(dir, "Rhea Tarn");
+    ASSERT_TRUE(s->wait_for_text("You print: Captain ")) << s->dump();
+    s->type("Rhea Tarn");
+    s->key(key_code::enter);
+    ASSERT_TRUE(s->wait_for_text("You print: USS ")) << s->dump();
+    s->hang_up();
+    EXPECT_EQ(s->wait_exit(), 0);
+  }
+  EXPECT_EQ(read_bytes(dir, "VLIndex.DAT"), index_before);
+  EXPECT_EQ(read_bytes(dir, "VOIDLNCR.ERR").find("In-use flag"), std::string::npos);
 }
 
 TEST_F(Login, InUseFlagOfANodeThatDiedLetsThePlayerBackIn) {

@@ -1,10 +1,9 @@
 #include "tests/e2e/pilot.h"
 
-#include <bit>
-#include <cstring>
 #include <fstream>
-#include <iterator>
 #include <stdexcept>
+
+#include "tests/e2e/file_bytes.h"
 
 namespace e2e {
 namespace {
@@ -16,38 +15,6 @@ constexpr std::size_t index_entry_size = 74;
 constexpr std::size_t roster_size = 3833;
 constexpr std::size_t ship_offset = 3667;
 
-void put_s16(std::string& bytes, std::size_t at, int value) {
-  bytes[at] = static_cast<char>(value & 0xff);
-  bytes[at + 1] = static_cast<char>((value >> 8) & 0xff);
-}
-
-void put_s32(std::string& bytes, std::size_t at, std::int32_t value) {
-  const auto bits = static_cast<std::uint32_t>(value);
-  for (int i = 0; i < 4; ++i)
-    bytes[at + static_cast<std::size_t>(i)] = static_cast<char>(bits >> (8 * i));
-}
-
-std::uint64_t get_unsigned(const std::string& bytes, std::size_t at, int width) {
-  std::uint64_t value = 0;
-  for (int i = width - 1; i >= 0; --i) {
-    value = value << 8 | static_cast<unsigned char>(bytes.at(at + static_cast<std::size_t>(i)));
-  }
-  return value;
-}
-
-int get_s16(const std::string& bytes, std::size_t at) {
-  return static_cast<std::int16_t>(get_unsigned(bytes, at, 2));
-}
-
-std::int32_t get_s32(const std::string& bytes, std::size_t at) {
-  return static_cast<std::int32_t>(get_unsigned(bytes, at, 4));
-}
-
-std::string get_text(const std::string& bytes, std::size_t at, std::size_t width) {
-  const std::string field = bytes.substr(at, width);
-  return field.substr(0, field.find('\0'));
-}
-
 }  // namespace
 
 void write_small_world(const game_dir& dir) {
@@ -56,8 +23,10 @@ void write_small_world(const game_dir& dir) {
   for (int number = 0; number < 1000; ++number) {
     const std::size_t at = static_cast<std::size_t>(number) * system_size;
     put_s16(systems, at, number);
-    for (std::size_t planet = 0; planet < 8; ++planet)
+    // No planet has a colony.
+    for (std::size_t planet = 0; planet < 8; ++planet) {
       put_s16(systems, at + 2 + planet * planet_size + 45, -1);
+    }
     if (number < 4) {
       const std::size_t planet = at + 2;
       systems[planet] = 1;
@@ -121,8 +90,7 @@ bool register_and_leave(const game_dir& dir, const std::string& name, const std:
 }
 
 std::string read_bytes(const game_dir& dir, const std::string& name) {
-  std::ifstream in(dir / name, std::ios::binary);
-  return {std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>()};
+  return read_all(dir / name);
 }
 
 index_view index_slot(const game_dir& dir, int slot) {
@@ -142,7 +110,7 @@ roster_view roster_slot(const game_dir& dir, int slot) {
   r.graphics_mode = get_s16(bytes, at + 39);
   r.total_calls = get_s32(bytes, at + 41);
   r.menu_style = static_cast<unsigned char>(bytes.at(at + 45));
-  r.bank_credits = std::bit_cast<double>(get_unsigned(bytes, at + 1097, 8));
+  r.bank_credits = get_f64(bytes, at + 1097);
   r.explored_system_0 = static_cast<unsigned char>(bytes.at(at + 97));
   r.ship_x = get_s32(bytes, ship);
   r.ship_y = get_s32(bytes, ship + 4);
