@@ -125,8 +125,9 @@ TEST(EditorEndToEnd, BackspaceInColumnZeroBlanksTheLastColumnOfTheSameLine) {
   ASSERT_TRUE(s.wait_until([&] { return s.cursor() == position{0, 4}; })) << s.dump();
   // Ctrl-T back up to the start of the full line, then the terminal's Backspace key (DEL).
   s.type("\x14\x7f");
-  ASSERT_TRUE(s.wait_until([&] { return s.cursor() == position{79, 3}; })) << s.dump();
-  EXPECT_EQ(s.row_text(3), std::string(79, 'x'));
+  ASSERT_TRUE(s.wait_until([&] {
+    return s.cursor() == position{79, 3} && s.row_text(3) == std::string(79, 'x');
+  })) << s.dump();
   save_message(s);
   EXPECT_EQ(file_bytes(dir / "MSGS.0"), std::string(79, 'x'));
 }

@@ -30,11 +30,13 @@ class ReaderEndToEnd : public ::testing::Test {
   static std::string current_field(door_session& s) { return field(s.console(), 59, 23, 8); }
   static std::string page_field(door_session& s) { return field(s.console(), 76, 23, 3); }
 
-  // The page number is the last thing the reader draws for a page.
+  // The page number is the last thing the reader draws for a page: the cursor comes back to
+  // stand after it only once the new page is complete.
   bool shows(door_session& s, const std::string& current, const std::string& page,
              const std::string& first_line) const {
     return s.wait_until([&] {
-      return current_field(s) == current && page_field(s) == page && s.row_text(5) == first_line;
+      return current_field(s) == current && page_field(s) == page && s.row_text(5) == first_line &&
+             s.cursor() == position{79, 23};
     });
   }
 
@@ -220,8 +222,10 @@ TEST_F(ReaderEndToEnd, AReplyGoesToTheSenderAndTheReaderComesBackToTheMessage) {
   door_session s(driver_options(dir, {"read"}));
   ASSERT_TRUE(shows(s, "00000000", "  1", line_text(0, 1))) << s.dump();
   s.type("r");
-  ASSERT_TRUE(s.wait_until([&] { return s.row_text(0) == "To  : Ivo Marsh"; })) << s.dump();
-  EXPECT_EQ(s.row_text(1), "From: Rhea Tarn");
+  ASSERT_TRUE(s.wait_until([&] {
+    return s.row_text(0) == "To  : Ivo Marsh" && s.row_text(1) == "From: Rhea Tarn" &&
+           s.cursor() == position{0, 3};
+  })) << s.dump();
   s.type("Thanks for the fuel.\x1a");
   ASSERT_TRUE(s.wait_for_output("Your message is being saved.")) << s.dump();
   ASSERT_TRUE(shows(s, "00000000", "  1", line_text(0, 1))) << s.dump();
