@@ -2,6 +2,7 @@
 
 #include <cstdio>
 
+#include "colonies/economy.h"
 #include "colonies/work_force.h"
 #include "core/game_state.h"
 #include "core/home_worlds.h"
@@ -11,13 +12,7 @@ namespace {
 
 void fill_imperial(colony_record& c, const char* name) {
   std::snprintf(c.name, sizeof c.name, "%s", name);
-  c.torpedoes = 500.0;
-  c.missiles = 1000.0;
-  c.fighters = 1000000.0;
-  c.mercenaries = 90000000.0;
-  c.probes = 1000.0;
-  c.surface_guns = 1000000.0;
-  c.colonists = 7000000000.0;
+  stock_imperial_world(c);
   c.port_access = -2;
   c.owner = -3;
 }

@@ -10,8 +10,10 @@
 #include <type_traits>
 #include <variant>
 
+#include "door/bbs_types_timeoff.h"
 #include "door/entry.h"
 #include "door/file_utils.h"
+#include "door/line_open.h"
 
 namespace {
 
@@ -69,6 +71,9 @@ constexpr config_key config_keys[] = {
     {"MAX_MSG_LINES", field<&game_settings::max_msg_lines>},
     {"COMPUTER_ENEMIES", field<&game_settings::computer_enemies>},
     {"UPDATE_THRESHOLD", field<&game_settings::update_threshold>},
+    {"TELNET", field<&game_settings::telnet>},
+    {"CP437_TO_UTF8", field<&game_settings::cp437_to_utf8>},
+    {"MONITOR_PROGRAM", field<&game_settings::monitor_program>},
 };
 
 void copy_text(std::span<char> destination, const char* source) {
@@ -123,6 +128,10 @@ void apply_config_line(game_settings& target, DoorSetup* setup, const char* key,
 
 void config_handler(const char* key, const char* value) {
   apply_config_line(settings(), config_setup, key, value);
+  const game_settings& s = settings();
+  set_telnet_mode(s.telnet);
+  set_cp437_translation(s.cp437_to_utf8);
+  set_monitor_program(s.monitor_program);
 }
 
 void set_config_setup(DoorSetup* setup) {

@@ -75,8 +75,19 @@ void describe_transfer(file_failure& failure, const file_operation& op, int resu
                 op.mode == read_mode ? "Could not read '%s'." : "Could not write '%s'.", op.file);
 }
 
-// Opens the operation's file, moves bytes at record number x record_size, closes it. Record
+// Moves bytes at record number x record_size of an open file: a transfer result. Record
 // positions are 32-bit byte offsets.
+int transfer_block(SharedFile& file, const file_operation& op, std::int64_t number,
+                   std::size_t record_size, std::span<std::uint8_t> bytes) {
+  const std::int64_t offset = number * static_cast<std::int64_t>(record_size);
+  if (offset < 0 || offset > std::numeric_limits<std::int32_t>::max()) {
+    return transfer_bad_position;
+  }
+  return op.mode == read_mode ? read_shared_block(file, offset, bytes.data(), bytes.size())
+                              : write_shared_block(file, offset, bytes.data(), bytes.size());
+}
+
+// Opens the operation's file, moves the bytes, closes it.
 file_failure move_block(const file_operation& op, std::int64_t number, std::size_t record_size,
                         std::span<std::uint8_t> bytes) {
   file_failure failure;
@@ -87,16 +98,15 @@ file_failure move_block(const file_operation& op, std::int64_t number, std::size
     describe_open(failure, op, status);
     return failure;
   }
-  const std::int64_t offset = number * static_cast<std::int64_t>(record_size);
-  int result = transfer_bad_position;
-  if (offset >= 0 && offset <= std::numeric_limits<std::int32_t>::max()) {
-    result = op.mode == read_mode ? read_shared_block(file, offset, bytes.data(), bytes.size())
-                                  : write_shared_block(file, offset, bytes.data(), bytes.size());
-  }
+  int result = transfer_block(file, op, number, record_size, bytes);
   if (close_shared_file(file) != file_ok && result == transfer_ok) result = transfer_short;
   if (result != transfer_ok) describe_transfer(failure, op, result, number);
   return failure;
 }
+
+// VLColony.DAT while a colony_store_batch holds it open, and how many batches are alive.
+SharedFile batch_file;
+int batch_depth = 0;
 
 template <game_record R>
 file_failure load_record(const file_operation& op, std::int64_t number, R& record) {
@@ -238,7 +248,30 @@ file_failure try_load_colony(int number) {
 }
 
 file_failure try_store_colony(int number) {
-  return store_record(store_colony_op, number, game().colony);
+  if (batch_depth == 0) return store_record(store_colony_op, number, game().colony);
+  record_bytes<colony_record> bytes = encode(game().colony);
+  file_failure failure;
+  const int result =
+      transfer_block(batch_file, store_colony_op, number, colony_record::size, bytes);
+  if (result != transfer_ok) describe_transfer(failure, store_colony_op, result, number);
+  return failure;
+}
+
+colony_store_batch::colony_store_batch() {
+  if (batch_depth++ > 0) return;
+  set_shared_file_path(batch_file, store_colony_op.file);
+  const int status = open_shared_file(batch_file, store_colony_op.mode, true, false);
+  if (status != file_ok) {
+    batch_depth = 0;
+    file_failure failure;
+    describe_open(failure, store_colony_op, status);
+    fatal_error(failure.message);
+  }
+}
+
+// Every store flushed and checked its own bytes, so closing has nothing left to report.
+colony_store_batch::~colony_store_batch() {
+  if (--batch_depth == 0) close_shared_file(batch_file);
 }
 
 file_failure try_load_system(int number) {

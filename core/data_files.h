@@ -59,6 +59,18 @@ void store_angles();
 void load_stars();
 void store_stars();
 
+// While one lives, store_colony writes through a single open of VLColony.DAT instead of
+// opening the file for every record (a colony brought up to date stores itself after each
+// step). Other nodes' writers wait for the batch to end, so keep it short. Batches nest; the
+// outermost opens and closes the file, and a failed open ends the door.
+class colony_store_batch {
+ public:
+  colony_store_batch();
+  ~colony_store_batch();
+  colony_store_batch(const colony_store_batch&) = delete;
+  colony_store_batch& operator=(const colony_store_batch&) = delete;
+};
+
 // Writes record number of a file opened by the caller (the generators fill whole files
 // record by record): a transfer result of write_shared_block.
 template <game_record R>

@@ -32,6 +32,12 @@ struct game_settings {
   int computer_enemies = 5;
   long update_threshold = 10;
 
+  // The caller's line on Linux: telnet handling of socket lines, UTF-8 for the IBM
+  // characters, and the program the TIMEOFF interface hands the node back to.
+  bool telnet = true;
+  bool cp437_to_utf8 = false;
+  char monitor_program[file_name_size] = "monitor1";
+
   bool operator==(const game_settings&) const = default;
 };
 

@@ -2,12 +2,14 @@
 
 #include <cstdio>
 
+#include "community/message_setup.h"
 #include "core/config.h"
 #include "core/config_listing.h"
 #include "core/data_files.h"
 #include "core/game_state.h"
 #include "core/in_use_reset.h"
 #include "core/session/galaxy.h"
+#include "core/session/maintenance.h"
 #include "core/session/product.h"
 #include "core/session/sysop_mode.h"
 #include "core/session/title_screen.h"
@@ -46,6 +48,7 @@ void load_world() {
   load_angles();
   load_stars();
   load_teams();
+  setup_message_base();
 }
 
 void run_sysop_mode() {
@@ -58,6 +61,8 @@ void run_sysop_mode() {
     case sysop_mode::initialise:
       break;
     case sysop_mode::maintenance:
+      daily_maintenance();
+      break;
     case sysop_mode::editor:
       door_printf("%s is not available in this version.\r\n", mode_name(active_mode));
       break;

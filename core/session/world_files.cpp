@@ -2,6 +2,7 @@
 
 #include <cstdio>
 
+#include "community/message_setup.h"
 #include "core/settings.h"
 #include "door/door_state.h"
 #include "door/file_utils.h"
@@ -9,7 +10,6 @@
 namespace {
 
 // The message base's file stem and the most message files it can have.
-constexpr const char* message_stem = "messages\\VLMsgs";
 constexpr int message_file_limit = 500;
 
 void remove_announced(const char* name) { remove_file(name, true); }

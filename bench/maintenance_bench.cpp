@@ -1,0 +1,157 @@
+// Daily maintenance over a full world: a generated galaxy, 100 Captains with 12 of its
+// colonies each, every colony a day old. Beside it, one colony left alone for a year
+// (about 1200 steps), once with its stores batched through one open of the colony file as
+// update_colony does, once opening the file for every step's store.
+#include <benchmark/benchmark.h>
+#include <stdlib.h>
+
+#include <cstdio>
+#include <cstring>
+#include <ctime>
+#include <filesystem>
+#include <fstream>
+#include <iterator>
+#include <string>
+
+#include "colonies/economy.h"
+#include "core/angles.h"
+#include "core/data_files.h"
+#include "core/game_state.h"
+#include "core/session/galaxy.h"
+#include "core/session/maintenance.h"
+#include "core/settings.h"
+
+namespace {
+
+constexpr int captains = 100;
+constexpr std::int32_t day = 86400;
+// The colony a year of steps is measured on (a player's).
+constexpr int year_old = 10;
+
+class scratch_dir {
+ public:
+  scratch_dir() {
+    std::string pattern = (std::filesystem::temp_directory_path() / "vl-bench-XXXXXX").string();
+    if (mkdtemp(pattern.data()) != nullptr) path_ = pattern;
+    std::filesystem::current_path(path_);
+  }
+  ~scratch_dir() {
+    std::error_code ignored;
+    std::filesystem::current_path("/", ignored);
+    std::filesystem::remove_all(path_, ignored);
+  }
+
+ private:
+  std::string path_;
+};
+
+std::int32_t now() { return static_cast<std::int32_t>(std::time(nullptr)); }
+
+std::string read_all(const char* name) {
+  std::ifstream in(name, std::ios::binary);
+  return {std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>()};
+}
+
+void write_all(const char* name, const std::string& bytes) {
+  std::ofstream(name, std::ios::binary) << bytes;
+}
+
+// A generated galaxy whose colonies are all a day old; Captain k owns the k-th dozen of the
+// colonies that are not Imperial worlds. The colony file as it then stands.
+std::string build_world() {
+  game() = game_state{};
+  settings().max_players = captains;
+  compute_angle_tables(game().angles);
+  generate_galaxy();
+  load_stars();
+  load_index();
+  int next = 0;
+  const colony_store_batch stores;
+  for (int slot = 0; slot < captains; ++slot) {
+    index_entry& entry = game().index[static_cast<std::size_t>(slot)];
+    std::snprintf(entry.user_name, sizeof entry.user_name, "USER %d", slot);
+    std::snprintf(entry.captain_name, sizeof entry.captain_name, "Captain %d", slot);
+    entry.team = no_team;
+    game().current_slot = static_cast<std::int16_t>(slot);
+    game().roster = roster_record{};
+    game().roster.ship.hulls = 3;
+    for (std::int16_t& owned : game().roster.colonies) {
+      do load_colony(next++);
+      while (game().colony.owner != -1);
+      game().colony.owner = static_cast<std::int16_t>(slot);
+      owned = game().colony.number;
+      store_colony(owned);
+    }
+    store_roster();
+  }
+  store_index();
+  load_teams();
+  for (int n = 0; n < game().colony_count; ++n) {
+    load_colony(n);
+    game().colony.last_update = now() - day;
+    store_colony(n);
+  }
+  return read_all("VLColony.DAT");
+}
+
+// Seconds per colony: the counter divides the time by the colonies of all iterations.
+benchmark::Counter per_colony(double colonies) {
+  return benchmark::Counter(
+      colonies, benchmark::Counter::kIsIterationInvariantRate | benchmark::Counter::kInvert);
+}
+
+void BM_DailyMaintenanceFullWorld(benchmark::State& state) {
+  const scratch_dir dir;
+  const std::string colonies = build_world();
+  for (auto _ : state) {
+    state.PauseTiming();
+    write_all("VLColony.DAT", colonies);
+    game().last_maintenance_time = now() - 72000;
+    state.ResumeTiming();
+    daily_maintenance();
+  }
+  state.counters["colonies"] = game().colony_count;
+  state.counters["per_colony"] = per_colony(game().colony_count);
+}
+
+// One year of steps for a colony of Captain 0.
+template <class Update>
+void year_old_colony(benchmark::State& state, Update update) {
+  const scratch_dir dir;
+  build_world();
+  for (auto _ : state) {
+    state.PauseTiming();
+    load_colony(year_old);
+    game().colony.last_update = now() - 365 * day;
+    store_colony(year_old);
+    state.ResumeTiming();
+    update();
+  }
+  state.counters["steps"] = 1217;
+}
+
+void BM_YearOldColonyBatchedStores(benchmark::State& state) {
+  year_old_colony(state, [] { update_colony(year_old, false); });
+}
+
+// The same steps, each store opening and closing the colony file by itself.
+void BM_YearOldColonyOpenPerStore(benchmark::State& state) {
+  year_old_colony(state, [] {
+    load_colony(year_old);
+    double days = 365.0;
+    game().colony.last_update = now();
+    while (days > 0.0) {
+      const double step = days > longest_step_days ? longest_step_days : days;
+      days -= step;
+      simulation_step(step, false);
+    }
+  });
+}
+
+BENCHMARK(BM_DailyMaintenanceFullWorld)->Unit(benchmark::kMillisecond)->Iterations(5);
+BENCHMARK(BM_YearOldColonyBatchedStores)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_YearOldColonyOpenPerStore)->Unit(benchmark::kMillisecond);
+
+}  // namespace
+
+BENCHMARK_MAIN();

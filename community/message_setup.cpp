@@ -1,0 +1,114 @@
+#include "community/message_setup.h"
+
+#include <cstdio>
+#include <ctime>
+
+#include "core/game_state.h"
+#include "core/records.h"
+#include "core/settings.h"
+#include "door/entry.h"
+#include "door/file_utils.h"
+#include "door/message_base.h"
+
+namespace {
+
+enum addressee_kind : std::int16_t { to_captain = 0, to_all = 1, to_team = 2 };
+
+MessageBase game_base;
+
+std::int16_t team_of(std::int16_t slot) {
+  if (slot < 0 || slot >= max_players_limit) return no_team;
+  return game().index[static_cast<std::size_t>(slot)].team;
+}
+
+bool team_in_range(std::int16_t team) { return team >= 0 && team < team_count; }
+
+bool leads_team(std::int16_t slot) {
+  const std::int16_t team = team_of(slot);
+  return team_in_range(team) && game().teams[static_cast<std::size_t>(team)].members[0] == slot;
+}
+
+}  // namespace
+
+const char* name_of(std::int16_t number, std::int16_t kind) {
+  static char name[80];
+  switch (kind) {
+    case to_captain:
+      if (number < 0 || number >= max_players_limit) return "Captain";
+      std::snprintf(name, sizeof name, "Captain %s%s",
+                    game().index[static_cast<std::size_t>(number)].captain_name,
+                    leads_team(number) ? " (Team Leader)" : "");
+      return name;
+    case to_all:
+      return "All";
+    case to_team:
+      if (!team_in_range(number)) return "Team";
+      std::snprintf(name, sizeof name, "%s (Team)",
+                    game().teams[static_cast<std::size_t>(number)].name);
+      return name;
+    case 3:
+      return "Imperial Hyperwave Channels";
+    case 4:
+      return "First Interstellar Bank";
+    default:
+      return "";
+  }
+}
+
+const char* format_time(std::uint32_t time) {
+  static char text[40];
+  const std::time_t when = time;
+  std::tm local{};
+  localtime_r(&when, &local);
+  const auto hour = static_cast<unsigned>(local.tm_hour);
+  const auto minute = static_cast<unsigned>(local.tm_min);
+  const auto year =
+      static_cast<unsigned>((local.tm_year - game().galaxy_year) * 366 + local.tm_yday + 2400);
+  std::snprintf(text, sizeof text, "%02u:%02u %2u/%02u/%-5u", hour, minute, hour / 2 + 1,
+                ((hour % 2) * 60 + minute) / 4 + 1, year);
+  return text;
+}
+
+bool is_for_player(const message_header& header) {
+  const std::int16_t player = game().current_slot;
+  switch (header.to_kind) {
+    case to_captain:
+      return header.to == player;
+    case to_all:
+      return true;
+    case to_team:
+      return header.to == team_of(player) && team_in_range(header.to);
+    default:
+      return false;
+  }
+}
+
+bool may_delete(const message_header& header) {
+  const std::int16_t player = game().current_slot;
+  const std::int16_t team = team_of(player);
+  if (header.to_kind == to_captain) return header.to == player;
+  const bool sent_by_player = header.from_kind == to_captain && header.from == player;
+  if (header.to_kind == to_all) return sent_by_player;
+  if (header.to_kind == to_team && team_in_range(team) && header.to == team) {
+    return sent_by_player || leads_team(player);
+  }
+  return false;
+}
+
+void setup_message_base() {
+  if (ensure_directory("MESSAGES") != 0) fatal_error("Could not create MESSAGES directory.");
+  game_base = MessageBase{};
+  game_base.stem = message_stem;
+  game_base.max = static_cast<std::uint16_t>(settings().max_messages);
+  game_base.text_size = static_cast<std::uint16_t>(settings().max_msg_lines * message_line_width);
+  game_base.addressee_name = name_of;
+  game_base.time_text = format_time;
+  game_base.may_see = is_for_player;
+  game_base.may_delete = may_delete;
+  game_base.title = "M E S S A G E   V I E W E R";
+  game_base.bright_colour = 15;
+  game_base.frame_colour = 3;
+  game_base.notice_colour = 14;
+  game_base.text_colour = 7;
+  message_base_init(game_base);
+}

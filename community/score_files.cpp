@@ -1,0 +1,116 @@
+#include "community/score_files.h"
+
+#include <cstdio>
+
+#include "core/data_files.h"
+#include "core/game_state.h"
+#include "core/ratio_text.h"
+#include "core/settings.h"
+#include "door/clock.h"
+#include "door/entry.h"
+#include "door/output.h"
+#include "door/shared_file.h"
+
+namespace {
+
+constexpr int plain_mode = 0;
+constexpr int colour_mode = 2;
+
+using write_body = void (*)(std::FILE* out, std::span<const score_entry> table, const char* date);
+
+const char* team_flag(std::int16_t team) {
+  return team >= 0 && team < team_count ? game().teams[static_cast<std::size_t>(team)].flag : "";
+}
+
+const char* captain_name(std::int16_t slot) {
+  return slot >= 0 && slot < player_slots()
+             ? game().index[static_cast<std::size_t>(slot)].captain_name
+             : "";
+}
+
+void write_captains(std::FILE* out, std::span<const score_entry> captains, const char* date) {
+  std::fprintf(out, "%sLast Updated: %s\r\n\r\n", colour_code(6), date);
+  std::fprintf(out,
+               "%s    V O I D   L A N C E R   I N D I V I D U A L   V O T E   S T A N D I N G "
+               "S\r\n\r\n",
+               colour_code(7));
+  std::fprintf(out,
+               "%s          Captain's Name            Starship    Kills Died  Ratio    Votes\r\n",
+               colour_code(7));
+  std::fprintf(out,
+               "%s   ------------------------------ ------------- ----- ---- ------- "
+               "------------\r\n",
+               colour_code(7));
+  int rank = 0;
+  for (const score_entry& entry : captains) {
+    if (entry.slot < 0) continue;
+    const index_entry& captain = game().index[static_cast<std::size_t>(entry.slot)];
+    std::fprintf(out, "%s%2d%s %-25s", colour_code(7), ++rank, colour_code(3),
+                 captain.captain_name);
+    if (captain.team >= 0 && captain.team < team_count) {
+      std::fprintf(out, "(%-3s)", team_flag(captain.team));
+    } else {
+      std::fprintf(out, "     ");
+    }
+    std::fprintf(out, " %-13s %5d %4d %5s %s%12.0f\r\n", captain.ship_name, entry.kills,
+                 entry.deaths, ratio_text(entry.kills, entry.deaths), colour_code(15), entry.votes);
+  }
+  std::fprintf(out, "\r\n");
+}
+
+void write_teams(std::FILE* out, std::span<const score_entry> teams, const char* date) {
+  std::fprintf(out, "%sLast Updated: %s\r\n\r\n", colour_code(6), date);
+  std::fprintf(
+      out, "%s            V O I D   L A N C E R   T E A M   V O T E   S T A N D I N G S\r\n\r\n",
+      colour_code(7));
+  std::fprintf(out,
+               "%s        Team's Name           Team Leader's Name       Team Flag      Votes\r\n",
+               colour_code(7));
+  std::fprintf(
+      out, "%s    --------------------   -------------------------   ---------   ------------\r\n",
+      colour_code(7));
+  int rank = 0;
+  for (const score_entry& entry : teams) {
+    if (entry.slot < 0) continue;
+    const team_record& team = game().teams[static_cast<std::size_t>(entry.slot)];
+    std::fprintf(out, "%s%2d%s  %-20s   %-25s      %-3s      %s%12.0f\r\n", colour_code(7), ++rank,
+                 colour_code(3), team.name, captain_name(team.members[0]), team.flag,
+                 colour_code(15), entry.votes);
+  }
+  std::fprintf(out, "\r\n");
+}
+
+void write_file(const char* name, const char* failure, write_body body,
+                std::span<const score_entry> table, const char* date) {
+  SharedFile file;
+  const int status =
+      set_shared_file_path(file, name) ? open_shared_file(file, 3, false, true) : file_failed;
+  if (status != file_ok) {
+    char message[200];
+    std::snprintf(message, sizeof message, failure, file_error_text(status));
+    log_error(false, message);
+    return;
+  }
+  body(file.stream, table, date);
+  close_shared_file(file);
+}
+
+}  // namespace
+
+void write_score_files(std::span<const score_entry> captains, std::span<const score_entry> teams) {
+  const game_settings& names = settings();
+  char date[16];
+  current_date_string(date);
+  const int remembered = graphics_mode();
+  set_graphics_mode(plain_mode);
+  write_file(names.player_scores_file, "Cannot open the individual scores file: %s", write_captains,
+             captains, date);
+  write_file(names.team_scores_file, "Cannot open the team scores file: %s", write_teams, teams,
+             date);
+  set_graphics_mode(colour_mode);
+  write_file(names.color_player_scores_file, "Cannot open the color individual scores files: %s",
+             write_captains, captains, date);
+  write_file(names.color_team_scores_file, "Cannot open the color team scores file: %s",
+             write_teams, teams, date);
+  set_graphics_mode(remembered);
+}

@@ -1,0 +1,103 @@
+#include "community/scores.h"
+
+#include <algorithm>
+#include <cmath>
+#include <memory>
+#include <new>
+#include <span>
+
+#include "colonies/economy.h"
+#include "community/score_files.h"
+#include "core/data_files.h"
+#include "core/game_state.h"
+#include "door/entry.h"
+
+namespace {
+
+// What one colony adds to its owner's votes; a colony deep in debt adds nothing.
+double colony_votes() {
+  const colony_record& c = game().colony;
+  const double value =
+      (c.mercenaries * 0.05 + c.colonists * 0.1) * c.living_standard - c.loan_left * 1.5;
+  return value > 0.0 ? value : 0.0;
+}
+
+std::unique_ptr<score_entry[]> allocate_table(std::size_t size, const char* failure) {
+  std::unique_ptr<score_entry[]> table(new (std::nothrow) score_entry[size]);
+  if (table == nullptr) fatal_error(failure);
+  return table;
+}
+
+void score_captains(std::span<score_entry> captains) {
+  game_state& g = game();
+  for (std::size_t slot = 0; slot < captains.size(); ++slot) {
+    score_entry& entry = captains[slot];
+    if (g.index[slot].user_name[0] == '\0') {
+      entry.slot = -1;
+      continue;
+    }
+    g.current_slot = static_cast<std::int16_t>(slot);
+    load_roster();
+    entry = {g.current_slot, captain_votes(), g.roster.kills, g.roster.deaths};
+  }
+}
+
+// Before the captains are ranked, entry k is slot k.
+void score_teams(std::span<score_entry> teams, std::span<const score_entry> captains) {
+  for (std::size_t number = 0; number < teams.size(); ++number) {
+    const team_record& team = game().teams[number];
+    score_entry& entry = teams[number];
+    if (team.name[0] == '\0') {
+      entry.slot = -1;
+      continue;
+    }
+    entry.slot = static_cast<std::int16_t>(number);
+    for (const std::int16_t member : team.members) {
+      if (member >= 0 && static_cast<std::size_t>(member) < captains.size()) {
+        entry.votes += captains[static_cast<std::size_t>(member)].votes;
+      }
+    }
+  }
+}
+
+void rank(std::span<score_entry> table) {
+  std::stable_sort(table.begin(), table.end(),
+                   [](const score_entry& a, const score_entry& b) { return a.votes > b.votes; });
+}
+
+}  // namespace
+
+double captain_votes() {
+  const roster_record& r = game().roster;
+  const ship_record& ship = r.ship;
+  double votes = std::sqrt(ship.credits + r.bank_credits) +
+                 ((ship.hulls - r.deaths * 2.0) * 1000.0 + r.kills * 2500.0 + r.flight_time);
+  for (const std::int16_t number : r.colonies) {
+    if (number == no_colony) continue;
+    update_colony(number, false);
+    votes += colony_votes();
+  }
+  // Below 0, or not a number (a negative balance), counts as 0.
+  return votes > 0.0 ? votes : 0.0;
+}
+
+void compute_scores() {
+  game_state& g = game();
+  const std::int16_t remembered = g.current_slot;
+  const auto slots = static_cast<std::size_t>(player_slots());
+  const auto captains = allocate_table(
+      slots, "Error: Could not allocate enough memory for individual score calculation.");
+  const auto teams = allocate_table(
+      team_count, "Error: Could not allocate enough memory for team score calculation.");
+  const std::span<score_entry> captain_table(captains.get(), slots);
+  const std::span<score_entry> team_table(teams.get(), team_count);
+  load_index();
+  load_teams();
+  score_captains(captain_table);
+  score_teams(team_table, captain_table);
+  rank(captain_table);
+  rank(team_table);
+  write_score_files(captain_table, team_table);
+  g.current_slot = remembered;
+  if (remembered >= 0 && remembered < player_slots()) load_roster();
+}

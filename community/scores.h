@@ -1,0 +1,21 @@
+#pragma once
+
+#include <cstdint>
+
+// The vote standings: every Captain's and every team's votes in the Imperial Senate, ranked
+// and written to the four score files (individual and team standings, plain and coloured).
+
+struct score_entry {
+  std::int16_t slot = 0;  // roster slot or team number; -1 = free slot or team not in use
+  double votes = 0.0;
+  std::int16_t kills = 0;
+  std::int16_t deaths = 0;
+};
+
+// A Captain's votes from the current roster record; brings the Captain's colonies up to date
+// on the way.
+double captain_votes();
+
+// Computes, ranks and writes the score files. The current slot and its roster record are what
+// they were before.
+void compute_scores();

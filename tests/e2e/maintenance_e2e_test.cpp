@@ -1,0 +1,132 @@
+// The sysop's nightly -M run, twice: the first brings every colony up to date, the second
+// finds the first too recent and only rewrites the score files.
+#include <gtest/gtest.h>
+
+#include <bit>
+#include <cstdint>
+#include <ctime>
+#include <filesystem>
+#include <fstream>
+#include <iterator>
+#include <string>
+#include <vector>
+
+#include "tests/e2e/harness.h"
+
+namespace e2e {
+namespace {
+
+constexpr std::size_t colony_size = 456;
+constexpr std::size_t last_maintenance_offset = 2;
+constexpr std::size_t last_update_offset = 8;
+constexpr std::size_t torpedoes_offset = 160;
+
+void put_u16(std::string& bytes, std::size_t at, int value) {
+  for (int i = 0; i < 2; ++i) bytes[at + i] = static_cast<char>((value >> (8 * i)) & 0xff);
+}
+void put_u32(std::string& bytes, std::size_t at, std::int64_t value) {
+  for (int i = 0; i < 4; ++i) bytes[at + i] = static_cast<char>((value >> (8 * i)) & 0xff);
+}
+std::int64_t get_s32(const std::string& bytes, std::size_t at) {
+  std::uint32_t value = 0;
+  for (int i = 0; i < 4; ++i)
+    value |= std::uint32_t{static_cast<std::uint8_t>(bytes[at + i])} << (8 * i);
+  return static_cast<std::int32_t>(value);
+}
+double get_f64(const std::string& bytes, std::size_t at) {
+  std::uint64_t value = 0;
+  for (int i = 0; i < 8; ++i)
+    value |= std::uint64_t{static_cast<std::uint8_t>(bytes[at + i])} << (8 * i);
+  return std::bit_cast<double>(value);
+}
+
+std::string read_all(const std::filesystem::path& path) {
+  std::ifstream in(path, std::ios::binary);
+  return {std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>()};
+}
+
+std::int64_t now() { return static_cast<std::int64_t>(std::time(nullptr)); }
+
+// Owners: a player's colony, an independent one, an Imperial world; all a day old.
+class Maintenance : public ::testing::Test {
+ protected:
+  static constexpr int owners[] = {0, -2, -3};
+
+  Maintenance() {
+    std::string colonies(colony_size * std::size(owners), '\0');
+    for (std::size_t n = 0; n < std::size(owners); ++n) {
+      put_u16(colonies, n * colony_size, owners[n]);
+      put_u16(colonies, n * colony_size + 6, static_cast<int>(n));
+      put_u32(colonies, n * colony_size + last_update_offset, now() - 86400);
+    }
+    dir.write_file("VLColony.DAT", colonies);
+    set_last_pass(now() - 72000 - 60);
+  }
+
+  void set_last_pass(std::int64_t when) {
+    std::string stars(8 + 1000 * 8, '\0');
+    put_u32(stars, last_maintenance_offset, when);
+    put_u16(stars, 6, static_cast<int>(std::size(owners)));
+    dir.write_file("VLStars.DAT", stars);
+  }
+  std::int64_t last_pass() {
+    return get_s32(read_all(dir / "VLStars.DAT"), last_maintenance_offset);
+  }
+
+  // Runs -M to its end; the screen as it stood when the scores were being computed.
+  std::unique_ptr<screen> run_maintenance() {
+    door_session s(game_options(dir, {"-M"}));
+    EXPECT_TRUE(s.wait_for_output("Calculating player and team scores...")) << s.dump();
+    EXPECT_EQ(s.wait_exit(), 0) << s.dump();
+    return s.console().as_it_stood_after("Calculating player and team scores...");
+  }
+
+  game_dir dir;
+};
+
+TEST_F(Maintenance, SecondRunWithinTwentyHoursOnlyRecomputesTheScores) {
+  const std::int64_t before = now();
+  const auto first = run_maintenance();
+  const std::int64_t after = now();
+  EXPECT_TRUE(first->contains("***** Starting daily maintenance *****")) << first->dump();
+  EXPECT_TRUE(first->contains("  Updating colonies: 100%")) << first->dump();
+  const std::string colonies = read_all(dir / "VLColony.DAT");
+  for (std::size_t n = 0; n < 2; ++n) {
+    const std::int64_t updated = get_s32(colonies, n * colony_size + last_update_offset);
+    EXPECT_GE(updated, before) << "colony " << n;
+    EXPECT_LE(updated, after) << "colony " << n;
+  }
+  EXPECT_EQ(get_f64(colonies, 2 * colony_size + torpedoes_offset), 500.0) << "refilled";
+  EXPECT_GE(last_pass(), before);
+  EXPECT_LE(last_pass(), after);
+  EXPECT_TRUE(std::filesystem::exists(dir / "VLPScore.DAT"));
+
+  // The second run comes one hour and five seconds (or a little more) after the first.
+  const std::int64_t first_pass = now() - 3605;
+  set_last_pass(first_pass);
+  std::filesystem::remove(dir / "VLPScore.DAT");
+  const std::int64_t second_start = now();
+  const auto second = run_maintenance();
+  const std::int64_t second_end = now();
+  std::vector<std::string> expected;
+  for (std::int64_t s = second_start - first_pass; s <= second_end - first_pass; ++s) {
+    expected.push_back("Maintenance was already executed 1 hour, 0 minutes, and " +
+                       std::to_string(s - 3600) + " seconds ago.");
+  }
+  bool shown = false;
+  bool logged = false;
+  const std::string log = read_all(dir / "VOIDLNCR.ERR");
+  for (const std::string& sentence : expected) {
+    shown = shown || second->contains(sentence);
+    logged = logged || log.find("\r\n" + sentence + "\r\n") != std::string::npos;
+  }
+  EXPECT_TRUE(shown) << expected.front() << "\n" << second->dump();
+  EXPECT_TRUE(logged) << log;
+  EXPECT_FALSE(second->contains("Starting daily maintenance")) << second->dump();
+  EXPECT_EQ(read_all(dir / "VLColony.DAT"), colonies) << "no colony is touched";
+  EXPECT_EQ(last_pass(), first_pass);
+  EXPECT_TRUE(std::filesystem::exists(dir / "VLPScore.DAT")) << "the scores are still computed";
+}
+
+}  // namespace
+}  // namespace e2e
