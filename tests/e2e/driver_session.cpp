@@ -42,7 +42,9 @@ std::size_t bells(const door_session& s) {
   return static_cast<std::size_t>(std::count(s.raw().begin(), s.raw().end(), '\a'));
 }
 
-bool wait_for_bell(door_session& s, std::size_t before) {
+bool rings(door_session& s, std::string_view keys) {
+  const std::size_t before = bells(s);
+  s.type(keys);
   return s.wait_until([&] { return bells(s) > before; });
 }
 

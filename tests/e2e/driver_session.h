@@ -13,6 +13,13 @@
 // they leave behind.
 namespace e2e {
 
+// The colours the driver gives the door's screens, as PC colour numbers.
+inline constexpr int bright_colour = 15;  // titles and numbers
+inline constexpr int frame_colour = 3;    // rules, frames and command bars
+inline constexpr int notice_colour = 14;  // names and times; the menus' highlight
+inline constexpr int text_colour = 7;     // message text; menu items
+inline constexpr int red = 4;             // end markers and the exit question
+
 // The door driver (VL_DOOR_DRIVER) with args, started in the game directory.
 spawn_options driver_options(const game_dir& dir, std::vector<std::string> args);
 // Runs a driver scenario that needs no keys to its end; its exit status.
@@ -27,8 +34,8 @@ std::string field(const screen& shown, int column, int row, std::size_t width);
 
 // Bells among the bytes the program has sent so far.
 std::size_t bells(const door_session& s);
-// Waits for a bell beyond the first `before`.
-bool wait_for_bell(door_session& s, std::size_t before);
+// Types keys and waits for a bell beyond those the program had sent before.
+bool rings(door_session& s, std::string_view keys);
 
 // Every byte of a file; empty when it cannot be read.
 std::string file_bytes(const std::filesystem::path& path);

@@ -10,10 +10,6 @@
 namespace e2e {
 namespace {
 
-constexpr int bright = 15;
-constexpr int frame = 3;
-constexpr int highlight = 14;
-constexpr int item = 7;
 // The driver's menu: five items, the longest 25 characters long.
 constexpr int item_column = (76 - 25) / 2;
 constexpr int first_item_row = (24 - 5) / 2 + 2;
@@ -55,7 +51,7 @@ TEST(MenusEndToEnd, TheFullScreenMenuIsFramedCentredAndDrawnAgainOnCtrlL) {
   ASSERT_TRUE(menu_waits_on(s, 0, 'L')) << s.dump();
 
   EXPECT_EQ(s.console().find_in_row(0, top_line), centred_column(top_line.size()));
-  EXPECT_EQ(s.cell(centred_column(top_line.size()), 0).foreground, bright);
+  EXPECT_EQ(s.cell(centred_column(top_line.size()), 0).foreground, bright_colour);
   const std::string line_of_21 = [] {
     std::string line;
     for (int i = 0; i < 21; ++i) line += "\u2500";
@@ -65,8 +61,8 @@ TEST(MenusEndToEnd, TheFullScreenMenuIsFramedCentredAndDrawnAgainOnCtrlL) {
   EXPECT_EQ(s.console().find_in_row(7, "\u250c" + line_of_21 + "\u2510"), frame_column) << s.dump();
   EXPECT_EQ(s.console().find_in_row(8, "\u2502  " + std::string(title) + "  \u2502"), frame_column);
   EXPECT_EQ(s.console().find_in_row(9, "\u2514" + line_of_21 + "\u2518"), frame_column);
-  EXPECT_EQ(s.cell(frame_column, 8).foreground, frame);
-  EXPECT_EQ(s.cell(frame_column + 3, 8).foreground, bright);
+  EXPECT_EQ(s.cell(frame_column, 8).foreground, frame_colour);
+  EXPECT_EQ(s.cell(frame_column + 3, 8).foreground, bright_colour);
 
   const char* const items[] = {"<L> Launch from the spaceport", "[C] Colonies",
                                "[D] Drydock and repairs", "[N] Galactic news",
@@ -74,8 +70,8 @@ TEST(MenusEndToEnd, TheFullScreenMenuIsFramedCentredAndDrawnAgainOnCtrlL) {
   for (int i = 0; i < 5; ++i) {
     EXPECT_EQ(s.console().find_in_row(first_item_row + i, items[i]), item_column) << s.dump();
   }
-  EXPECT_EQ(s.cell(item_column + 1, first_item_row).foreground, highlight);
-  EXPECT_EQ(s.cell(item_column + 1, first_item_row + 1).foreground, item);
+  EXPECT_EQ(s.cell(item_column + 1, first_item_row).foreground, notice_colour);
+  EXPECT_EQ(s.cell(item_column + 1, first_item_row + 1).foreground, text_colour);
 
   s.type("2");
   ASSERT_TRUE(menu_waits_on(s, 1, 'C')) << s.dump();
@@ -119,11 +115,11 @@ TEST(MenusEndToEnd, TheExpertFormListsTheKeysAndEnterTakesTheFirst) {
   ASSERT_TRUE(expert_prompt_shown(s)) << s.dump();
   EXPECT_EQ(s.console().find_in_row(0, top_line), centred_column(top_line.size()));
   EXPECT_EQ(s.row_text(2), title);
-  EXPECT_EQ(s.cell(0, 2).foreground, bright);
-  EXPECT_EQ(s.cell(0, 4).foreground, item);        // [
-  EXPECT_EQ(s.cell(1, 4).foreground, highlight);   // the keys
-  EXPECT_EQ(s.cell(12, 4).foreground, item);       // Your choice
-  EXPECT_EQ(s.cell(26, 4).foreground, highlight);  // default = L
+  EXPECT_EQ(s.cell(0, 2).foreground, bright_colour);
+  EXPECT_EQ(s.cell(0, 4).foreground, text_colour);     // [
+  EXPECT_EQ(s.cell(1, 4).foreground, notice_colour);   // the keys
+  EXPECT_EQ(s.cell(12, 4).foreground, text_colour);    // Your choice
+  EXPECT_EQ(s.cell(26, 4).foreground, notice_colour);  // default = L
   EXPECT_EQ(s.cursor(), (position{static_cast<int>(expert_prompt.size()), 4}));
   // Keys that are not offered do nothing.
   s.type("z\r");
@@ -221,7 +217,7 @@ TEST_F(PagedTextEndToEnd, AMissingFileIsReportedAndWaitsForAKey) {
   constexpr std::string_view message = "The text file is missing.";
   ASSERT_TRUE(s.wait_for_text(message)) << s.dump();
   EXPECT_EQ(s.console().find_in_row(11, message), centred_column(message.size()));
-  EXPECT_EQ(s.cell(centred_column(message.size()), 11).foreground, 4);
+  EXPECT_EQ(s.cell(centred_column(message.size()), 11).foreground, red);
   end_with_key(s);
 }
 

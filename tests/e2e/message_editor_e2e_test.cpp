@@ -11,8 +11,6 @@
 namespace e2e {
 namespace {
 
-constexpr int frame = 3;
-constexpr int red = 4;
 constexpr std::string_view help_bottom_row =
     "   [^O] Insert Line  [^K] Delete Line   [^A] Exit, No Save  [^Z] Exit, Save";
 
@@ -107,9 +105,7 @@ TEST(EditorEndToEnd, InsertingALineIntoAFullBufferLosesTheLastLine) {
   s.type("\x16\x16\x16");
   ASSERT_TRUE(s.wait_until([&] { return s.cursor() == position{0, 6}; })) << s.dump();
   for (const char* key : {"z", "\x0f"}) {
-    const std::size_t before = bells(s);
-    s.type(key);
-    ASSERT_TRUE(wait_for_bell(s, before)) << s.dump();
+    ASSERT_TRUE(rings(s, key)) << s.dump();
   }
   save_message(s);
   EXPECT_EQ(file_bytes(dir / "MSGS.0"), nul_padded_line(" ") + nul_padded_line("one") + "two");
@@ -146,7 +142,7 @@ TEST(EditorEndToEnd, TheBulletinEditorCreatesItsFileAndLoadsItAgain) {
     door_session s(driver_options(dir, {"bulletin", "BULLETIN.DAT"}));
     ASSERT_TRUE(editor_ready(s, {0, 2})) << s.dump();
     EXPECT_EQ(s.console().find_in_row(0, title), centred_column(title.size()));
-    EXPECT_EQ(s.cell(centred_column(title.size()), 0).foreground, frame);
+    EXPECT_EQ(s.cell(centred_column(title.size()), 0).foreground, frame_colour);
     EXPECT_EQ(s.row_text(1), repeated("\u2550", 80));
     EXPECT_EQ(s.row_text(20), repeated("\u2550", 80));
 
@@ -155,7 +151,7 @@ TEST(EditorEndToEnd, TheBulletinEditorCreatesItsFileAndLoadsItAgain) {
     const auto saving = s.console().as_it_stood_after("The bulletin is being saved.");
     ASSERT_NE(saving, nullptr);
     EXPECT_EQ(saving->find_in_row(10, "The bulletin is being saved."), centred_column(28));
-    EXPECT_EQ(saving->cell(centred_column(28), 10).foreground, frame);
+    EXPECT_EQ(saving->cell(centred_column(28), 10).foreground, frame_colour);
     ASSERT_EQ(s.wait_exit(), 0);
   }
   const auto finished = static_cast<std::uint32_t>(std::time(nullptr));

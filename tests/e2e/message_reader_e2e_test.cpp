@@ -9,11 +9,6 @@
 namespace e2e {
 namespace {
 
-constexpr int bright = 15;
-constexpr int frame = 3;
-constexpr int notice = 14;
-constexpr int text_colour = 7;
-constexpr int red = 4;
 constexpr std::string_view command_bar =
     "[=] [-]  [N] Next  [P] Previous  [R] Reply  [D] Delete  [S] Start at #  [Q] Quit";
 
@@ -38,6 +33,11 @@ class ReaderEndToEnd : public ::testing::Test {
       return current_field(s) == current && page_field(s) == page && s.row_text(5) == first_line &&
              s.cursor() == position{79, 23};
     });
+  }
+
+  // The reader's first screen over a seeded base: message 0 from its first page.
+  bool first_message_shown(door_session& s) const {
+    return shows(s, "00000000", "  1", line_text(0, 1));
   }
 
   static std::string line_text(int message, int line) {
@@ -68,33 +68,33 @@ class ReaderEndToEnd : public ::testing::Test {
 TEST_F(ReaderEndToEnd, AFortyLineMessagePagesWithMoreAndEndsOnItsThirdPage) {
   seed(1, 40);
   door_session s(driver_options(dir, {"read"}));
-  ASSERT_TRUE(shows(s, "00000000", "  1", line_text(0, 1))) << s.dump();
+  ASSERT_TRUE(first_message_shown(s)) << s.dump();
 
   constexpr std::string_view title = "M E S S A G E   V I E W E R";
   EXPECT_EQ(s.console().find_in_row(0, title), centred_column(title.size()));
-  EXPECT_EQ(s.cell(centred_column(title.size()), 0).foreground, bright);
+  EXPECT_EQ(s.cell(centred_column(title.size()), 0).foreground, bright_colour);
   std::string double_rule;
   for (int i = 0; i < 72; ++i) double_rule += "\u2550";
   EXPECT_EQ(s.row_text(1).rfind(double_rule, 0), 0u) << s.dump();
-  EXPECT_EQ(s.cell(0, 1).foreground, frame);
+  EXPECT_EQ(s.cell(0, 1).foreground, frame_colour);
   EXPECT_EQ(s.row_text(2).substr(0, 15), "To  : Rhea Tarn");
   EXPECT_EQ(s.row_text(3).substr(0, 15), "From: Ivo Marsh");
-  EXPECT_EQ(s.cell(6, 2).foreground, notice);
+  EXPECT_EQ(s.cell(6, 2).foreground, notice_colour);
   EXPECT_EQ(field(s.console(), 57, 2, 5), "Sent:");
   EXPECT_EQ(field(s.console(), 57, 3, 5), "Read:");
   // The first player to see a message marks it read.
   EXPECT_NE(field(s.console(), 63, 3, 17), std::string(17, ' '));
   EXPECT_EQ(s.row_text(21), command_bar);
-  EXPECT_EQ(s.cell(0, 21).foreground, frame);
+  EXPECT_EQ(s.cell(0, 21).foreground, frame_colour);
   EXPECT_EQ(s.row_text(23).substr(0, 41), "Messages range from 00000000 to 00000000.");
-  EXPECT_EQ(s.cell(20, 23).foreground, bright);
+  EXPECT_EQ(s.cell(20, 23).foreground, bright_colour);
   EXPECT_EQ(field(s.console(), 50, 23, 17), "Current: 00000000");
   EXPECT_EQ(field(s.console(), 70, 23, 9), "Page:   1");
 
   expect_lines(s, 0, 1, 15);
   EXPECT_EQ(s.console().find_in_row(20, "[More]"), 72) << s.dump();
   EXPECT_TRUE(s.cell(73, 20).blink);
-  EXPECT_EQ(s.cell(73, 20).foreground, bright);
+  EXPECT_EQ(s.cell(73, 20).foreground, bright_colour);
 
   s.type("=");
   ASSERT_TRUE(shows(s, "00000000", "  2", line_text(0, 16))) << s.dump();
@@ -110,9 +110,7 @@ TEST_F(ReaderEndToEnd, AFortyLineMessagePagesWithMoreAndEndsOnItsThirdPage) {
   EXPECT_EQ(s.console().find_in_row(20, "[    ]"), 72) << s.dump();
 
   // No page after the last; back one page works.
-  const std::size_t before = bells(s);
-  s.type("=");
-  ASSERT_TRUE(wait_for_bell(s, before)) << s.dump();
+  ASSERT_TRUE(rings(s, "=")) << s.dump();
   s.type("-");
   ASSERT_TRUE(shows(s, "00000000", "  2", line_text(0, 16))) << s.dump();
   expect_lines(s, 0, 16, 30);
@@ -127,7 +125,7 @@ TEST_F(ReaderEndToEnd, AFortyLineMessagePagesWithMoreAndEndsOnItsThirdPage) {
 TEST_F(ReaderEndToEnd, DeletingTheLastVisibleMessageLeavesNoMoreMessages) {
   seed(3, 2, 1);
   door_session s(driver_options(dir, {"read"}));
-  ASSERT_TRUE(shows(s, "00000000", "  1", line_text(0, 1))) << s.dump();
+  ASSERT_TRUE(first_message_shown(s)) << s.dump();
   // The hidden message counts in the range but is never shown.
   EXPECT_EQ(s.row_text(23).substr(0, 41), "Messages range from 00000000 to 00000002.");
 
@@ -146,7 +144,7 @@ TEST_F(ReaderEndToEnd, DeletingTheLastVisibleMessageLeavesNoMoreMessages) {
                static_cast<std::size_t>(centred_column(17)) &&
            s.row_text(23).size() == 75;
   })) << s.dump();
-  EXPECT_EQ(s.cell(centred_column(17), 10).foreground, notice);
+  EXPECT_EQ(s.cell(centred_column(17), 10).foreground, notice_colour);
   EXPECT_EQ(field(s.console(), 50, 23, 17), "Current:         ");
   EXPECT_EQ(s.row_text(2), std::string("To  :") + std::string(52, ' ') + "Sent:");
   EXPECT_EQ(s.row_text(3), std::string("From:") + std::string(52, ' ') + "Read:");
@@ -156,31 +154,27 @@ TEST_F(ReaderEndToEnd, DeletingTheLastVisibleMessageLeavesNoMoreMessages) {
   EXPECT_TRUE(std::filesystem::exists(dir / "MSGS.2"));
 
   // At the end Next rings; Previous goes back to the one message left.
-  const std::size_t before = bells(s);
-  s.type("n");
-  ASSERT_TRUE(wait_for_bell(s, before)) << s.dump();
+  ASSERT_TRUE(rings(s, "n")) << s.dump();
   s.type("p");
-  ASSERT_TRUE(shows(s, "00000000", "  1", line_text(0, 1))) << s.dump();
+  ASSERT_TRUE(first_message_shown(s)) << s.dump();
   quit_expecting(s, 0);
 }
 
 TEST_F(ReaderEndToEnd, NextPreviousAndStartAtMoveAmongTheMessages) {
   seed(4, 1);
   door_session s(driver_options(dir, {"read"}));
-  ASSERT_TRUE(shows(s, "00000000", "  1", line_text(0, 1))) << s.dump();
+  ASSERT_TRUE(first_message_shown(s)) << s.dump();
 
-  std::size_t before = bells(s);
-  s.type("p");
-  ASSERT_TRUE(wait_for_bell(s, before)) << s.dump();
+  ASSERT_TRUE(rings(s, "p")) << s.dump();
 
   s.type("s");
   constexpr std::string_view question = "Start at which message (0 to 3, default = 0)?";
   ASSERT_TRUE(s.wait_until([&] { return s.row_text(21) == question; })) << s.dump();
-  EXPECT_EQ(s.cell(0, 21).foreground, frame);
-  EXPECT_EQ(s.cell(24, 21).foreground, bright);
+  EXPECT_EQ(s.cell(0, 21).foreground, frame_colour);
+  EXPECT_EQ(s.cell(24, 21).foreground, bright_colour);
   EXPECT_EQ(s.cursor(), (position{static_cast<int>(question.size()) + 1, 21}));
   // A number outside the range rings and asks again.
-  before = bells(s);
+  const std::size_t before = bells(s);
   s.type("9\r");
   ASSERT_TRUE(s.wait_until([&] { return bells(s) > before && s.row_text(21) == question; }))
       << s.dump();
@@ -200,7 +194,7 @@ TEST_F(ReaderEndToEnd, NextPreviousAndStartAtMoveAmongTheMessages) {
 TEST_F(ReaderEndToEnd, EscapeAsksBeforeLeavingTheDoor) {
   seed(1, 1);
   door_session s(driver_options(dir, {"read"}));
-  ASSERT_TRUE(shows(s, "00000000", "  1", line_text(0, 1))) << s.dump();
+  ASSERT_TRUE(first_message_shown(s)) << s.dump();
   constexpr std::string_view question = "Do you wish to exit now (Y/N)?";
   s.key(key_code::escape);
   ASSERT_TRUE(s.wait_until([&] { return s.row_text(21) == question; })) << s.dump();
@@ -220,7 +214,7 @@ TEST_F(ReaderEndToEnd, EscapeAsksBeforeLeavingTheDoor) {
 TEST_F(ReaderEndToEnd, AReplyGoesToTheSenderAndTheReaderComesBackToTheMessage) {
   seed(1, 1);
   door_session s(driver_options(dir, {"read"}));
-  ASSERT_TRUE(shows(s, "00000000", "  1", line_text(0, 1))) << s.dump();
+  ASSERT_TRUE(first_message_shown(s)) << s.dump();
   s.type("r");
   ASSERT_TRUE(s.wait_until([&] {
     return s.row_text(0) == "To  : Ivo Marsh" && s.row_text(1) == "From: Rhea Tarn" &&
@@ -228,7 +222,7 @@ TEST_F(ReaderEndToEnd, AReplyGoesToTheSenderAndTheReaderComesBackToTheMessage) {
   })) << s.dump();
   s.type("Thanks for the fuel.\x1a");
   ASSERT_TRUE(s.wait_for_output("Your message is being saved.")) << s.dump();
-  ASSERT_TRUE(shows(s, "00000000", "  1", line_text(0, 1))) << s.dump();
+  ASSERT_TRUE(first_message_shown(s)) << s.dump();
   EXPECT_EQ(s.row_text(23).substr(0, 41), "Messages range from 00000000 to 00000001.");
 
   s.type("n");
@@ -247,9 +241,7 @@ TEST_F(ReaderEndToEnd, AnEmptyBaseShowsBlankRangesAndRingsForEveryCommand) {
   EXPECT_EQ(s.row_text(23),
             "Messages range from          to         .         Current:            Page:");
   for (const char* key : {"s", "d", "r", "n", "p", "=", "-"}) {
-    const std::size_t before = bells(s);
-    s.type(key);
-    ASSERT_TRUE(wait_for_bell(s, before)) << "key " << key << "\n" << s.dump();
+    ASSERT_TRUE(rings(s, key)) << "key " << key << "\n" << s.dump();
   }
   quit_expecting(s, 0);
 }
