@@ -128,7 +128,6 @@ void compose_message(int argc, char** argv) {
 
 // bulletin PATH [LINES]
 void bulletin(int argc, char** argv) {
-  if (argc < 3) return;
   const int lines = number_argument(argc, argv, 3, 100);
   const int result =
       edit_bulletin(argv[2], lines * message_line_width, "S Y S O P   B U L L E T I N", 3, 15, 7);
@@ -148,8 +147,7 @@ void menu(int argc, char** argv) {
 }
 
 // paged PATH
-void paged(int argc, char** argv) {
-  if (argc < 3) return;
+void paged([[maybe_unused]] int argc, char** argv) {
   report("Text file ended by key %d.", show_text_file(argv[2], 7, "The text file is missing."));
 }
 
@@ -174,18 +172,19 @@ int main(int argc, char** argv) {
   static const struct {
     const char* name;
     void (*run)(int, char**);
-  } scenarios[] = {{"seed", seed},         {"read", read}, {"compose", compose_message},
-                   {"bulletin", bulletin}, {"menu", menu}, {"paged", paged}};
-  if (argc < 2) {
-    std::fprintf(stderr, "usage: door_driver seed|read|compose|bulletin|menu|paged ...\n");
-    return 2;
-  }
+    bool needs_path;
+  } scenarios[] = {
+      {"seed", seed, false},        {"read", read, false}, {"compose", compose_message, false},
+      {"bulletin", bulletin, true}, {"menu", menu, false}, {"paged", paged, true}};
   for (const auto& scenario : scenarios) {
-    if (std::strcmp(argv[1], scenario.name) != 0) continue;
+    if (argc < 2 || std::strcmp(argv[1], scenario.name) != 0) continue;
+    if (scenario.needs_path && argc < 3) break;
     start_door();
     scenario.run(argc, argv);
     door_exit();
   }
-  std::fprintf(stderr, "door_driver: unknown scenario %s\n", argv[1]);
+  std::fprintf(stderr,
+               "usage: door_driver seed COUNT LINES [HIDDEN] | read [FIRST] | compose [LINES] |"
+               " bulletin PATH [LINES] | menu [expert] | paged PATH\n");
   return 2;
 }
