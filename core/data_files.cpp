@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <cstdio>
+#include <functional>
 #include <limits>
 #include <span>
 #include <vector>
@@ -34,6 +35,7 @@ struct file_operation {
 
 constexpr file_operation load_index_op{"VLIndex.DAT", read_mode, could_not_open};
 constexpr file_operation store_index_op{"VLIndex.DAT", replace_mode, could_not_create};
+constexpr file_operation update_index_op{"VLIndex.DAT", update_mode, could_not_open};
 constexpr file_operation create_roster_op{"VLRoster.DAT", replace_mode, could_not_create};
 constexpr file_operation load_roster_op{"VLRoster.DAT", read_mode, could_not_open, position_within};
 constexpr file_operation store_roster_op{"VLRoster.DAT", update_mode, could_not_open,
@@ -156,16 +158,39 @@ std::span<index_entry> used_index() {
   return std::span(game().index).first(static_cast<std::size_t>(player_slots()));
 }
 
-file_failure read_index() {
-  std::vector<std::uint8_t> bytes = index_bytes();
-  file_failure failure = move_block(load_index_op, 0, 0, bytes);
-  if (failure.failed()) return failure;
+void decode_index(std::span<const std::uint8_t> bytes) {
   byte_reader in(bytes);
   index_header header;
   read_record(in, header);
   game().roster_created_time = header.roster_created_time;
   read_all(in, used_index());
+}
+
+file_failure read_index() {
+  std::vector<std::uint8_t> bytes = index_bytes();
+  file_failure failure = move_block(load_index_op, 0, 0, bytes);
+  if (!failure.failed()) decode_index(bytes);
   return failure;
+}
+
+// Reads the index through the open file, lets change edit it and writes back the entry it
+// names.
+int change_index_in(SharedFile& file, const std::function<int()>& change,
+                    const file_operation*& failed_op) {
+  std::vector<std::uint8_t> bytes = index_bytes();
+  failed_op = &load_index_op;
+  int result = read_shared_block(file, 0, bytes.data(), bytes.size());
+  if (result != transfer_ok) return result;
+  decode_index(bytes);
+  const int slot = change();
+  if (slot < 0 || slot >= player_slots()) return transfer_ok;
+  failed_op = &store_index_op;
+  const record_bytes<index_entry> entry = encode(game().index[static_cast<std::size_t>(slot)]);
+  return write_shared_block(
+      file,
+      static_cast<std::int64_t>(index_header::size +
+                                index_entry::size * static_cast<std::size_t>(slot)),
+      entry.data(), entry.size());
 }
 
 constexpr std::size_t stars_file_size = stars_header::size + star_position::size * star_count;
@@ -213,6 +238,22 @@ file_failure run_builder(void (*builder)()) {
 int player_slots() { return std::clamp(settings().max_players, 0, max_players_limit); }
 
 file_failure try_load_index() { return load_or_build(read_index, try_create_roster); }
+
+file_failure try_update_index(const std::function<int()>& change) {
+  file_failure failure;
+  SharedFile file;
+  set_shared_file_path(file, update_index_op.file);
+  const int status = open_shared_file(file, update_mode, true, false);
+  if (status != file_ok) {
+    describe_open(failure, update_index_op, status);
+    return failure;
+  }
+  const file_operation* failed_op = &load_index_op;
+  int result = change_index_in(file, change, failed_op);
+  if (close_shared_file(file) != file_ok && result == transfer_ok) result = transfer_short;
+  if (result != transfer_ok) describe_transfer(failure, *failed_op, result, 0);
+  return failure;
+}
 
 file_failure try_store_index() {
   std::vector<std::uint8_t> bytes = index_bytes();
@@ -313,6 +354,7 @@ file_failure try_store_stars() {
 
 void load_index() { end_on(try_load_index()); }
 void store_index() { end_on(try_store_index()); }
+void update_index(const std::function<int()>& change) { end_on(try_update_index(change)); }
 void create_roster() { end_on(try_create_roster()); }
 void load_roster() { end_on(try_load_roster()); }
 void store_roster() { end_on(try_store_roster()); }

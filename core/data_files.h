@@ -1,6 +1,7 @@
 #pragma once
 
 #include <cstdint>
+#include <functional>
 
 #include "core/records_codec.h"
 #include "door/shared_file.h"
@@ -23,6 +24,10 @@ int player_slots();
 
 file_failure try_load_index();
 file_failure try_store_index();
+// Changes VLIndex.DAT under the writer's lock on it, held from the read to the write so that no
+// other node's change falls between: reloads the index into game(), runs change, which edits
+// it and names the slot whose entry it changed (-1 for none), and writes that entry in place.
+file_failure try_update_index(const std::function<int()>& change);
 file_failure try_create_roster();
 file_failure try_load_roster();
 file_failure try_store_roster();
@@ -40,6 +45,7 @@ file_failure try_store_stars();
 // A missing VLIndex.DAT is created first (create_roster).
 void load_index();
 void store_index();
+void update_index(const std::function<int()>& change);
 // Frees every index slot, stamps the header and writes both roster files afresh.
 void create_roster();
 // The current slot's record.

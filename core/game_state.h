@@ -43,6 +43,14 @@ struct game_state {
   char command_line[command_line_size] = {};
   char popup_lines[popup_line_count][popup_line_size] = {};
 
+  // The session: set by login once the player is marked in use; the caller is one of the
+  // configured sysops; the ship is flying away from a planet (flight mode keeps it, the
+  // shutdown destroys the ship when the door ends meanwhile); who destroyed the ship in flight.
+  bool logged_in = false;
+  bool is_sysop = false;
+  bool unauthorized_exit = false;
+  char killer_name[32] = {};
+
   // Build VLAngles.DAT and the galaxy files when they are missing; set by the start-up
   // code, which owns the generators.
   void (*build_angles)() = nullptr;

@@ -4,6 +4,7 @@
 #include <unistd.h>
 
 #include <cctype>
+#include <cerrno>
 #include <cstring>
 #include <string>
 
@@ -39,7 +40,9 @@ int ensure_directory(const char* path) {
   if (!resolve_dos_path(path, resolved.data(), resolved.size())) return -1;
   struct stat info {};
   if (stat(resolved.c_str(), &info) == 0) return S_ISDIR(info.st_mode) ? 0 : -1;
-  return mkdir(resolved.c_str(), 0777);
+  if (mkdir(resolved.c_str(), 0777) == 0) return 0;
+  // Another node may have made it since the look above.
+  return errno == EEXIST && stat(resolved.c_str(), &info) == 0 && S_ISDIR(info.st_mode) ? 0 : -1;
 }
 
 std::size_t copy_text_line(char* destination, const char* source, std::size_t size) {

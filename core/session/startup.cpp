@@ -11,8 +11,9 @@
 #include "core/session/galaxy.h"
 #include "core/session/maintenance.h"
 #include "core/session/product.h"
+#include "core/session/session_run.h"
+#include "core/session/session_save.h"
 #include "core/session/sysop_mode.h"
-#include "core/session/title_screen.h"
 #include "core/session/world_files.h"
 #include "core/settings.h"
 #include "door/entry.h"
@@ -27,6 +28,7 @@ bool listing_shown = false;
 
 void shutdown_handler() {
   if (!listing_shown) door_goodbye(15, door_setup.banner);
+  if (active_mode == sysop_mode::none) save_player();
 }
 
 void fill_setup(int argc, char** argv) {
@@ -86,6 +88,5 @@ void run_game(int argc, char** argv) {
   if (active_mode == sysop_mode::initialise) remove_game_files();
   load_world();
   run_sysop_mode();
-  show_title_screen();
-  door_exit();
+  run_player_session(door_setup.user_name);
 }

@@ -23,7 +23,13 @@ std::string program_path() {
   return path;
 }
 
-std::string data_path() { return env_or_empty("VL_DATA"); }
+std::string data_path() {
+  std::string data = env_or_empty("VL_DATA");
+#ifdef VL_SOURCE_DATA
+  if (data.empty()) return VL_SOURCE_DATA;
+#endif
+  return data;
+}
 
 game_dir::game_dir() {
   std::string pattern = (std::filesystem::temp_directory_path() / "vl-game-XXXXXX").string();

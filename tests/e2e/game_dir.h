@@ -24,7 +24,8 @@ class game_dir {
   std::filesystem::path path_;
 };
 
-// The program under test (VL_BINARY) and the shipped data (VL_DATA; empty when unset).
+// The program under test (VL_BINARY) and the shipped data (VL_DATA, else the source tree's
+// data/ the tests were built with).
 std::string program_path();
 std::string data_path();
 

@@ -2,15 +2,13 @@
 // finds the first too recent and only rewrites the score files.
 #include <gtest/gtest.h>
 
-#include <bit>
 #include <cstdint>
 #include <ctime>
 #include <filesystem>
-#include <fstream>
-#include <iterator>
 #include <string>
 #include <vector>
 
+#include "tests/e2e/file_bytes.h"
 #include "tests/e2e/harness.h"
 
 namespace e2e {
@@ -20,30 +18,6 @@ constexpr std::size_t colony_size = 456;
 constexpr std::size_t last_maintenance_offset = 2;
 constexpr std::size_t last_update_offset = 8;
 constexpr std::size_t torpedoes_offset = 160;
-
-void put_u16(std::string& bytes, std::size_t at, int value) {
-  for (int i = 0; i < 2; ++i) bytes[at + i] = static_cast<char>((value >> (8 * i)) & 0xff);
-}
-void put_u32(std::string& bytes, std::size_t at, std::int64_t value) {
-  for (int i = 0; i < 4; ++i) bytes[at + i] = static_cast<char>((value >> (8 * i)) & 0xff);
-}
-std::int64_t get_s32(const std::string& bytes, std::size_t at) {
-  std::uint32_t value = 0;
-  for (int i = 0; i < 4; ++i)
-    value |= std::uint32_t{static_cast<std::uint8_t>(bytes[at + i])} << (8 * i);
-  return static_cast<std::int32_t>(value);
-}
-double get_f64(const std::string& bytes, std::size_t at) {
-  std::uint64_t value = 0;
-  for (int i = 0; i < 8; ++i)
-    value |= std::uint64_t{static_cast<std::uint8_t>(bytes[at + i])} << (8 * i);
-  return std::bit_cast<double>(value);
-}
-
-std::string read_all(const std::filesystem::path& path) {
-  std::ifstream in(path, std::ios::binary);
-  return {std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>()};
-}
 
 std::int64_t now() { return static_cast<std::int64_t>(std::time(nullptr)); }
 
@@ -55,9 +29,9 @@ class Maintenance : public ::testing::Test {
   Maintenance() {
     std::string colonies(colony_size * std::size(owners), '\0');
     for (std::size_t n = 0; n < std::size(owners); ++n) {
-      put_u16(colonies, n * colony_size, owners[n]);
-      put_u16(colonies, n * colony_size + 6, static_cast<int>(n));
-      put_u32(colonies, n * colony_size + last_update_offset, now() - 86400);
+      put_s16(colonies, n * colony_size, owners[n]);
+      put_s16(colonies, n * colony_size + 6, static_cast<int>(n));
+      put_s32(colonies, n * colony_size + last_update_offset, now() - 86400);
     }
     dir.write_file("VLColony.DAT", colonies);
     set_last_pass(now() - 72000 - 60);
@@ -65,8 +39,8 @@ class Maintenance : public ::testing::Test {
 
   void set_last_pass(std::int64_t when) {
     std::string stars(8 + 1000 * 8, '\0');
-    put_u32(stars, last_maintenance_offset, when);
-    put_u16(stars, 6, static_cast<int>(std::size(owners)));
+    put_s32(stars, last_maintenance_offset, when);
+    put_s16(stars, 6, static_cast<int>(std::size(owners)));
     dir.write_file("VLStars.DAT", stars);
   }
   std::int64_t last_pass() {

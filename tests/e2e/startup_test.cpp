@@ -5,6 +5,7 @@
 #include <string>
 
 #include "tests/e2e/harness.h"
+#include "tests/e2e/pilot.h"
 
 namespace e2e {
 namespace {
@@ -16,8 +17,8 @@ constexpr int brown = 6;
 class Startup : public ::testing::Test {
  protected:
   Startup() {
-    // An empty star table is enough for these screens and spares building a galaxy.
-    dir.write_file("VLStars.DAT", std::string(8 + 1000 * 8, '\0'));
+    // A small world is enough for these screens and spares building a galaxy.
+    write_small_world(dir);
   }
 
   // Starts a local game and logs in as name.
@@ -81,7 +82,12 @@ TEST_F(Startup, LoginPromptThenSignOnBannerUnderTheStatusLine) {
 
 TEST_F(Startup, TitleScreenThenGoodbyeAndExitCodeZero) {
   const auto s = log_in("rhea tarn");
-  ASSERT_TRUE(s->wait_for_text("Press any key to continue...")) << s->dump();
+  ASSERT_TRUE(register_pilot(*s, "Rhea Tarn", "Kestrel")) << s->dump();
+  s->type(" ");
+  ASSERT_TRUE(s->wait_until([&] {
+    return s->console().find_in_row(11, "Version 1.10") >= 0 &&
+           s->console().find_in_row(23, "Press any key to continue...") >= 0;
+  })) << s->dump();
   const auto banner = s->console().as_it_stood_after("Then use numeric pad to run menus");
   ASSERT_NE(banner, nullptr);
   const std::string version_line = banner->row_text(row_of(*banner, "Version 1.10  -  "));
@@ -101,7 +107,8 @@ TEST_F(Startup, TitleScreenThenGoodbyeAndExitCodeZero) {
   expect_status_line(s->console(), "RHEA TARN");
 
   s->type("x");
-  EXPECT_EQ(s->wait_exit(), 0) << s->dump();
+  ASSERT_TRUE(s->wait_for_text("C E N T R A L   C O M M A N D")) << s->dump();
+  EXPECT_TRUE(exit_game(*s)) << s->dump();
   const auto goodbye = s->console().as_it_stood_after("Returning you to the None.");
   ASSERT_NE(goodbye, nullptr) << s->dump();
   EXPECT_EQ(goodbye->find_in_row(10, "Thanks for playing Void Lancer!"), centred_column(31))
