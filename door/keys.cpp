@@ -113,6 +113,8 @@ char* upper_string(char* text) {
 }
 
 int door_delay(int seconds) {
+  // Nobody is left to read what the pause was for once the caller has hung up.
+  if (carrier_lost()) return 0;
   if (connection* line = caller_line()) line->drain();
   clock_source& clock = door_clock();
   const std::int64_t deadline = clock.monotonic_ms() + std::int64_t{seconds} * 1000;
