@@ -76,7 +76,7 @@ TEST_F(BbsDoor, ACallerOnTheDoorsTerminalPlaysWithoutALocalStatusLine) {
 TEST_F(BbsDoor, TheTimeLeftFromTheDropFileEndsTheCall) {
   auto s = start_stdio_door(2);
   EXPECT_EQ(s->wait_exit(seconds(15)), 0) << s->dump();
-  EXPECT_NE(s->raw().find("\a"), std::string::npos) << "the five-minute warning rings";
+  EXPECT_NE(s->raw().find('\a'), std::string::npos) << "the five-minute warning rings";
   EXPECT_NE(error_log().find("Error: Game connect time exhausted."), std::string::npos)
       << error_log();
 }
