@@ -1,6 +1,7 @@
 #include "cursor_tracker.h"
 
 #include <algorithm>
+#include <cstring>
 #include <iterator>
 
 namespace {
@@ -13,7 +14,13 @@ int cursor_tracker::parameter(int index, int fallback) const {
   return params_[index];
 }
 
+int cursor_tracker::next_row() const { return std::min(last_row, row_ + 1); }
+
 void cursor_tracker::apply_sequence(char final) {
+  // Moving the cursor ends the wait for a wrap; colours and erasing leave it.
+  if (std::strchr("HfABCDu", final) != nullptr || (final == 'J' && parameter(0, 0) == 2)) {
+    wrap_pending_ = false;
+  }
   switch (final) {
     case 'H':
     case 'f':
@@ -76,28 +83,32 @@ void cursor_tracker::feed(unsigned char c) {
     case parse::text:
       break;
   }
+  if (c == 27) {
+    state_ = parse::escape;
+    return;
+  }
+  if (c == 7 || c == 0) return;
+  const bool pending = wrap_pending_;
+  wrap_pending_ = false;
   switch (c) {
-    case 27:
-      state_ = parse::escape;
-      break;
     case '\r':
       column_ = 0;
       break;
     case '\n':
-      row_ = std::min(last_row, row_ + 1);
+      row_ = next_row();
       break;
     case 8:
       column_ = std::max(0, column_ - 1);
       break;
-    case 7:
-    case 0:
-      break;
     default:
+      if (pending) {
+        column_ = 0;
+        row_ = next_row();
+      }
       if (column_ < last_column) {
         ++column_;
       } else {
-        column_ = 0;
-        row_ = std::min(last_row, row_ + 1);
+        wrap_pending_ = true;
       }
       break;
   }

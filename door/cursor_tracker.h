@@ -4,17 +4,22 @@
 class cursor_tracker {
  public:
   void feed(unsigned char c);
-  int column() const { return column_; }
-  int row() const { return row_; }
+  // Where the next character will appear.
+  int column() const { return wrap_pending_ ? 0 : column_; }
+  int row() const { return wrap_pending_ ? next_row() : row_; }
 
  private:
   void apply_sequence(char final);
   int parameter(int index, int fallback) const;
+  int next_row() const;
 
   int column_ = 0;
   int row_ = 0;
   int saved_column_ = 0;
   int saved_row_ = 0;
+  // A character filled the last column: the terminal keeps its cursor there until the next
+  // character, so a carriage return, line feed or backspace still acts on that row.
+  bool wrap_pending_ = false;
   enum class parse { text, escape, sequence } state_ = parse::text;
   int params_[4] = {};
   int param_count_ = 0;

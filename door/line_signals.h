@@ -1,7 +1,7 @@
 #pragma once
 
-// SIGHUP and SIGTERM end the session like a dropped carrier: some hosts send SIGHUP and keep
-// the terminal open, so the signal alone has to be enough.
+// SIGHUP, SIGTERM and SIGINT end the session like a dropped carrier: some hosts send SIGHUP and
+// keep the terminal open, so the signal alone has to be enough.
 
 // Installs handlers that only note the signal and wake a blocking poll; also ignores SIGPIPE
 // so a write to a vanished caller fails instead of killing the door. Safe to call again.

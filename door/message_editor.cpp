@@ -302,9 +302,11 @@ class text_editor {
       clear_to_eol();
       column_ = word;
     }
-    if (!line_down() && moves) {
+    // Also with nothing moved: the terminal holds its cursor in the last column until the
+    // next character arrives, so it has to be brought to the new row.
+    if (!line_down()) {
       move_cursor(0, screen_row());
-      door_printf("%.*s", word, text_ + start + width);
+      if (moves) door_printf("%.*s", word, text_ + start + width);
     }
   }
 

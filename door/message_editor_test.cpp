@@ -109,6 +109,14 @@ TEST_F(editor_test, WrappingErasesTheWordAndShowsItOnTheNextRow) {
   EXPECT_EQ(screen.row_text(5), "END OF BULLETIN");
 }
 
+// The terminal holds its cursor in the last column until the next character comes.
+TEST_F(editor_test, AfterAWrapThatCarriesNothingTheCursorStandsOnTheNextRow) {
+  std::string text = text_of(3, {});
+  edit(text, std::string(80, 'x') + "\x1a");
+  EXPECT_EQ(screen.cursor_column(), 0);
+  EXPECT_EQ(screen.cursor_row(), 3);
+}
+
 TEST_F(editor_test, TheWindowScrollsByHalfItsHeight) {
   std::vector<std::string> content;
   content.reserve(50);

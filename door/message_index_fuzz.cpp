@@ -4,7 +4,7 @@
 #include <cstring>
 #include <vector>
 
-#include "door/message_index.h"
+#include "message_index.h"
 
 // The first two bytes choose the base's size; the rest is the index file. Whatever the file
 // holds, the decoded index keeps its live entries together at the front with distinct slots
