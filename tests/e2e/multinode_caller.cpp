@@ -95,6 +95,7 @@ class call {
     started_ = clock::now();
     if (enter()) play();
     finish();
+    if (leaving_) plan_.gate->end_leaving();
     return out_;
   }
 
@@ -214,8 +215,17 @@ class call {
     return r >= 0;
   }
 
+  // After the title the new-message notices may come first.
+  bool reach_central() {
+    const int r = expect({central_full, central_expert, "new message"}, "Central Command");
+    if (r != 2) return r >= 0 && at_central();
+    if (expect({any_key}, "the key prompt of the notices") != 0) return false;
+    press(" ");
+    return at_central();
+  }
+
   void play() {
-    if (!at_central()) return;
+    if (!reach_central()) return;
     for (int action = 0; action < plan_.actions; ++action) {
       if (!think(300) || !act() || !at_central()) return;
     }
@@ -349,6 +359,10 @@ class call {
   }
 
   void leave() {
+    if (plan_.gate != nullptr) {
+      plan_.gate->begin_leaving();
+      leaving_ = true;
+    }
     press("E");
     if (expect({"Do you wish to exit now ("}, "the exit question") != 0) return;
     if (std::uniform_int_distribution<int>(0, 4)(random_) == 0) {
@@ -445,9 +459,38 @@ class call {
   bool has_ship_ = false;
   bool expert_ = false;
   bool ended_ = false;
+  bool leaving_ = false;
 };
 
 }  // namespace
+
+void leave_gate::hold() {
+  std::unique_lock lock(mutex_);
+  held_ = true;
+  changed_.wait(lock, [this] { return leaving_ == 0; });
+}
+
+void leave_gate::release() {
+  {
+    const std::lock_guard lock(mutex_);
+    held_ = false;
+  }
+  changed_.notify_all();
+}
+
+void leave_gate::begin_leaving() {
+  std::unique_lock lock(mutex_);
+  changed_.wait(lock, [this] { return !held_; });
+  ++leaving_;
+}
+
+void leave_gate::end_leaving() {
+  {
+    const std::lock_guard lock(mutex_);
+    --leaving_;
+  }
+  changed_.notify_all();
+}
 
 std::unique_ptr<door_session> start_node(const game_dir& dir, int node, line_type line,
                                          const std::string& user) {

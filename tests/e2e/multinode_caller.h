@@ -1,8 +1,10 @@
 #pragma once
 
 #include <chrono>
+#include <condition_variable>
 #include <cstdint>
 #include <memory>
+#include <mutex>
 #include <string>
 #include <vector>
 
@@ -25,6 +27,26 @@ enum class fault {
   hang_up,  // the caller's line closes
 };
 
+// A leaving player's node recomputes the scores, which brings every player's colony up to
+// date; a colony brought up to date in the same second as maintenance looks at it skips that
+// night's revolt check. Maintenance holds the gate so that no player leaves during its pass
+// (players stay in the game all the same).
+class leave_gate {
+ public:
+  // Keeps new callers from leaving and waits for those already leaving to be gone.
+  void hold();
+  void release();
+  // Around one call's leaving, from the exit key to the end of its process.
+  void begin_leaving();
+  void end_leaving();
+
+ private:
+  std::mutex mutex_;
+  std::condition_variable changed_;
+  bool held_ = false;
+  int leaving_ = 0;
+};
+
 struct call_plan {
   int node = 1;
   line_type line = line_type::socket;
@@ -33,6 +55,7 @@ struct call_plan {
   int actions = 3;                           // menu visits before leaving
   bool probe = false;  // a second login of the same player on another node while in the game
   std::uint32_t seed = 1;
+  leave_gate* gate = nullptr;
 };
 
 struct call_outcome {

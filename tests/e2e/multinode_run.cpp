@@ -19,6 +19,11 @@ using clock = std::chrono::steady_clock;
 constexpr double slow_hang_up_seconds = 2.0;
 constexpr duration maintenance_timeout = 120s;
 
+std::chrono::system_clock::time_point next_second() {
+  const auto now = std::chrono::system_clock::now();
+  return std::chrono::ceil<std::chrono::seconds>(now) + std::chrono::milliseconds(20);
+}
+
 class many_nodes {
  public:
   explicit many_nodes(const run_config& config) : config_(config) {
@@ -94,7 +99,7 @@ class many_nodes {
     freed_.notify_one();
   }
 
-  call_plan plan_call(int node, std::mt19937& random) const {
+  call_plan plan_call(int node, std::mt19937& random) {
     std::uniform_real_distribution<double> share(0.0, 1.0);
     call_plan plan;
     plan.node = node;
@@ -108,6 +113,7 @@ class many_nodes {
     plan.actions = std::uniform_int_distribution<int>(1, 4)(random);
     plan.probe = share(random) < config_.probe_share;
     plan.seed = static_cast<std::uint32_t>(random());
+    plan.gate = &gate_;
     return plan;
   }
 
@@ -136,10 +142,14 @@ class many_nodes {
       std::this_thread::sleep_until(std::min(clock::now() + config_.maintenance_every, deadline_));
       if (clock::now() >= deadline_) break;
       if (!rewind_maintenance_clock(dir_)) findings.push_back("the maintenance clock was locked");
+      gate_.hold();
+      // Colonies brought up to date earlier in the second the pass starts in would not be
+      // looked at by it.
+      std::this_thread::sleep_until(next_second());
       door_session sysop(game_options(dir_, {"-M"}));
-      if (sysop.wait_exit(maintenance_timeout) != 0) {
-        findings.push_back("maintenance did not end well:\n" + sysop.dump());
-      }
+      const auto status = sysop.wait_exit(maintenance_timeout);
+      gate_.release();
+      if (status != 0) findings.push_back("maintenance did not end well:\n" + sysop.dump());
       ledger_.take(read_message_base(dir_), findings);
       const std::lock_guard lock(mutex_);
       ++summary_.maintenance_runs;
@@ -186,6 +196,7 @@ class many_nodes {
   std::condition_variable freed_;
   clock::time_point deadline_;
   message_ledger ledger_;
+  leave_gate gate_;
   run_summary summary_;
 };
 
