@@ -1,5 +1,8 @@
 #include "core/data_files.h"
 
+#include <fcntl.h>
+#include <unistd.h>
+
 #include <algorithm>
 #include <cstdio>
 #include <functional>
@@ -12,6 +15,7 @@
 #include "core/settings.h"
 #include "door/clock.h"
 #include "door/entry.h"
+#include "door/file_lock.h"
 
 namespace {
 
@@ -171,11 +175,42 @@ void read_all(byte_reader& in, std::span<R> records) {
   for (R& record : records) read_record(in, record);
 }
 
-// Runs a load; when its file is missing and a builder is given, builds the file and loads
-// again.
+// The files a first start builds, each with its byte in the build lock file.
+enum class built_file { index, teams, angles, stars };
+
+// Held by the one node that builds a missing file while other nodes that found it missing
+// wait; they find it there afterwards. The kernel lets go when the builder dies, and the next
+// node builds the file again. Without the lock file every node builds, as it would alone.
+class build_lock {
+ public:
+  explicit build_lock(built_file which) : byte_(static_cast<std::int64_t>(which)) {
+    fd_ = open("VLBuild.LCK", O_RDWR | O_CREAT | O_CLOEXEC, 0666);
+    if (fd_ >= 0 && take_file_lock(fd_, true, byte_, 1, build_wait_ms) != lock_result::taken) {
+      close(fd_);
+      fd_ = -1;
+    }
+  }
+  ~build_lock() {
+    if (fd_ >= 0) close(fd_);
+  }
+  build_lock(const build_lock&) = delete;
+  build_lock& operator=(const build_lock&) = delete;
+
+ private:
+  // A galaxy is built in well under a second; a machine under load may take far longer.
+  static constexpr int build_wait_ms = 60000;
+  std::int64_t byte_;
+  int fd_ = -1;
+};
+
+// Runs a load; when its file is missing, builds it (once for all nodes that start together)
+// and loads again.
 template <class Load, class Build>
-file_failure load_or_build(Load load, Build build) {
+file_failure load_or_build(built_file which, Load load, Build build) {
   file_failure failure = load();
+  if (!failure.missing()) return failure;
+  const build_lock only_builder(which);
+  failure = load();
   if (!failure.missing()) return failure;
   const file_failure built = build();
   return built.failed() ? built : load();
@@ -273,7 +308,9 @@ file_failure run_builder(void (*builder)()) {
 
 int player_slots() { return std::clamp(settings().max_players, 0, max_players_limit); }
 
-file_failure try_load_index() { return load_or_build(read_index, try_create_roster); }
+file_failure try_load_index() {
+  return load_or_build(built_file::index, read_index, try_create_roster);
+}
 
 file_failure try_update_index(const std::function<int()>& change) {
   file_failure failure;
@@ -387,7 +424,9 @@ file_failure try_store_system(int number) {
   return store_record(store_system_op, number, game().system);
 }
 
-file_failure try_load_teams() { return load_or_build(read_teams, build_empty_teams); }
+file_failure try_load_teams() {
+  return load_or_build(built_file::teams, read_teams, build_empty_teams);
+}
 
 file_failure try_store_teams() {
   std::vector<std::uint8_t> bytes(team_record::size * team_count);
@@ -397,14 +436,16 @@ file_failure try_store_teams() {
 }
 
 file_failure try_load_angles() {
-  return load_or_build([] { return load_record(load_angles_op, 0, game().angles); },
-                       [] { return run_builder(game().build_angles); });
+  return load_or_build(
+      built_file::angles, [] { return load_record(load_angles_op, 0, game().angles); },
+      [] { return run_builder(game().build_angles); });
 }
 
 file_failure try_store_angles() { return store_record(store_angles_op, 0, game().angles); }
 
 file_failure try_load_stars() {
-  return load_or_build(read_stars, [] { return run_builder(game().build_galaxy); });
+  return load_or_build(built_file::stars, read_stars,
+                       [] { return run_builder(game().build_galaxy); });
 }
 
 file_failure try_store_stars() {

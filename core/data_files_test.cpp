@@ -1,11 +1,18 @@
 #include "core/data_files.h"
 
 #include <gtest/gtest.h>
+#include <sys/wait.h>
+#include <unistd.h>
 
+#include <chrono>
+#include <cstdlib>
 #include <cstring>
 #include <filesystem>
+#include <fstream>
 #include <memory>
 #include <string>
+#include <thread>
+#include <vector>
 
 #include "core/game_state.h"
 #include "core/settings.h"
@@ -49,6 +56,34 @@ TEST_F(data_files_test, RosterFilesAreMadeTheIndexLast) {
   fs::create_directory("VLIndex.DAT");
   EXPECT_EQ(message_of(try_create_roster()), "Could not create 'VLIndex.DAT': Unknown file error");
   EXPECT_EQ(read_file("VLRoster.DAT"), std::string(3833U * 5, '\0'));
+}
+
+// Builds the star file slowly and notes every build, as a galaxy generation would.
+void slow_counted_build() {
+  std::ofstream("builds.txt", std::ios::app) << "built\n";
+  std::this_thread::sleep_for(std::chrono::milliseconds(300));
+  game().colony_count = 0;
+  if (try_store_stars().failed()) std::abort();
+}
+
+// Nodes that start together all find the world missing; one of them builds it, the others
+// wait and load what it built.
+TEST_F(data_files_test, AMissingFileIsBuiltOnceForAllNodesThatFindItMissing) {
+  std::vector<pid_t> nodes;
+  for (int node = 0; node < 6; ++node) {
+    const pid_t pid = fork();
+    if (pid == 0) {
+      game().build_galaxy = slow_counted_build;
+      _exit(try_load_stars().failed() ? 1 : 0);
+    }
+    nodes.push_back(pid);
+  }
+  for (const pid_t pid : nodes) {
+    int status = -1;
+    waitpid(pid, &status, 0);
+    EXPECT_TRUE(WIFEXITED(status) && WEXITSTATUS(status) == 0);
+  }
+  EXPECT_EQ(read_file("builds.txt"), "built\n");
 }
 
 TEST_F(data_files_test, IndexShorterThanMaxPlayersCannotBeRead) {
