@@ -1,14 +1,12 @@
 #pragma once
 
 #include <chrono>
-#include <condition_variable>
 #include <cstdint>
-#include <memory>
-#include <mutex>
 #include <string>
 #include <vector>
 
 #include "tests/e2e/multinode_check.h"
+#include "tests/e2e/multinode_node.h"
 
 // One caller's call on one node, as a BBS starts it: drop files in the node's directory, the
 // real program on its own line, and a scripted player who registers or logs in, goes through
@@ -16,35 +14,10 @@
 // moment.
 namespace e2e::multinode {
 
-enum class line_type {
-  socket,  // DOOR32.SYS, comm type 2: the caller's connection is an inherited socket
-  pty,     // DOOR.SYS with NODES.BBS and PORTS.BBS: the line is standard input and output
-};
-
 enum class fault {
   none,
   kill,     // SIGKILL to the node's process
   hang_up,  // the caller's line closes
-};
-
-// A leaving player's node recomputes the scores, which brings every player's colony up to
-// date; a colony brought up to date in the same second as maintenance looks at it skips that
-// night's revolt check. Maintenance holds the gate so that no player leaves during its pass
-// (players stay in the game all the same).
-class leave_gate {
- public:
-  // Keeps new callers from leaving and waits for those already leaving to be gone.
-  void hold();
-  void release();
-  // Around one call's leaving, from the exit key to the end of its process.
-  void begin_leaving();
-  void end_leaving();
-
- private:
-  std::mutex mutex_;
-  std::condition_variable changed_;
-  bool held_ = false;
-  int leaving_ = 0;
 };
 
 struct call_plan {
@@ -70,12 +43,6 @@ struct call_outcome {
   int probes_refused = 0;
   std::vector<std::string> findings;
 };
-
-// Starts the program for user on node as a BBS does, with fresh drop files in the node's own
-// directory; the end the caller types into is caller_end.
-std::unique_ptr<door_session> start_node(const game_dir& dir, int node, line_type line,
-                                         const std::string& user);
-terminal& caller_end(door_session& session, line_type line);
 
 // Plays the call of player p and brings p's expectation up to date with what it stored or may
 // have stored. The caller's whole life is in here: the process has ended when it returns.
