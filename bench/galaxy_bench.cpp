@@ -8,7 +8,7 @@
 
 #include "core/data_files.h"
 #include "core/game_state.h"
-#include "core/session/galaxy.h"
+#include "app/galaxy.h"
 #include "tests/support/scratch_dir.h"
 
 namespace {

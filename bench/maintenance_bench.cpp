@@ -17,8 +17,8 @@
 #include "core/angles.h"
 #include "core/data_files.h"
 #include "core/game_state.h"
-#include "core/session/galaxy.h"
-#include "core/session/maintenance.h"
+#include "app/galaxy.h"
+#include "app/maintenance.h"
 #include "core/settings.h"
 
 namespace {

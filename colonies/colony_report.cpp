@@ -1,6 +1,6 @@
 #include "colonies/colony_report.h"
 
-#include "door/message_base.h"
+#include "door/door.h"
 
 namespace {
 

@@ -6,7 +6,7 @@
 #include "colonies/work_force.h"
 #include "core/game_state.h"
 #include "core/home_worlds.h"
-#include "door/clock.h"
+#include "door/door.h"
 
 namespace {
 

@@ -3,7 +3,7 @@
 #include <gtest/gtest.h>
 
 #include "core/game_state.h"
-#include "door/fake_clock.h"
+#include "door/testing/fake_clock.h"
 
 namespace {
 

@@ -7,7 +7,7 @@
 #include "core/data_files.h"
 #include "core/game_state.h"
 #include "core/settings.h"
-#include "door/fake_clock.h"
+#include "door/testing/fake_clock.h"
 #include "tests/support/dice.h"
 #include "tests/support/scratch_dir.h"
 

@@ -7,7 +7,7 @@
 #include "colonies/work_force.h"
 #include "core/data_files.h"
 #include "core/game_state.h"
-#include "door/clock.h"
+#include "door/door.h"
 
 namespace {
 

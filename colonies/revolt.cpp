@@ -12,7 +12,7 @@
 #include "combat/melee.h"
 #include "core/data_files.h"
 #include "core/game_state.h"
-#include "door/entry.h"
+#include "door/door.h"
 
 namespace {
 

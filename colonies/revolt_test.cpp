@@ -9,7 +9,7 @@
 #include <vector>
 
 #include "colonies/colony_test_fixture.h"
-#include "door/message_base.h"
+#include "door/door.h"
 
 namespace {
 

@@ -1,51 +1,7 @@
 #pragma once
 
-#include "door/entry.h"
-
-// A hand-to-hand battle fought one exchange at a time. It lives wholly in this header because
-// the colony economy (a revolt) and the planetary assault both fight it, and the assault in
-// turn builds on the economy.
-
-namespace melee_detail {
-
-// Both sides above this many are fought as thousands and remainders to save time.
-inline constexpr long split_above = 7000;
-
-// One exchange: idle when the first roll is 10 or less, else a defender falls when the second
-// roll reaches the chance and an attacker otherwise.
-inline void exchange(long& attackers, long& defenders, int chance) {
-  if (roll_dice(1, 100) <= 10) return;
-  if (roll_dice(1, 100) >= chance) {
-    --defenders;
-  } else {
-    --attackers;
-  }
-}
-
-}  // namespace melee_detail
-
-// Fights until the first D exchanges are done or the attackers are gone (D = the defenders at
-// the start); attackers that outnumbered the defenders then fight on, one exchange per extra
-// attacker, while defenders remain. Both counts only ever go down.
-inline void melee(long& attackers, long& defenders, int chance) {
-  using melee_detail::split_above;
-  if (attackers > split_above && defenders > split_above) {
-    long attacker_rest = attackers % 1000;
-    long defender_rest = defenders % 1000;
-    long attacker_thousands = attackers / 1000;
-    long defender_thousands = defenders / 1000;
-    melee(attacker_rest, defender_rest, chance);
-    melee(attacker_thousands, defender_thousands, chance);
-    attackers = attacker_thousands * 1000 + attacker_rest;
-    defenders = defender_thousands * 1000 + defender_rest;
-    return;
-  }
-  const long first_attackers = attackers;
-  const long first_defenders = defenders;
-  for (long i = 0; i < first_defenders && attackers > 0; ++i) {
-    melee_detail::exchange(attackers, defenders, chance);
-  }
-  for (long i = first_defenders; i < first_attackers && defenders > 0; ++i) {
-    melee_detail::exchange(attackers, defenders, chance);
-  }
-}
+// A hand-to-hand battle: fights until the first D exchanges are done or the attackers are gone
+// (D = the defenders at the start); attackers that outnumbered the defenders then fight on, one
+// exchange per extra attacker, while defenders remain. Both counts only ever go down. A revolt
+// and the planetary assault both fight it.
+void melee(long& attackers, long& defenders, int chance);

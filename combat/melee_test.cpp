@@ -5,7 +5,7 @@
 #include <algorithm>
 #include <vector>
 
-#include "door/entry.h"
+#include "door/door.h"
 #include "tests/support/dice.h"
 
 namespace {

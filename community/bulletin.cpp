@@ -8,11 +8,7 @@
 #include <new>
 
 #include "core/game_state.h"
-#include "door/bulletin.h"
-#include "door/entry.h"
-#include "door/menus.h"
-#include "door/message_base.h"
-#include "door/output.h"
+#include "door/door.h"
 
 namespace {
 

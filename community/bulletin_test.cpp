@@ -7,9 +7,9 @@
 #include <string>
 
 #include "core/game_state.h"
-#include "door/message_base_fixture.h"
-#include "door/screen_model.h"
-#include "door/session_fixture.h"
+#include "door/testing/message_base_fixture.h"
+#include "door/testing/screen_model.h"
+#include "door/testing/session_fixture.h"
 
 namespace {
 

@@ -6,9 +6,7 @@
 #include "core/game_state.h"
 #include "core/records.h"
 #include "core/settings.h"
-#include "door/entry.h"
-#include "door/file_utils.h"
-#include "door/message_base.h"
+#include "door/door.h"
 
 namespace {
 

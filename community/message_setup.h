@@ -1,12 +1,9 @@
 #pragma once
 
-#include "door/message_index.h"
+#include "core/vocabulary.h"
+#include "door/door.h"
 
-// The game's side of the shared message base: where it lives and what its numbers mean.
-inline constexpr const char* message_stem = "messages\\VLMsgs";
-// The directory the stem lies in.
-inline constexpr const char* message_directory = "MESSAGES";
-
+// The game's side of the shared message base: what its numbers mean.
 // Makes the MESSAGES directory when missing and opens the base with the game's handlers.
 void setup_message_base();
 

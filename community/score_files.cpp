@@ -6,10 +6,7 @@
 #include "core/game_state.h"
 #include "core/ratio_text.h"
 #include "core/settings.h"
-#include "door/clock.h"
-#include "door/entry.h"
-#include "door/output.h"
-#include "door/shared_file.h"
+#include "door/door.h"
 
 namespace {
 

@@ -10,7 +10,7 @@
 #include "community/score_files.h"
 #include "core/data_files.h"
 #include "core/game_state.h"
-#include "door/entry.h"
+#include "door/door.h"
 
 namespace {
 

@@ -6,7 +6,7 @@
 
 #include "core/data_files.h"
 #include "core/game_state.h"
-#include "door/output.h"
+#include "door/door.h"
 
 namespace {
 

@@ -6,7 +6,7 @@
 
 #include "core/data_files.h"
 #include "core/game_state.h"
-#include "door/session_fixture.h"
+#include "door/testing/session_fixture.h"
 #include "tests/support/scratch_dir.h"
 
 namespace {

@@ -10,10 +10,7 @@
 #include <type_traits>
 #include <variant>
 
-#include "door/bbs_types_timeoff.h"
-#include "door/entry.h"
-#include "door/file_utils.h"
-#include "door/line_open.h"
+#include "door/door.h"
 
 namespace {
 

@@ -4,7 +4,7 @@
 #include <string>
 
 #include "core/config.h"
-#include "door/entry.h"
+#include "door/door.h"
 
 namespace {
 

@@ -2,9 +2,7 @@
 #include <vector>
 
 #include "core/config_listing.h"
-#include "door/door_state.h"
-#include "door/menus.h"
-#include "door/output.h"
+#include "door/door.h"
 
 namespace {
 

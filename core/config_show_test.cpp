@@ -6,7 +6,7 @@
 
 #include "core/config.h"
 #include "core/config_listing.h"
-#include "door/session_fixture.h"
+#include "door/testing/session_fixture.h"
 
 namespace {
 

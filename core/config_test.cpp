@@ -8,7 +8,7 @@
 #include <utility>
 #include <vector>
 
-#include "door/entry.h"
+#include "door/door.h"
 
 namespace {
 

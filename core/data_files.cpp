@@ -13,9 +13,7 @@
 #include "core/game_state.h"
 #include "core/roster_merge.h"
 #include "core/settings.h"
-#include "door/clock.h"
-#include "door/entry.h"
-#include "door/file_lock.h"
+#include "door/door.h"
 
 namespace {
 

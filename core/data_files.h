@@ -4,7 +4,7 @@
 #include <functional>
 
 #include "core/records_codec.h"
-#include "door/shared_file.h"
+#include "door/door.h"
 
 // Loads and stores of the game files. Each one opens its file, moves one record or one whole
 // table between the file and game(), and closes it again; nothing is kept open or cached. The

@@ -16,7 +16,7 @@
 
 #include "core/game_state.h"
 #include "core/settings.h"
-#include "door/fake_clock.h"
+#include "door/testing/fake_clock.h"
 #include "tests/support/scratch_dir.h"
 
 namespace {

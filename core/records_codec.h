@@ -7,7 +7,7 @@
 #include <span>
 #include <type_traits>
 
-#include "core/byte_io.h"
+#include "door/door.h"
 #include "core/records.h"
 
 // The byte layout of every game record, written once per record as the order of its fields;

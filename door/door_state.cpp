@@ -1,4 +1,4 @@
-#include "door_state.h"
+#include "door/door_state.h"
 
 door_state& door_state_of_process() {
   static door_state state;

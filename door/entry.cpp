@@ -1,21 +1,21 @@
-#include "entry.h"
+#include "door/entry.h"
 
 #include <cerrno>
 #include <cstdio>
 #include <cstdlib>
 #include <cstring>
 
-#include "clock.h"
-#include "console.h"
-#include "door_state.h"
-#include "drop_files.h"
-#include "file_utils.h"
-#include "keys.h"
-#include "line_open.h"
-#include "line_signals.h"
-#include "menus.h"
-#include "output.h"
-#include "shared_file.h"
+#include "door/input/clock.h"
+#include "door/screen/console.h"
+#include "door/door_state.h"
+#include "door/dropfile/drop_files.h"
+#include "door/files/file_utils.h"
+#include "door/input/keys.h"
+#include "door/line/line_open.h"
+#include "door/line/line_signals.h"
+#include "door/input/menus.h"
+#include "door/screen/output.h"
+#include "door/files/shared_file.h"
 
 namespace {
 

@@ -1,4 +1,4 @@
-#include "entry.h"
+#include "door/entry.h"
 
 #include <gtest/gtest.h>
 #include <unistd.h>
@@ -10,8 +10,8 @@
 #include <string>
 #include <vector>
 
-#include "door_state.h"
-#include "fake_clock.h"
+#include "door/door_state.h"
+#include "door/testing/fake_clock.h"
 
 namespace {
 

@@ -2,11 +2,11 @@
 #include <cstdio>
 #include <cstring>
 
-#include "clock.h"
-#include "door_state.h"
-#include "entry.h"
-#include "keys.h"
-#include "time_file.h"
+#include "door/input/clock.h"
+#include "door/door_state.h"
+#include "door/entry.h"
+#include "door/input/keys.h"
+#include "door/time_file.h"
 
 namespace {
 

@@ -7,10 +7,10 @@
 #include <sstream>
 #include <string>
 
-#include "door_state.h"
-#include "entry.h"
-#include "fake_clock.h"
-#include "time_file.h"
+#include "door/door_state.h"
+#include "door/entry.h"
+#include "door/testing/fake_clock.h"
+#include "door/time_file.h"
 
 namespace {
 

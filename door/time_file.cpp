@@ -1,4 +1,4 @@
-#include "time_file.h"
+#include "door/time_file.h"
 
 #include <fcntl.h>
 #include <unistd.h>

@@ -7,8 +7,7 @@
 #include <ctime>
 #include <fstream>
 
-#include "door/dos_path.h"
-#include "door/shared_file.h"
+#include "door/door.h"
 #include "tests/e2e/pilot.h"
 
 namespace e2e::multinode {

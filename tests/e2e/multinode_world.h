@@ -7,7 +7,7 @@
 #include <vector>
 
 #include "core/records_codec.h"
-#include "door/message_index.h"
+#include "door/door.h"
 #include "tests/e2e/harness.h"
 
 // The game directory of a many-node run: a world the real program built, players seeded into

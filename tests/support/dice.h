@@ -5,7 +5,7 @@
 #include <utility>
 #include <vector>
 
-#include "door/entry.h"
+#include "door/door.h"
 
 // Fixed dice for tests, installed for the object's lifetime.
 

@@ -9,12 +9,7 @@
 #include <ctime>
 #include <string_view>
 
-#include "door/bulletin.h"
-#include "door/entry.h"
-#include "door/menus.h"
-#include "door/message_base.h"
-#include "door/message_reader.h"
-#include "door/output.h"
+#include "door/door.h"
 
 namespace {
 

@@ -1,0 +1,84 @@
+#include "app/central_command.h"
+
+#include <cstdio>
+
+#include "core/game_state.h"
+#include "app/build_ship.h"
+#include "app/imperial_control.h"
+#include "door/door.h"
+
+namespace {
+
+constexpr int escape = 27;
+
+void not_available(const char* what) {
+  clear_screen();
+  char line[96];
+  std::snprintf(line, sizeof line, "%s is not available in this version.", what);
+  print_centered(line, 10);
+  press_any_key("", "");
+}
+
+void report_ship_destroyed() {
+  game_state& g = game();
+  clear_screen();
+  char line[128];
+  if (g.killer_name[0] != '\0') {
+    std::snprintf(line, sizeof line, "%sYour ship has just been destroyed by %s%s%s.",
+                  colour_code(12), colour_code(13), g.killer_name, colour_code(12));
+    g.killer_name[0] = '\0';
+  } else {
+    std::snprintf(line, sizeof line, "%sYour ship has just been destroyed.", colour_code(12));
+  }
+  print_centered(line, 10);
+  press_any_key("Press [RETURN] to continue...", "\r\n");
+}
+
+void flight_line() {
+  not_available("The Flight Line");
+  game_state& g = game();
+  g.unauthorized_exit = false;
+  if (g.roster.ship.hull_points == 0) report_ship_destroyed();
+}
+
+int choose(bool has_ship) {
+  const char* items[] = {"Star Lounge",      has_ship ? "Flight Line" : "Build your ship",
+                         "Colony Command",   "Imperial Control",
+                         "Exit Void Lancer", ""};
+  const char* keys = has_ship ? "SFCIE" : "SBCIE";
+  char title[64];
+  menu_title(title, sizeof title, "C E N T R A L   C O M M A N D", game().is_sysop);
+  set_expert_allowed(true);
+  return run_menu("", title, items, keys, 0, 3, 1, 15, 7);
+}
+
+}  // namespace
+
+void central_command() {
+  for (;;) {
+    set_exit_prompt_shown(false);
+    switch (choose(game().roster.ship.hull_points != 0)) {
+      case 'S':
+        not_available("The Star Lounge");
+        break;
+      case 'F':
+        flight_line();
+        break;
+      case 'B':
+        build_ship();
+        break;
+      case 'C':
+        not_available("Colony Command");
+        break;
+      case 'I':
+        imperial_control();
+        break;
+      case 'E':
+      case escape:
+        confirm_exit(22);
+        break;
+      default:
+        break;
+    }
+  }
+}

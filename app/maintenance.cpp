@@ -1,0 +1,69 @@
+#include "app/maintenance.h"
+
+#include <cstdio>
+#include <ctime>
+
+#include "colonies/economy.h"
+#include "community/scores.h"
+#include "core/data_files.h"
+#include "core/game_state.h"
+#include "door/door.h"
+
+namespace {
+
+const char* plural(unsigned long count) { return count == 1 ? "" : "s"; }
+
+void report_recent_pass(unsigned long seconds) {
+  const unsigned long hours = seconds / 3600;
+  const unsigned long minutes = seconds / 60 % 60;
+  const unsigned long rest = seconds % 60;
+  char sentence[160];
+  std::snprintf(sentence, sizeof sentence,
+                "Maintenance was already executed %lu hour%s, %lu minute%s, and %lu second%s ago.",
+                hours, plural(hours), minutes, plural(minutes), rest, plural(rest));
+  door_printf("\r\n\r\n%s\r\n\r\n", sentence);
+  log_error(false, sentence);
+}
+
+void update_every_colony() {
+  const int count = game().colony_count;
+  door_printf("  Updating colonies:   0%%");
+  int shown = 0;
+  for (int i = 0; i < count; ++i) {
+    update_colony(i, true);
+    const int percent = (i + 1) * 100 / count;
+    if (percent != shown && percent != 100) {
+      erase_chars(3);
+      door_printf("%2u%%", static_cast<unsigned>(percent));
+      shown = percent;
+    }
+  }
+  erase_chars(4);
+  door_printf("100%%\r\n");
+}
+
+void run_colony_pass(std::time_t now) {
+  door_printf("%s***** Starting daily maintenance *****\r\n\r\n", colour_code(2));
+  // Stored before the pass, so a pass cut short is not repeated within the interval.
+  game().last_maintenance_time = static_cast<std::int32_t>(now);
+  store_stars();
+  update_every_colony();
+}
+
+}  // namespace
+
+void daily_maintenance() {
+  game_state& g = game();
+  // The score pass restores the current player afterwards; slot 0 is always valid.
+  g.current_slot = 0;
+  const std::time_t now = door_clock().wall_time();
+  const std::time_t since = now - g.last_maintenance_time;
+  // A last pass in the future (the clock was set back) counts as long ago.
+  if (since >= 0 && since < maintenance_interval) {
+    report_recent_pass(static_cast<unsigned long>(since));
+  } else {
+    run_colony_pass(now);
+  }
+  door_printf("%s  Calculating player and team scores...\r\n", colour_code(2));
+  compute_scores();
+}

@@ -1,0 +1,94 @@
+#include "app/startup.h"
+
+#include <cstdio>
+
+#include "community/message_setup.h"
+#include "core/config.h"
+#include "core/config_listing.h"
+#include "core/data_files.h"
+#include "core/game_state.h"
+#include "core/in_use_reset.h"
+#include "app/galaxy.h"
+#include "app/maintenance.h"
+#include "app/product.h"
+#include "app/session_run.h"
+#include "app/session_save.h"
+#include "app/sysop_mode.h"
+#include "core/world/world_files.h"
+#include "core/settings.h"
+#include "door/door.h"
+
+namespace {
+
+DoorSetup door_setup;
+sysop_mode active_mode = sysop_mode::none;
+
+bool listing_shown = false;
+
+void shutdown_handler() {
+  if (!listing_shown) door_goodbye(15, door_setup.banner);
+  if (active_mode == sysop_mode::none) save_player();
+}
+
+void fill_setup(int argc, char** argv) {
+  door_setup.local_mode = active_mode != sysop_mode::none || argc <= 1;
+  door_setup.ask_login = argc <= 1;
+  door_setup.node_text = argc > 1 ? argv[1] : "";
+  door_setup.drop_path = argc > 2 ? argv[2] : "";
+  door_setup.bbs_type = argc > 3 ? argv[3] : "";
+  door_setup.config_path = "VOIDLNCR.CFG";
+  door_setup.exit_handler = shutdown_handler;
+  door_setup.config_handler = config_handler;
+  door_setup.banner = {product_title, product_version, product_date, true, true};
+  std::snprintf(door_setup.user_name, sizeof door_setup.user_name, "%s", mode_name(active_mode));
+}
+
+// The shared tables every mode works on; a first start builds the missing world files.
+void load_world() {
+  // New files that killed nodes left half written go first; nobody will put them in place.
+  remove_abandoned_replacements(".");
+  install_world_builders();
+  load_angles();
+  load_stars();
+  load_teams();
+  setup_message_base();
+  remove_abandoned_replacements(message_directory);
+}
+
+void run_sysop_mode() {
+  switch (active_mode) {
+    case sysop_mode::none:
+      return;
+    case sysop_mode::reset_in_use:
+      reset_in_use();
+      break;
+    case sysop_mode::initialise:
+      break;
+    case sysop_mode::maintenance:
+      daily_maintenance();
+      break;
+    case sysop_mode::editor:
+      door_printf("%s is not available in this version.\r\n", mode_name(active_mode));
+      break;
+  }
+  door_exit();
+}
+
+}  // namespace
+
+void run_game(int argc, char** argv) {
+  active_mode = recognise_switch(argc - 1, argv + 1);
+  fill_setup(argc, argv);
+  set_config_setup(&door_setup);
+  door_open(door_setup);
+  door_start(door_setup);
+  if (settings().test_config) {
+    show_configuration();
+    listing_shown = true;
+    door_exit();
+  }
+  if (active_mode == sysop_mode::initialise) remove_game_files();
+  load_world();
+  run_sysop_mode();
+  run_player_session(door_setup.user_name);
+}

@@ -1,0 +1,45 @@
+#include "app/sysop_mode.h"
+
+#include <gtest/gtest.h>
+
+#include <string>
+#include <vector>
+
+namespace {
+
+TEST(sysop_mode, SwitchesAreRecognisedOnlyAlone) {
+  struct switch_case {
+    std::vector<std::string> arguments;
+    sysop_mode mode;
+  };
+  const switch_case cases[] = {
+      {{"-m"}, sysop_mode::maintenance},
+      {{"/M"}, sysop_mode::maintenance},
+      {{"-E"}, sysop_mode::editor},
+      {{"/i"}, sysop_mode::initialise},
+      {{"-R"}, sysop_mode::reset_in_use},
+      {{"-reset"}, sysop_mode::reset_in_use},
+      {{"-x"}, sysop_mode::none},
+      {{"M"}, sysop_mode::none},
+      {{"-"}, sysop_mode::none},
+      {{"-M", "extra"}, sysop_mode::none},
+      {{}, sysop_mode::none},
+      {{"3", "/bbs/node3", "GAP"}, sysop_mode::none},
+  };
+  for (const switch_case& c : cases) {
+    std::vector<char*> argv;
+    for (const std::string& a : c.arguments) argv.push_back(const_cast<char*>(a.c_str()));
+    EXPECT_EQ(recognise_switch(static_cast<int>(argv.size()), argv.data()), c.mode)
+        << (c.arguments.empty() ? "(none)" : c.arguments[0]);
+  }
+}
+
+TEST(sysop_mode, EachModeNamesItselfForTheStatusLineAndLog) {
+  EXPECT_STREQ(mode_name(sysop_mode::editor), "Game Editor");
+  EXPECT_STREQ(mode_name(sysop_mode::initialise), "Initializing");
+  EXPECT_STREQ(mode_name(sysop_mode::maintenance), "Maintenance");
+  EXPECT_STREQ(mode_name(sysop_mode::reset_in_use), "Reset InUse");
+  EXPECT_STREQ(mode_name(sysop_mode::none), "");
+}
+
+}  // namespace

@@ -1,0 +1,58 @@
+#include <cstdlib>
+
+#include "door/dropfile/bbs_types_timeoff.h"
+#include "door/input/clock.h"
+#include "door/screen/console.h"
+#include "door/door_state.h"
+#include "door/dropfile/drop_files.h"
+#include "door/line/line_open.h"
+
+namespace {
+
+bbs_info last_read;
+
+// Opens the line the facts describe unless it is open already; false when it cannot be.
+bool open_described_line(const bbs_info& info) {
+  if (info.port == 0 || active_line() != nullptr) return true;
+  return open_active_line(info.line) != nullptr;
+}
+
+}  // namespace
+
+int read_bbs_info(int node, const char* path, const char* type) {
+  door_state& state = door_state_of_process();
+  bbs_info info = bbs_info_from_state(state);
+  int result = find_node_port(node, path, type, info);
+  std::srand(read_timer());
+  // A NODES.BBS port opens before the drop file is read, so its errors reach the caller.
+  if (result == 0 && info.line.kind == line_kind::node_port && !open_described_line(info))
+    result = bbs_line_unusable;
+  if (result == 0) result = read_drop_file(path, type, seconds_since_midnight(), info);
+  if (result == 0 && !open_described_line(info)) result = bbs_line_unusable;
+  if (info.port == 0) close_active_line();
+  apply_bbs_info(info, state);
+  state.line = active_line();
+  if (state.line == nullptr) state.online = 0;
+  if (result == 0 && state.online != 0 && state.snoop != '1' && console::present()) {
+    static constexpr char clear_and_hide[] = "\x1b[2J\x1b[?25l";
+    console::write(clear_and_hide, sizeof clear_and_hide - 1);
+  }
+  last_read = info;
+  return result;
+}
+
+const bbs_info& last_bbs_info() { return last_read; }
+
+void close_door_line() {
+  close_active_line();
+  door_state& state = door_state_of_process();
+  state.online = 0;
+  state.line = nullptr;
+}
+
+int timeoff_exit_step() {
+  const door_state& state = door_state_of_process();
+  if (!state.timeoff_interface) return 0;
+  write_points_file(state.node, seconds_since_midnight());
+  return start_monitor_program(state.node);
+}

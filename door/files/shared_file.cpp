@@ -1,0 +1,320 @@
+#include "door/files/shared_file.h"
+
+#include <dirent.h>
+#include <fcntl.h>
+#include <signal.h>
+#include <sys/stat.h>
+#include <unistd.h>
+
+#include <cerrno>
+#include <chrono>
+#include <cstdlib>
+#include <cstring>
+
+#include "door/files/dos_path.h"
+#include "door/files/file_lock.h"
+
+namespace {
+
+constexpr int attempts = 3;
+// How long one attempt waits for another node to let go before it counts as failed.
+constexpr int attempt_wait_ms = 500;
+constexpr int transfer_wait_ms = attempts * attempt_wait_ms;
+// Writers exclude each other through a lock on this one byte far past any data, so the data
+// bytes stay free for the per-transfer locks.
+constexpr std::int64_t writer_byte = std::int64_t{1} << 62;
+// An open follows files that other writers replaced meanwhile for as long as its attempts may
+// wait in all; busy nodes replace a file faster than any fixed count of follows allows.
+constexpr auto replacement_follow_time = std::chrono::milliseconds(attempts * attempt_wait_ms);
+
+enum class step { opened, conflict, not_found, no_sharing, replaced, status };
+
+struct outcome {
+  step kind;
+  int status = file_failed;
+};
+
+outcome from_errno(int error) {
+  switch (error) {
+    case ENOENT:
+    case ENOTDIR:
+      return {step::not_found};
+    case EEXIST:
+      return {step::status, file_exists};
+    case EMFILE:
+    case ENFILE:
+      return {step::status, file_no_handles};
+    case EACCES:
+    case EPERM:
+    case ETXTBSY:
+    case EBUSY:
+      return {step::conflict};
+    default:
+      return {step::status, file_failed};
+  }
+}
+
+bool same_file(int fd, const char* path) {
+  struct stat open_info {};
+  struct stat path_info {};
+  return fstat(fd, &open_info) == 0 && stat(path, &path_info) == 0 &&
+         open_info.st_dev == path_info.st_dev && open_info.st_ino == path_info.st_ino;
+}
+
+// Takes the writer's lock on fd, which must still be the file the name stands for.
+outcome lock_for_writing(int fd, const char* path, bool sharing) {
+  if (!sharing) return {step::opened};
+  switch (take_file_lock(fd, true, writer_byte, 1, attempt_wait_ms)) {
+    case lock_result::taken:
+      return {same_file(fd, path) ? step::opened : step::replaced};
+    case lock_result::busy:
+      return {step::conflict};
+    case lock_result::unsupported:
+      return {step::no_sharing};
+    case lock_result::failed:
+      break;
+  }
+  return {step::status, file_failed};
+}
+
+outcome open_in_place(SharedFile& file, int flags, bool sharing, bool writer) {
+  const int fd = open(file.resolved, flags | O_CLOEXEC, 0666);
+  if (fd < 0) return from_errno(errno);
+  const outcome locked =
+      writer ? lock_for_writing(fd, file.resolved, sharing) : outcome{step::opened};
+  if (locked.kind == step::opened || locked.kind == step::no_sharing) {
+    file.handle = fd;
+  } else {
+    close(fd);
+  }
+  return locked;
+}
+
+// The new file that will be renamed over the old one at close, beside it in its directory.
+outcome create_replacement(SharedFile& file) {
+  static unsigned serial = 0;
+  struct stat old_info {};
+  const bool has_old = file.lock_handle >= 0 && fstat(file.lock_handle, &old_info) == 0;
+  for (int tries = 0; tries < 100; ++tries) {
+    std::snprintf(file.replacement, sizeof file.replacement, "%s.~%d.%u", file.resolved,
+                  static_cast<int>(getpid()), serial++);
+    const int fd = open(file.replacement, O_RDWR | O_CREAT | O_EXCL | O_CLOEXEC, 0666);
+    if (fd >= 0) {
+      if (has_old) fchmod(fd, old_info.st_mode & 07777);
+      file.handle = fd;
+      return {step::opened};
+    }
+    if (errno != EEXIST) break;
+  }
+  const outcome failed = from_errno(errno);
+  file.replacement[0] = '\0';
+  return failed.kind == step::not_found ? outcome{step::status, file_failed} : failed;
+}
+
+outcome open_replacing(SharedFile& file, bool create, bool sharing) {
+  const outcome old = open_in_place(file, O_RDWR, sharing, true);
+  if (old.kind == step::not_found && create) {
+    return create_replacement(file);
+  }
+  if (old.kind != step::opened && old.kind != step::no_sharing) return old;
+  file.lock_handle = file.handle;
+  file.handle = -1;
+  const outcome made = create_replacement(file);
+  if (made.kind != step::opened) {
+    close(file.lock_handle);
+    file.lock_handle = -1;
+    return made;
+  }
+  return old;
+}
+
+outcome attempt(SharedFile& file, int mode, bool create, bool creating, bool sharing) {
+  const int create_flag = creating ? O_CREAT : 0;
+  switch (mode) {
+    case 0:
+      return open_in_place(file, O_RDONLY | create_flag, sharing, false);
+    case 1:
+      return open_in_place(file, O_RDWR | create_flag, sharing, true);
+    default:
+      return open_replacing(file, create, sharing);
+  }
+}
+
+const char* mode_text(int mode, bool binary) {
+  static const char* const texts[4][2] = {{"r", "rb"}, {"r+", "r+b"}, {"", ""}, {"w+", "w+b"}};
+  return texts[mode][binary ? 1 : 0];
+}
+
+void forget_handles(SharedFile& file) {
+  if (file.handle >= 0) close(file.handle);
+  if (file.replacement[0] != '\0') unlink(file.replacement);
+  if (file.lock_handle >= 0) close(file.lock_handle);
+  file.handle = -1;
+  file.lock_handle = -1;
+  file.replacement[0] = '\0';
+  file.stream = nullptr;
+  file.state = 0;
+}
+
+int attach_stream(SharedFile& file, int mode, bool binary) {
+  file.stream = fdopen(file.handle, mode_text(mode, binary));
+  if (file.stream == nullptr) {
+    forget_handles(file);
+    return file_no_stream;
+  }
+  file.state = static_cast<std::int16_t>(mode + 1);
+  return file_ok;
+}
+
+bool usable(const SharedFile& file) { return file.state > 0 && file.stream != nullptr; }
+
+// Moves size bytes at offset with move(stream), holding a lock on exactly those bytes.
+template <class Move>
+int transfer(SharedFile& file, std::int64_t offset, std::size_t size, bool writing, Move move) {
+  if (!usable(file)) return transfer_short;
+  if (offset < 0) return transfer_bad_position;
+  const auto length = static_cast<std::int64_t>(size);
+  bool locked = false;
+  if (size > 0) {
+    const lock_result lock = take_file_lock(file.handle, writing, offset, length, transfer_wait_ms);
+    if (lock == lock_result::busy || lock == lock_result::failed) return transfer_short;
+    locked = lock == lock_result::taken;
+  }
+  int result = transfer_bad_position;
+  if (std::fflush(file.stream) == 0 &&
+      fseeko(file.stream, static_cast<off_t>(offset), SEEK_SET) == 0) {
+    const bool complete = move(file.stream) == size;
+    const bool flushed = !writing || std::fflush(file.stream) == 0;
+    result = complete && flushed ? transfer_ok : transfer_short;
+  }
+  if (locked) release_file_lock(file.handle, offset, length);
+  return result;
+}
+
+// The process id of a new file's writer, from its name "NAME.~PID.SERIAL"; 0 for any other
+// name.
+long replacement_writer(const char* name) {
+  const char* mark = std::strstr(name, ".~");
+  if (mark == nullptr) return 0;
+  char* end = nullptr;
+  const long pid = std::strtol(mark + 2, &end, 10);
+  if (end == mark + 2 || *end != '.') return 0;
+  const char* serial = end + 1;
+  const long number = std::strtol(serial, &end, 10);
+  return end != serial && *end == '\0' && number >= 0 ? pid : 0;
+}
+
+}  // namespace
+
+bool set_shared_file_path(SharedFile& file, const char* path) {
+  const std::size_t length = std::strlen(path);
+  if (length >= sizeof file.path) {
+    file.path[0] = '\0';
+    return false;
+  }
+  std::memcpy(file.path, path, length + 1);
+  return true;
+}
+
+int open_shared_file(SharedFile& file, int mode, bool binary, bool create) {
+  if (file.state > 0 || (mode != 0 && mode != 1 && mode != 3) ||
+      std::memchr(file.path, '\0', sizeof file.path) == nullptr ||
+      !resolve_dos_path(file.path, file.resolved, sizeof file.resolved)) {
+    return file_failed;
+  }
+  file.binary = binary ? 1 : 0;
+  file.handle = -1;
+  file.lock_handle = -1;
+  file.replacement[0] = '\0';
+  file.state = -attempts;
+  bool creating = false;
+  bool sharing = true;
+  const auto follow_until = std::chrono::steady_clock::now() + replacement_follow_time;
+  for (;;) {
+    const outcome result = attempt(file, mode, create, creating, sharing);
+    switch (result.kind) {
+      case step::no_sharing:
+        sharing = false;
+        [[fallthrough]];
+      case step::opened:
+        return attach_stream(file, mode, binary);
+      case step::replaced:
+        if (std::chrono::steady_clock::now() < follow_until) break;
+        [[fallthrough]];
+      case step::conflict:
+        if (++file.state == 0) return file_locked;
+        break;
+      case step::not_found:
+        if (!create || creating) {
+          file.state = 0;
+          return file_not_found;
+        }
+        creating = true;
+        --file.state;
+        break;
+      case step::status:
+        file.state = 0;
+        return result.status;
+    }
+  }
+}
+
+int close_shared_file(SharedFile& file) {
+  if (file.state <= 0) return file_ok;
+  int result = file_ok;
+  if (std::fclose(file.stream) != 0) result = file_failed;
+  file.stream = nullptr;
+  file.handle = -1;
+  if (file.replacement[0] != '\0' && result == file_ok) {
+    if (std::rename(file.replacement, file.resolved) == 0) {
+      file.replacement[0] = '\0';
+    } else {
+      result = file_failed;
+    }
+  }
+  forget_handles(file);
+  return result;
+}
+
+void remove_abandoned_replacements(const char* directory) {
+  char resolved[sizeof SharedFile::resolved];
+  if (!resolve_dos_path(directory, resolved, sizeof resolved)) return;
+  DIR* listing = opendir(resolved);
+  if (listing == nullptr) return;
+  while (const dirent* entry = readdir(listing)) {
+    const long pid = replacement_writer(entry->d_name);
+    if (pid > 0 && kill(static_cast<pid_t>(pid), 0) != 0 && errno == ESRCH) {
+      unlinkat(dirfd(listing), entry->d_name, 0);
+    }
+  }
+  closedir(listing);
+}
+
+const char* file_error_text(int status) {
+  switch (status) {
+    case file_ok:
+      return "";
+    case file_exists:
+      return "File already exists";
+    case file_no_handles:
+      return "All file handles in use";
+    case file_not_found:
+      return "File not found";
+    case file_no_stream:
+      return "Stream access denied";
+    case file_locked:
+      return "File is locked";
+    default:
+      return "Unknown file error";
+  }
+}
+
+int read_shared_block(SharedFile& file, std::int64_t offset, void* data, std::size_t size) {
+  return transfer(file, offset, size, false,
+                  [&](std::FILE* stream) { return std::fread(data, 1, size, stream); });
+}
+
+int write_shared_block(SharedFile& file, std::int64_t offset, const void* data, std::size_t size) {
+  return transfer(file, offset, size, true,
+                  [&](std::FILE* stream) { return std::fwrite(data, 1, size, stream); });
+}

@@ -1,0 +1,223 @@
+#include "door/files/shared_file.h"
+
+#include <gtest/gtest.h>
+#include <sys/resource.h>
+#include <sys/wait.h>
+#include <unistd.h>
+
+#include <chrono>
+#include <filesystem>
+#include <string>
+#include <thread>
+
+#include "door/files/file_lock.h"
+#include "tests/support/scratch_dir.h"
+
+namespace {
+
+namespace fs = std::filesystem;
+
+SharedFile named(const char* path) {
+  SharedFile file;
+  set_shared_file_path(file, path);
+  return file;
+}
+
+int open_named(const char* path, int mode, bool create = false) {
+  SharedFile file = named(path);
+  const int status = open_shared_file(file, mode, true, create);
+  close_shared_file(file);
+  return status;
+}
+
+// Opens path in mode inside a child process and keeps it open until released.
+child_holding hold_open(const char* path, int mode) {
+  return child_holding([path, mode] {
+    SharedFile file = named(path);
+    return -open_shared_file(file, mode, true, false);
+  });
+}
+
+TEST(FileErrorText, GivesTheTextOfEachStatus) {
+  const struct {
+    int status;
+    const char* text;
+  } cases[] = {{0, ""},
+               {-1, "File already exists"},
+               {-2, "All file handles in use"},
+               {-3, "File not found"},
+               {-4, "Stream access denied"},
+               {-5, "File is locked"},
+               {-6, "Unknown file error"},
+               {3, "Unknown file error"}};
+  for (const auto& c : cases) EXPECT_STREQ(file_error_text(c.status), c.text) << c.status;
+}
+
+TEST(OpenSharedFile, MissingFileIsNotFoundUnlessCreateIsSet) {
+  scratch_dir dir;
+  const struct {
+    int mode;
+    bool create;
+    int status;
+  } cases[] = {{0, false, -3}, {1, false, -3}, {3, false, -3},
+               {0, true, 0},   {1, true, 0},   {3, true, 0}};
+  for (const auto& c : cases) {
+    SharedFile file = named("new.dat");
+    EXPECT_EQ(open_shared_file(file, c.mode, true, c.create), c.status) << c.mode;
+    EXPECT_EQ(file.state, c.status == 0 ? c.mode + 1 : 0);
+    EXPECT_EQ(close_shared_file(file), 0);
+    EXPECT_EQ(file.state, 0);
+    EXPECT_EQ(fs::exists("new.dat"), c.create) << c.mode;
+    if (fs::exists("new.dat")) {
+      EXPECT_EQ(fs::file_size("new.dat"), 0U);
+    }
+    fs::remove("new.dat");
+  }
+}
+
+TEST(OpenSharedFile, WritersExcludeEachOtherButNeverReaders) {
+  scratch_dir dir;
+  const struct {
+    int held;
+    int opened;
+    int status;
+  } cases[] = {{1, 0, 0},  {1, 1, -5}, {1, 3, -5}, {3, 0, 0}, {3, 1, -5},
+               {3, 3, -5}, {0, 0, 0},  {0, 1, 0},  {0, 3, 0}};
+  for (const auto& c : cases) {
+    write_file("shared.dat", "data");
+    child_holding holder = hold_open("shared.dat", c.held);
+    ASSERT_EQ(holder.setup_result(), 0);
+    EXPECT_EQ(open_named("shared.dat", c.opened), c.status) << c.held << " " << c.opened;
+  }
+}
+
+TEST(OpenSharedFile, WaitsOutAWriterThatHoldsTheFileBriefly) {
+  scratch_dir dir;
+  write_file("shared.dat", "data");
+  int ready[2];
+  ASSERT_EQ(pipe(ready), 0);
+  const pid_t pid = fork();
+  if (pid == 0) {
+    SharedFile file = named("shared.dat");
+    const char status = static_cast<char>(open_shared_file(file, 1, true, false));
+    [[maybe_unused]] const auto sent = write(ready[1], &status, 1);
+    std::this_thread::sleep_for(std::chrono::milliseconds(20));
+    _exit(0);
+  }
+  char status = 1;
+  ASSERT_EQ(read(ready[0], &status, 1), 1);
+  ASSERT_EQ(status, 0);
+  EXPECT_EQ(open_named("shared.dat", 1), 0);
+  waitpid(pid, nullptr, 0);
+  close(ready[0]);
+  close(ready[1]);
+}
+
+TEST(OpenSharedFile, ReplacingLeavesOpenReadersTheWholeOldFile) {
+  scratch_dir dir;
+  const std::string old_bytes(5000, 'a');
+  write_file("table.dat", old_bytes);
+  SharedFile reader = named("table.dat");
+  ASSERT_EQ(open_shared_file(reader, 0, true, false), 0);
+
+  SharedFile writer = named("table.dat");
+  ASSERT_EQ(open_shared_file(writer, 3, true, true), 0);
+  EXPECT_EQ(read_file("table.dat"), old_bytes);  // not emptied while being written
+  ASSERT_EQ(write_shared_block(writer, 0, "new", 3), transfer_ok);
+  EXPECT_EQ(close_shared_file(writer), 0);
+
+  std::string seen(old_bytes.size(), '\0');
+  EXPECT_EQ(read_shared_block(reader, 0, seen.data(), seen.size()), transfer_ok);
+  EXPECT_EQ(seen, old_bytes);
+  close_shared_file(reader);
+  EXPECT_EQ(read_file("table.dat"), "new");
+  EXPECT_EQ(entries_here(), 1) << "no new file left behind";
+}
+
+// A writer killed while it filled its new file left it behind; what dead writers left is
+// cleared away, and nothing of a writer that is still alive.
+TEST(OpenSharedFile, NewFilesThatDeadWritersLeftAreClearedAway) {
+  scratch_dir dir;
+  const pid_t gone = fork();
+  if (gone == 0) _exit(0);
+  waitpid(gone, nullptr, 0);
+  const std::string dead = std::to_string(gone);
+  const std::string abandoned[] = {"table.DAT.~" + dead + ".4", "other.DAT.~" + dead + ".0"};
+  const std::string kept[] = {"table.DAT.~" + std::to_string(getpid()) + ".900", "notes.~" + dead,
+                              "table.DAT.~" + dead + ".4x", "table.DAT"};
+  for (const std::string& name : abandoned) write_file(name, "half");
+  for (const std::string& name : kept) write_file(name, "whole");
+  remove_abandoned_replacements(".");
+  for (const std::string& name : abandoned) EXPECT_FALSE(fs::exists(name)) << name;
+  for (const std::string& name : kept) EXPECT_TRUE(fs::exists(name)) << name;
+}
+
+TEST(OpenSharedFile, FindsDosNamesWithoutRegardToCase) {
+  scratch_dir dir;
+  fs::create_directory("help");
+  write_file("help/quickref.hlp", "quick");
+  SharedFile file = named("Help\\QuickRef.hlp");
+  ASSERT_EQ(open_shared_file(file, 0, false, false), 0);
+  char text[6] = {};
+  EXPECT_EQ(read_shared_block(file, 0, text, 5), transfer_ok);
+  EXPECT_STREQ(text, "quick");
+  close_shared_file(file);
+
+  EXPECT_EQ(open_named("HELP\\New.txt", 1, true), 0);
+  EXPECT_TRUE(fs::exists("help/New.txt"));
+}
+
+TEST(OpenSharedFile, OtherRefusalsEndWithAStatus) {
+  scratch_dir dir;
+  fs::create_directory("folder");
+  EXPECT_EQ(open_named("folder", 1), -6);
+  SharedFile too_long;
+  EXPECT_FALSE(set_shared_file_path(too_long, std::string(200, 'x').c_str()));
+  EXPECT_EQ(open_shared_file(too_long, 0, true, false), -3);
+}
+
+TEST(OpenSharedFile, ReportsWhenNoHandleIsFree) {
+  scratch_dir dir;
+  write_file("shared.dat", "data");
+  EXPECT_EQ(exit_code_of_child([] {
+              const rlimit none{3, 3};
+              setrlimit(RLIMIT_NOFILE, &none);
+              return -open_named("shared.dat", 0);
+            }),
+            2);
+}
+
+TEST(SharedBlocks, MoveExactlyTheBytesAtTheirOffset) {
+  scratch_dir dir;
+  SharedFile file = named("blocks.dat");
+  ASSERT_EQ(open_shared_file(file, 1, true, true), 0);
+  EXPECT_EQ(write_shared_block(file, 3, "abc", 3), transfer_ok);
+  char back[4] = {};
+  EXPECT_EQ(read_shared_block(file, 3, back, 3), transfer_ok);
+  EXPECT_STREQ(back, "abc");
+  EXPECT_EQ(read_shared_block(file, 4, back, 3), transfer_short);
+  EXPECT_EQ(read_shared_block(file, -1, back, 3), transfer_bad_position);
+  close_shared_file(file);
+  EXPECT_EQ(read_file("blocks.dat"), std::string("\0\0\0abc", 6));
+  EXPECT_EQ(read_shared_block(file, 0, back, 3), transfer_short) << "closed file";
+}
+
+TEST(SharedBlocks, WaitForATransferOfTheSameBytesOnAnotherNode) {
+  scratch_dir dir;
+  write_file("blocks.dat", std::string(30, 'x'));
+  // Another node in the middle of writing bytes 0 to 9.
+  child_holding writer([] {
+    SharedFile file = named("blocks.dat");
+    if (open_shared_file(file, 1, true, false) != 0) return 1;
+    return take_file_lock(file.handle, true, 0, 10, 0) == lock_result::taken ? 0 : 2;
+  });
+  ASSERT_EQ(writer.setup_result(), 0);
+  SharedFile file = named("blocks.dat");
+  ASSERT_EQ(open_shared_file(file, 0, true, false), 0);
+  char bytes[10];
+  EXPECT_EQ(read_shared_block(file, 5, bytes, 10), transfer_short);
+  EXPECT_EQ(read_shared_block(file, 10, bytes, 10), transfer_ok);
+  close_shared_file(file);
+}
+
+}  // namespace

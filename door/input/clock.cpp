@@ -1,0 +1,69 @@
+#include "door/input/clock.h"
+
+#include <cerrno>
+#include <cstdio>
+#include <cstring>
+#include <limits>
+
+namespace {
+
+class system_clock final : public clock_source {
+ public:
+  std::time_t wall_time() override { return std::time(nullptr); }
+
+  std::int64_t monotonic_ms() override {
+    timespec now{};
+    clock_gettime(CLOCK_MONOTONIC, &now);
+    return static_cast<std::int64_t>(now.tv_sec) * 1000 + now.tv_nsec / 1000000;
+  }
+
+  int wait(pollfd* fds, nfds_t count, std::int64_t timeout_ms) override {
+    const std::int64_t limit = std::numeric_limits<int>::max();
+    const int timeout =
+        static_cast<int>(timeout_ms < 0 ? -1 : (timeout_ms > limit ? limit : timeout_ms));
+    const int result = poll(fds, count, timeout);
+    // A signal ends the wait early; the caller looks at its sources again as after a timeout.
+    return result < 0 && errno == EINTR ? 0 : result;
+  }
+};
+
+system_clock the_system_clock;
+clock_source* current_clock = &the_system_clock;
+
+std::tm local_now() {
+  const std::time_t now = door_clock().wall_time();
+  std::tm parts{};
+  localtime_r(&now, &parts);
+  return parts;
+}
+
+}  // namespace
+
+clock_source& door_clock() { return *current_clock; }
+
+void set_door_clock(clock_source* clock) {
+  current_clock = clock != nullptr ? clock : &the_system_clock;
+}
+
+std::int32_t seconds_since_midnight() {
+  const std::tm parts = local_now();
+  return parts.tm_hour * 3600 + parts.tm_min * 60 + parts.tm_sec;
+}
+
+void current_date_string(char* buffer) {
+  static constexpr const char* months[12] = {"Jan", "Feb", "Mar", "Apr", "May", "Jun",
+                                             "Jul", "Aug", "Sep", "Oct", "Nov", "Dec"};
+  const std::tm parts = local_now();
+  char text[32];
+  std::snprintf(text, sizeof text, "%s %2d %04d", months[parts.tm_mon], parts.tm_mday,
+                parts.tm_year + 1900);
+  std::memcpy(buffer, text, 11);
+  buffer[11] = '\0';
+}
+
+std::uint16_t read_timer() {
+  timespec now{};
+  clock_gettime(CLOCK_MONOTONIC, &now);
+  const auto count = static_cast<std::uint16_t>(now.tv_nsec & 0xffff);
+  return static_cast<std::uint16_t>((count << 8) | (count >> 8));
+}

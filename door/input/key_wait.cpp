@@ -1,0 +1,102 @@
+#include "door/input/key_wait.h"
+
+#include <poll.h>
+
+#include <algorithm>
+
+#include "door/input/clock.h"
+#include "door/screen/console.h"
+#include "door/door_state.h"
+#include "door/input/keys.h"
+#include "door/line/line_signals.h"
+
+namespace {
+
+constexpr std::int32_t seconds_per_day = 86400;
+// A line that reports a byte it then cannot give is asked again only after this pause.
+constexpr std::int64_t unreadable_retry_ms = 100;
+// No wait is longer than this, so a changed wall clock is noticed soon.
+constexpr std::int32_t longest_wait_seconds = 3600;
+
+// A time of day below the reference lies on the next day.
+std::int32_t since(std::int32_t reference, std::int32_t now) {
+  return now < reference ? now + seconds_per_day : now;
+}
+
+}  // namespace
+
+connection* caller_line() { return caller_online() ? door_state_of_process().line : nullptr; }
+
+bool carrier_lost() {
+  // A hang-up or termination signal ends every session, local ones too.
+  if (hangup_received()) return true;
+  if (!caller_online()) return false;
+  connection* line = door_state_of_process().line;
+  return line == nullptr || !line->carrier();
+}
+
+int time_guard() {
+  if (!caller_online()) return 0;
+  door_state& state = door_state_of_process();
+  const std::int32_t now = since(state.start_time, seconds_since_midnight());
+  if (now > state.end_time) return guard_time_exhausted;
+  if (state.warning_pending && now > state.end_time - warning_lead) {
+    state.warning_pending = false;
+    return guard_time_warning;
+  }
+  return 0;
+}
+
+std::int64_t guard_timeout_ms(std::optional<std::int32_t> wait_start) {
+  const std::int32_t now = seconds_since_midnight();
+  std::int32_t left = longest_wait_seconds;
+  if (wait_start) {
+    left = std::min(left, *wait_start + inactivity_limit + 1 - since(*wait_start, now));
+  }
+  if (caller_online()) {
+    const door_state& state = door_state_of_process();
+    const std::int32_t elapsed = since(state.start_time, now);
+    if (state.warning_pending) {
+      left = std::min(left, state.end_time - warning_lead + 1 - elapsed);
+    }
+    left = std::min(left, state.end_time + 1 - elapsed);
+  }
+  return std::int64_t{std::max(left, 1)} * 1000;
+}
+
+void wait_for_sources(std::int64_t timeout_ms) {
+  pollfd watch[3];
+  nfds_t count = 0;
+  if (const int fd = console::input_fd(); fd >= 0) watch[count++] = {fd, POLLIN, 0};
+  if (const int fd = hangup_fd(); fd >= 0) watch[count++] = {fd, POLLIN, 0};
+  connection* line = caller_line();
+  if (line != nullptr && line->input_fd() >= 0) {
+    const short events = line->has_queued_output() ? POLLIN | POLLOUT : POLLIN;
+    watch[count++] = {line->input_fd(), events, 0};
+  }
+  door_clock().wait(watch, count, timeout_ms);
+  if (line != nullptr) line->pump();
+}
+
+int raw_key_wait() {
+  const std::int32_t wait_start = seconds_since_midnight();
+  for (;;) {
+    if (carrier_lost()) return guard_carrier_lost;
+    if (since(wait_start, seconds_since_midnight()) > wait_start + inactivity_limit) {
+      return guard_no_activity;
+    }
+    if (const int guard = time_guard(); guard != 0) return guard;
+    if (console::key_waiting()) return read_local_key();
+    connection* line = caller_line();
+    if (line != nullptr && line->bytes_waiting() > 0) {
+      const int byte = line->receive_byte();
+      if (byte < 0) {
+        door_clock().wait(nullptr, 0, unreadable_retry_ms);
+      } else if ((byte & 0x7f) != 0) {
+        return byte & 0x7f;
+      }
+      continue;
+    }
+    wait_for_sources(guard_timeout_ms(wait_start));
+  }
+}

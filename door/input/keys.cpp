@@ -1,0 +1,145 @@
+#include "door/input/keys.h"
+
+#include <poll.h>
+
+#include <algorithm>
+#include <cstring>
+
+#include "door/input/clock.h"
+#include "door/screen/console.h"
+#include "door/door_state.h"
+#include "door/entry.h"
+#include "door/input/key_wait.h"
+#include "door/line/line_signals.h"
+#include "door/screen/output.h"
+
+namespace {
+
+constexpr int ctrl_q = 17;
+constexpr int ctrl_s = 19;
+
+sysop_key_handler the_sysop_key_handler = nullptr;
+
+void warn_time_running_out(void (*handler)(std::int16_t)) {
+  if (handler != nullptr) handler(guard_time_warning);
+  for (int bell = 0; bell < 3; ++bell) {
+    door_printf("\a");
+    door_delay(1);
+  }
+}
+
+// Ends the door for every guard result but the warning, after which the wait goes on.
+void handle_guard(int result) {
+  auto* const handler = door_state_of_process().time_warning_handler;
+  switch (result) {
+    case guard_carrier_lost:
+      fatal_error("Error: Loss of carrier.");
+    case guard_no_activity:
+      fatal_error("Error: No keyboard activity.");
+    case guard_time_warning:
+      warn_time_running_out(handler);
+      return;
+    case guard_time_exhausted:
+      if (handler != nullptr) handler(guard_time_exhausted);
+      fatal_error("Error: Game connect time exhausted.");
+    default:
+      return;
+  }
+}
+
+}  // namespace
+
+int local_key_result(int key) {
+  if (caller_online() && the_sysop_key_handler != nullptr) {
+    return the_sysop_key_handler(key) & 0x7f;
+  }
+  return key > 0xff ? 0 : key & 0x7f;
+}
+
+int read_local_key() { return local_key_result(console::read_key()); }
+
+int get_key() {
+  for (;;) {
+    const int result = raw_key_wait();
+    if (result >= 0) return result;
+    handle_guard(result);
+  }
+}
+
+int poll_key() {
+  const int guard = carrier_lost() ? guard_carrier_lost : time_guard();
+  if (guard != 0) handle_guard(guard);
+  if (connection* line = caller_line()) line->pump();
+  if (console::key_waiting()) return 1;
+  connection* line = caller_line();
+  return line != nullptr && line->bytes_waiting() > 0 ? 2 : 0;
+}
+
+int wait_for_key(std::int64_t timeout_ms) {
+  const std::int64_t deadline = door_clock().monotonic_ms() + timeout_ms;
+  for (;;) {
+    if (const int source = poll_key(); source != 0) return source;
+    const std::int64_t left = deadline - door_clock().monotonic_ms();
+    if (left <= 0) return 0;
+    wait_for_sources(std::min(left, guard_timeout_ms(std::nullopt)));
+  }
+}
+
+int check_pause() {
+  if (poll_key() == 0) return 0;
+  int key = get_key();
+  if (key == ctrl_s) {
+    do {
+      key = get_key();
+    } while (key != ctrl_q);
+  }
+  return key;
+}
+
+int get_key_from(const char* allowed, bool echo) {
+  const bool any = allowed == nullptr || allowed[0] == '\0';
+  for (;;) {
+    const int key = to_upper(get_key());
+    if (any || (key != 0 && std::strchr(allowed, key) != nullptr)) {
+      if (echo) door_printf("%c\r\n", key);
+      return key;
+    }
+  }
+}
+
+int to_upper(int c) { return c >= 'a' && c <= 'z' ? c - ('a' - 'A') : c; }
+int to_lower(int c) { return c >= 'A' && c <= 'Z' ? c + ('a' - 'A') : c; }
+
+char* upper_string(char* text) {
+  for (char* c = text; *c != '\0'; ++c) *c = static_cast<char>(to_upper(*c));
+  return text;
+}
+
+int door_delay(int seconds) {
+  connection* line = caller_line();
+  if (line != nullptr) line->drain();
+  // A key typed meanwhile keeps the line readable; it waits for the next key wait, and only
+  // the hang-up signal can cut the rest of the delay short.
+  bool watch_line = line != nullptr && line->input_fd() >= 0;
+  clock_source& clock = door_clock();
+  const std::int64_t deadline = clock.monotonic_ms() + std::int64_t{seconds} * 1000;
+  for (std::int64_t left = deadline - clock.monotonic_ms(); left > 0 && !carrier_lost();
+       left = deadline - clock.monotonic_ms()) {
+    pollfd watch[2];
+    nfds_t count = 0;
+    if (hangup_fd() >= 0) watch[count++] = {hangup_fd(), POLLIN, 0};
+    if (watch_line) watch[count++] = {line->input_fd(), POLLIN, 0};
+    clock.wait(watch, count, left);
+    if (watch_line) {
+      line->pump();
+      watch_line = line->bytes_waiting() == 0;
+    }
+  }
+  return 0;
+}
+
+void set_time_warning_handler(void (*handler)(std::int16_t code)) {
+  door_state_of_process().time_warning_handler = handler;
+}
+
+void set_sysop_key_handler(sysop_key_handler handler) { the_sysop_key_handler = handler; }

@@ -1,0 +1,95 @@
+#include <cstdio>
+#include <cstring>
+
+#include "door/entry.h"
+#include "door/input/keys.h"
+#include "door/input/menus.h"
+#include "door/screen/output.h"
+#include "door/files/shared_file.h"
+
+namespace {
+
+constexpr int ctrl_q = 17;
+constexpr int ctrl_s = 19;
+constexpr int lines_per_page = 21;
+constexpr int longest_file_line = 200;
+constexpr const char* paging_prompt = "[M]ore, [S]top, or [C]ontinuous (RETURN = More)? ";
+
+struct paging {
+  int line_count = 0;
+  bool continuous = false;
+};
+
+paging& listing() {
+  static paging the_listing;
+  return the_listing;
+}
+
+// Asks how to go on after a full page: true when the player chose Stop.
+bool ask_after_page(int colour) {
+  door_printf("%s", paging_prompt);
+  const int key = get_key_from("MSC\n\r", false);
+  if (key == 'C') listing().continuous = true;
+  erase_chars(static_cast<int>(std::strlen(paging_prompt)));
+  door_printf("%s", colour_code(colour));
+  listing().line_count = 0;
+  return key == 'S';
+}
+
+}  // namespace
+
+int press_any_key(const char* prompt, const char* allowed) {
+  print_centered(prompt != nullptr && *prompt != '\0' ? prompt : "Press any key to continue...",
+                 23);
+  if (allowed != nullptr && *allowed != '\0') return get_key_from(allowed, false);
+  for (;;) {
+    const int key = get_key_from("", false);
+    if (key != ctrl_s && key != ctrl_q) return key;
+  }
+}
+
+int paged_print(const char* text, int colour, bool restart) {
+  if (restart) listing() = paging{};
+  door_printf("%s%s", colour_code(colour), text);
+  if (listing().continuous) {
+    check_pause();
+    return 0;
+  }
+  if (++listing().line_count > lines_per_page) return ask_after_page(colour) ? 1 : 0;
+  return 0;
+}
+
+int show_text_file(const char* path, int colour, const char* missing_message) {
+  // Read in binary so that the lines keep their carriage returns.
+  SharedFile file;
+  if (!set_shared_file_path(file, path) || open_shared_file(file, 0, true, false) != file_ok) {
+    return log_error(true, missing_message);
+  }
+  clear_screen();
+  paged_print("", colour, true);
+  char line[longest_file_line + 1];
+  while (std::fgets(line, sizeof line, file.stream) != nullptr &&
+         paged_print(line, colour, false) == 0) {
+  }
+  close_shared_file(file);
+  door_printf("%s", colour_code(7));
+  return press_any_key("", "");
+}
+
+void confirm_exit(int row) {
+  move_cursor(0, row);
+  clear_to_eol();
+  door_printf("%sDo you wish to exit now (%sY/N%s)? %s", colour_code(4), colour_code(7),
+              colour_code(4), colour_code(7));
+  if (get_key_from("YN", true) == 'Y') door_exit();
+  move_cursor(0, row);
+  clear_to_eol();
+  set_exit_prompt_shown(true);
+}
+
+int choose_graphics() {
+  door_printf(
+      "\r\n\r\n   Graphics options\r\n======================\r\n[1] No graphics\r\n"
+      "[2] IBM graphics\r\n[3] IBM Color graphics\r\n \r\nDesired graphics: ");
+  return get_key_from("123", true) - '1';
+}

@@ -1,0 +1,328 @@
+#include "door/line/line_fd.h"
+
+#include <poll.h>
+#include <sys/epoll.h>
+#include <sys/eventfd.h>
+#include <unistd.h>
+
+#include <algorithm>
+#include <cerrno>
+
+#include "door/screen/cp437.h"
+#include "door/line/line_signals.h"
+#include "door/dropfile/ports.h"
+
+namespace {
+
+constexpr std::uint8_t xon = 17;
+constexpr std::uint8_t xoff = 19;
+
+bool would_block(int error) { return error == EAGAIN || error == EWOULDBLOCK || error == EINTR; }
+
+void epoll_set(int epoll_fd, int op, int fd, std::uint32_t events) {
+  epoll_event event{};
+  event.events = events;
+  event.data.fd = fd;
+  ::epoll_ctl(epoll_fd, op, fd, &event);
+}
+
+}  // namespace
+
+fd_line::fd_line(int in_fd, int out_fd, int flow, bool own_fds)
+    : in_fd_(in_fd),
+      out_fd_(out_fd),
+      own_fds_(own_fds),
+      soft_flow_(flow == flow_soft || flow == flow_both),
+      last_progress_(std::chrono::steady_clock::now()) {}
+
+fd_line::~fd_line() {
+  for (const int fd : {epoll_fd_, ready_fd_})
+    if (fd >= 0) ::close(fd);
+}
+
+bool fd_line::start() {
+  epoll_fd_ = ::epoll_create1(EPOLL_CLOEXEC);
+  ready_fd_ = ::eventfd(0, EFD_CLOEXEC | EFD_NONBLOCK);
+  if (epoll_fd_ < 0 || ready_fd_ < 0) return false;
+  epoll_event event{};
+  event.events = EPOLLIN;
+  event.data.fd = in_fd_;
+  if (::epoll_ctl(epoll_fd_, EPOLL_CTL_ADD, in_fd_, &event) != 0) return false;
+  if (out_fd_ != in_fd_) {
+    event.events = 0;
+    event.data.fd = out_fd_;
+    if (::epoll_ctl(epoll_fd_, EPOLL_CTL_ADD, out_fd_, &event) != 0) return false;
+  }
+  epoll_set(epoll_fd_, EPOLL_CTL_ADD, ready_fd_, EPOLLIN);
+  if (hangup_fd() >= 0) epoll_set(epoll_fd_, EPOLL_CTL_ADD, hangup_fd(), EPOLLIN);
+  return true;
+}
+
+void fd_line::set_telnet(bool on) {
+  if (on && !telnet_) telnet_.emplace(false);
+  if (!on) telnet_.reset();
+}
+
+void fd_line::start_telnet_negotiation() {
+  telnet_.emplace(true);
+  queue_raw(telnet_codec::start_request());
+  flush();
+}
+
+void fd_line::set_cp437_translation(bool on) { translate_cp437_ = on; }
+
+void fd_line::set_stall_limit_ms(int limit) { stall_limit_ms_ = limit; }
+
+void fd_line::queue_raw(std::string_view bytes) {
+  for (const char c : bytes) {
+    if (tx_count_ == tx_.size()) return;
+    tx_[(tx_head_ + tx_count_++) % tx_.size()] = static_cast<std::uint8_t>(c);
+  }
+  update_interest();
+}
+
+void fd_line::append(std::uint8_t byte) {
+  if (translate_cp437_ && byte >= 0x80) {
+    for (const char* text = cp437_to_utf8(byte); *text != '\0'; ++text)
+      tx_[(tx_head_ + tx_count_++) % tx_.size()] = static_cast<std::uint8_t>(*text);
+    return;
+  }
+  tx_[(tx_head_ + tx_count_++) % tx_.size()] = byte;
+  if (telnet_ && byte == telnet_codec::iac) tx_[(tx_head_ + tx_count_++) % tx_.size()] = byte;
+}
+
+int fd_line::send_byte(std::uint8_t byte) {
+  if (!carrier()) return -1;
+  if (tx_count_ >= transmit_high_water) {
+    flush();
+    const int waited = wait_for([this] { return tx_count_ < transmit_high_water; });
+    if (waited == 1) lose_carrier();
+    if (waited != 0) return waited;
+  }
+  append(byte);
+  flush();
+  return 0;
+}
+
+int fd_line::bytes_waiting() {
+  if (!carrier()) return -1;
+  pump();
+  if (!carrier()) return -1;
+  return rx_count_ > 0 ? 1 : 0;
+}
+
+int fd_line::receive_byte() {
+  if (rx_count_ == 0 && wait_for([this] { return rx_count_ > 0; }) != 0) return -1;
+  const std::uint8_t byte = rx_[rx_head_];
+  rx_head_ = (rx_head_ + 1) % rx_.size();
+  --rx_count_;
+  note_receive_ring();
+  if (xoff_sent_) {
+    xoff_sent_ = false;
+    control_pending_ = xon;
+    flush();
+  }
+  return byte;
+}
+
+bool fd_line::carrier() {
+  if (lost_) return false;
+  if (hangup_received() || !line_signal_present()) lose_carrier();
+  return !lost_;
+}
+
+int fd_line::drain() {
+  if (!carrier()) return -1;
+  flush();
+  if (!has_queued_output()) return 0;
+  const int waited = wait_for([this] { return !has_queued_output(); });
+  if (waited == 1) lose_carrier();
+  return waited;
+}
+
+void fd_line::close() {
+  if (closed_) return;
+  if (carrier()) drain();
+  lost_ = true;
+  closed_ = true;
+  restore_modes();
+  for (int* fd : {&epoll_fd_, &ready_fd_}) {
+    if (*fd >= 0) ::close(*fd);
+    *fd = -1;
+  }
+  if (own_fds_) {
+    ::close(in_fd_);
+    if (out_fd_ != in_fd_) ::close(out_fd_);
+  }
+}
+
+int fd_line::input_fd() const { return epoll_fd_; }
+
+void fd_line::pump() {
+  take_input();
+  flush();
+}
+
+bool fd_line::has_queued_output() const {
+  return !lost_ && (tx_count_ > 0 || control_pending_ >= 0);
+}
+
+int fd_line::begin_transfer(int& in_fd, int& out_fd) {
+  if (drain() != 0) return -1;
+  set_blocking(true);
+  in_fd = in_fd_;
+  out_fd = out_fd_;
+  return 0;
+}
+
+void fd_line::end_transfer() {
+  if (!closed_) set_blocking(false);
+}
+
+void fd_line::lose_carrier() {
+  if (lost_) return;
+  lost_ = true;
+  tx_count_ = 0;
+  control_pending_ = -1;
+  // A vanished line stays readable for ever; waits must not keep waking on it.
+  if (epoll_fd_ >= 0) {
+    ::epoll_ctl(epoll_fd_, EPOLL_CTL_DEL, in_fd_, nullptr);
+    if (out_fd_ != in_fd_) ::epoll_ctl(epoll_fd_, EPOLL_CTL_DEL, out_fd_, nullptr);
+  }
+}
+
+ssize_t fd_line::read_some(std::uint8_t* buffer, std::size_t size) {
+  return ::read(in_fd_, buffer, size);
+}
+
+ssize_t fd_line::write_some(const std::uint8_t* data, std::size_t size) {
+  return ::write(out_fd_, data, size);
+}
+
+void fd_line::take_input() {
+  while (!lost_ && rx_count_ < rx_.size()) {
+    std::uint8_t buffer[256];
+    const std::size_t want = std::min(sizeof buffer, rx_.size() - rx_count_);
+    const ssize_t got = read_some(buffer, want);
+    if (got < 0 && errno == EINTR) continue;
+    if (got < 0 && would_block(errno)) break;
+    if (got <= 0) {
+      lose_carrier();
+      break;
+    }
+    note_progress();
+    for (ssize_t i = 0; i < got; ++i) deliver(buffer[i]);
+    if (static_cast<std::size_t>(got) < want) break;
+  }
+  note_receive_ring();
+}
+
+void fd_line::deliver(std::uint8_t byte) {
+  int value = byte;
+  if (telnet_) {
+    std::string replies;
+    value = telnet_->receive(byte, replies);
+    if (!replies.empty()) queue_raw(replies);
+  }
+  if (value < 0) return;
+  if (soft_flow_ && (value == xoff || value == xon)) {
+    xoff_received_ = value == xoff;
+    update_interest();
+    return;
+  }
+  if (rx_count_ == rx_.size()) return;
+  rx_[(rx_head_ + rx_count_++) % rx_.size()] = static_cast<std::uint8_t>(value);
+  if (soft_flow_ && rx_count_ >= receive_high_water && !xoff_sent_) {
+    xoff_sent_ = true;
+    control_pending_ = xoff;
+  }
+}
+
+void fd_line::flush() {
+  if (lost_) return;
+  while (control_pending_ >= 0) {
+    const auto byte = static_cast<std::uint8_t>(control_pending_);
+    const ssize_t put = write_some(&byte, 1);
+    if (put == 1) {
+      control_pending_ = -1;
+    } else {
+      if (put < 0 && !would_block(errno)) lose_carrier();
+      if (put < 0 && errno == EINTR) continue;
+      break;
+    }
+  }
+  while (!lost_ && control_pending_ < 0 && tx_count_ > 0 && !xoff_received_) {
+    const std::size_t run = std::min(tx_count_, tx_.size() - tx_head_);
+    const ssize_t put = write_some(&tx_[tx_head_], run);
+    if (put > 0) {
+      tx_head_ = (tx_head_ + static_cast<std::size_t>(put)) % tx_.size();
+      tx_count_ -= static_cast<std::size_t>(put);
+      note_progress();
+      continue;
+    }
+    if (put < 0 && errno == EINTR) continue;
+    if (put < 0 && !would_block(errno)) lose_carrier();
+    break;
+  }
+  update_interest();
+}
+
+bool fd_line::want_output() const {
+  return !lost_ && (control_pending_ >= 0 || (tx_count_ > 0 && !xoff_received_));
+}
+
+void fd_line::update_interest() {
+  const bool want = want_output();
+  if (lost_ || epoll_fd_ < 0 || want == output_watched_) return;
+  output_watched_ = want;
+  const std::uint32_t out = want ? std::uint32_t{EPOLLOUT} : 0u;
+  if (out_fd_ == in_fd_) {
+    epoll_set(epoll_fd_, EPOLL_CTL_MOD, in_fd_, EPOLLIN | out);
+  } else {
+    epoll_set(epoll_fd_, EPOLL_CTL_MOD, out_fd_, out);
+  }
+}
+
+void fd_line::note_receive_ring() {
+  const bool waiting = rx_count_ > 0;
+  if (ready_fd_ < 0 || waiting == ready_signalled_) return;
+  ready_signalled_ = waiting;
+  std::uint64_t value = 1;
+  if (waiting) {
+    [[maybe_unused]] const ssize_t put = ::write(ready_fd_, &value, sizeof value);
+  } else {
+    [[maybe_unused]] const ssize_t got = ::read(ready_fd_, &value, sizeof value);
+  }
+}
+
+void fd_line::note_progress() { last_progress_ = std::chrono::steady_clock::now(); }
+
+// Moves bytes both ways until done() holds: 0, -1 when the carrier is lost, 1 when nothing
+// moved for the stall limit.
+template <typename done_test>
+int fd_line::wait_for(done_test done) {
+  note_progress();
+  for (;;) {
+    pump();
+    if (done()) return 0;
+    if (!carrier()) return -1;
+    const auto idle = std::chrono::steady_clock::now() - last_progress_;
+    const auto left = std::chrono::milliseconds(stall_limit_ms_) -
+                      std::chrono::duration_cast<std::chrono::milliseconds>(idle);
+    if (left.count() <= 0) return 1;
+    std::array<pollfd, 3> fds{};
+    nfds_t count = 0;
+    const bool room = rx_count_ < rx_.size();
+    const auto out = static_cast<short>(want_output() ? POLLOUT : 0);
+    fds[count++] = {in_fd_, static_cast<short>((room ? POLLIN : 0) | (in_fd_ == out_fd_ ? out : 0)),
+                    0};
+    if (out_fd_ != in_fd_) fds[count++] = {out_fd_, out, 0};
+    if (hangup_fd() >= 0) fds[count++] = {hangup_fd(), POLLIN, 0};
+    if (::poll(fds.data(), count, static_cast<int>(left.count())) < 0 && errno != EINTR) return 1;
+    for (nfds_t i = 0; i < count; ++i) {
+      const bool line_fd = fds[i].fd == in_fd_ || fds[i].fd == out_fd_;
+      if (line_fd && (fds[i].revents & (POLLERR | POLLNVAL))) lose_carrier();
+      if (fds[i].fd == in_fd_ && (fds[i].revents & POLLHUP) && !room) lose_carrier();
+    }
+  }
+}

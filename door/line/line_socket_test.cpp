@@ -1,0 +1,169 @@
+#include "door/line/line_socket.h"
+
+#include <arpa/inet.h>
+#include <gtest/gtest.h>
+#include <netinet/in.h>
+#include <sys/socket.h>
+
+#include <thread>
+
+#include "door/testing/line_testing.h"
+
+namespace {
+
+class SocketLine : public ::testing::Test {
+ protected:
+  void SetUp() override { ASSERT_EQ(::socketpair(AF_UNIX, SOCK_STREAM, 0, fds_), 0); }
+  void TearDown() override {
+    for (const int fd : fds_)
+      if (fd >= 0) ::close(fd);
+  }
+  int door_fd() const { return fds_[0]; }
+  int caller_fd() const { return fds_[1]; }
+  void hang_up() {
+    ::close(fds_[1]);
+    fds_[1] = -1;
+  }
+
+  int fds_[2] = {-1, -1};
+};
+
+TEST_F(SocketLine, PassesBytesBothWaysWithoutTelnet) {
+  auto line = socket_line::open(door_fd(), false);
+  ASSERT_NE(line, nullptr);
+  send_text(*line, "hi\xff\r\n");
+  expect_arrives(caller_fd(), "hi\xff\r\n");
+  write_all(caller_fd(), "k\xff");
+  ASSERT_EQ(wait_for_byte(*line), 1);
+  EXPECT_EQ(receive_all(*line), "k\xff");
+  EXPECT_TRUE(line->carrier());
+}
+
+TEST_F(SocketLine, TelnetNegotiatesFiltersAndDoubles) {
+  auto line = socket_line::open(door_fd(), true);
+  ASSERT_NE(line, nullptr);
+  expect_arrives(caller_fd(), telnet_codec::start_request());
+  send_text(*line,
+            "a\xff"
+            "b");
+  expect_arrives(caller_fd(),
+                 "a\xff\xff"
+                 "b");
+  write_all(caller_fd(), std::string("x\xff\xfd\x18y\xff\xff\r\0z", 10));
+  ASSERT_EQ(wait_for_byte(*line), 1);
+  EXPECT_EQ(receive_all(*line), "xy\xff\rz");
+  expect_arrives(caller_fd(), "\xff\xfc\x18");
+
+  line->set_telnet(false);
+  send_text(*line, "\xff");
+  expect_arrives(caller_fd(), "\xff");
+}
+
+TEST_F(SocketLine, TranslatesCp437WhenAsked) {
+  auto line = socket_line::open(door_fd(), false);
+  ASSERT_NE(line, nullptr);
+  line->set_cp437_translation(true);
+  send_text(*line,
+            "\xc4\xb0"
+            "A\r\n");
+  expect_arrives(caller_fd(), "─░A\r\n");
+}
+
+TEST_F(SocketLine, InputDescriptorWakesWhileAByteWaits) {
+  auto line = socket_line::open(door_fd(), false);
+  ASSERT_NE(line, nullptr);
+  write_all(caller_fd(), "ab");
+  ASSERT_EQ(wait_for_byte(*line), 1);
+  EXPECT_TRUE(line_wakes(*line, 0)) << "the bytes already read into the ring still wake a wait";
+  EXPECT_EQ(line->receive_byte(), 'a');
+  EXPECT_TRUE(line_wakes(*line, 0));
+  EXPECT_EQ(line->receive_byte(), 'b');
+  EXPECT_FALSE(line_wakes(*line, 0));
+}
+
+TEST_F(SocketLine, EndOfFileLosesTheCarrier) {
+  auto line = socket_line::open(door_fd(), false);
+  ASSERT_NE(line, nullptr);
+  hang_up();
+  ASSERT_TRUE(line_wakes(*line));
+  EXPECT_EQ(line->bytes_waiting(), -1);
+  EXPECT_FALSE(line->carrier());
+  EXPECT_EQ(line->send_byte('x'), -1);
+  EXPECT_EQ(line->drain(), -1);
+  EXPECT_FALSE(line_wakes(*line, 0)) << "a lost line no longer wakes waits";
+}
+
+TEST_F(SocketLine, SenderWaitsAtTheThresholdAndResumes) {
+  const int small = 4096;
+  ::setsockopt(door_fd(), SOL_SOCKET, SO_SNDBUF, &small, sizeof small);
+  auto line = socket_line::open(door_fd(), false);
+  ASSERT_NE(line, nullptr);
+  std::string sent;
+  for (int i = 0; i < 200000; ++i) sent += static_cast<char>('a' + i % 26);
+  std::string received;
+  std::size_t most_queued = 0;
+  std::thread caller([&] { received = read_bytes(caller_fd(), sent.size()); });
+  for (const char c : sent) {
+    ASSERT_EQ(line->send_byte(static_cast<std::uint8_t>(c)), 0);
+    most_queued = std::max(most_queued, line->queued_bytes());
+  }
+  EXPECT_EQ(line->drain(), 0);
+  caller.join();
+  EXPECT_EQ(received, sent);
+  EXPECT_LE(most_queued, connection::transmit_high_water);
+}
+
+TEST_F(SocketLine, ACallerWhoTakesNothingTimesOutAtTheThreshold) {
+  const int small = 4096;
+  ::setsockopt(door_fd(), SOL_SOCKET, SO_SNDBUF, &small, sizeof small);
+  auto line = socket_line::open(door_fd(), false);
+  ASSERT_NE(line, nullptr);
+  line->set_stall_limit_ms(50);
+  std::size_t queued = 0;
+  for (int i = 0; i < 1 << 22 && queued < connection::transmit_high_water; ++i) {
+    ASSERT_EQ(line->send_byte('x'), 0);
+    queued = line->queued_bytes();
+  }
+  EXPECT_EQ(queued, connection::transmit_high_water);
+  EXPECT_EQ(line->send_byte('x'), 1) << "waited at the threshold, nothing moved";
+  EXPECT_EQ(line->queued_bytes(), 0u) << "the queue of a vanished caller is dropped";
+  EXPECT_FALSE(line->carrier());
+  EXPECT_EQ(line->send_byte('x'), -1);
+}
+
+TEST(SocketLineReset, ConnectionResetLosesTheCarrier) {
+  const int server = ::socket(AF_INET, SOCK_STREAM, 0);
+  sockaddr_in address{};
+  address.sin_family = AF_INET;
+  address.sin_addr.s_addr = htonl(INADDR_LOOPBACK);
+  socklen_t length = sizeof address;
+  ASSERT_EQ(::bind(server, reinterpret_cast<sockaddr*>(&address), length), 0);
+  ASSERT_EQ(::listen(server, 1), 0);
+  ASSERT_EQ(::getsockname(server, reinterpret_cast<sockaddr*>(&address), &length), 0);
+  const int caller = ::socket(AF_INET, SOCK_STREAM, 0);
+  ASSERT_EQ(::connect(caller, reinterpret_cast<sockaddr*>(&address), length), 0);
+  const int door = ::accept(server, nullptr, nullptr);
+  ASSERT_GE(door, 0);
+  {
+    auto line = socket_line::open(door, false);
+    ASSERT_NE(line, nullptr);
+    const linger abort_close{1, 0};
+    ::setsockopt(caller, SOL_SOCKET, SO_LINGER, &abort_close, sizeof abort_close);
+    ::close(caller);
+    ASSERT_TRUE(line_wakes(*line));
+    EXPECT_EQ(line->bytes_waiting(), -1);
+    EXPECT_FALSE(line->carrier());
+  }
+  ::close(door);
+  ::close(server);
+}
+
+TEST(SocketLineOpen, RefusesWhatIsNotASocket) {
+  int fds[2];
+  ASSERT_EQ(::pipe(fds), 0);
+  EXPECT_EQ(socket_line::open(fds[0], false), nullptr);
+  ::close(fds[0]);
+  ::close(fds[1]);
+}
+
+}  // namespace

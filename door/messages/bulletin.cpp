@@ -1,0 +1,79 @@
+#include "door/messages/bulletin.h"
+
+#include <algorithm>
+#include <cstdio>
+#include <cstdlib>
+#include <cstring>
+
+#include "door/input/clock.h"
+#include "door/entry.h"
+#include "door/messages/message_editor.h"
+#include "door/messages/message_files.h"
+#include "door/screen/output.h"
+#include "door/files/shared_file.h"
+
+namespace {
+
+constexpr std::size_t time_size = 4;
+
+int save_bulletin(const char* path, char* text, std::size_t size, int frame_colour) {
+  clear_screen();
+  char notice[64];
+  std::snprintf(notice, sizeof notice, "%sThe bulletin is being saved.", colour_code(frame_colour));
+  print_centered(notice, 10);
+  tidy_text(text, size);
+  const auto now = static_cast<std::uint32_t>(door_clock().wall_time());
+  const std::uint8_t stamp[time_size] = {
+      static_cast<std::uint8_t>(now & 0xffU), static_cast<std::uint8_t>((now >> 8) & 0xffU),
+      static_cast<std::uint8_t>((now >> 16) & 0xffU), static_cast<std::uint8_t>(now >> 24)};
+  SharedFile file;
+  const int status =
+      set_shared_file_path(file, path) ? open_shared_file(file, 3, true, true) : file_failed;
+  if (status != file_ok) {
+    char message[160];
+    std::snprintf(message, sizeof message, "Error during bulletin write: %s",
+                  file_error_text(status));
+    fatal_error(message);
+  }
+  if (write_shared_block(file, 0, stamp, time_size) != transfer_ok ||
+      write_shared_block(file, time_size, text, size) != transfer_ok) {
+    fatal_error("Error: Could not write to bulletin file.");
+  }
+  return close_shared_file(file);
+}
+
+}  // namespace
+
+bool read_bulletin(const char* path, char* text, std::size_t size, std::uint32_t& saved_time) {
+  SharedFile file;
+  if (!set_shared_file_path(file, path) || open_shared_file(file, 0, true, false) != file_ok) {
+    return false;
+  }
+  std::uint8_t stamp[time_size];
+  const bool complete = std::fread(stamp, 1, time_size, file.stream) == time_size &&
+                        std::fread(text, 1, size, file.stream) == size;
+  close_shared_file(file);
+  if (!complete) return false;
+  saved_time = stamp[0] | (std::uint32_t{stamp[1]} << 8) | (std::uint32_t{stamp[2]} << 16) |
+               (std::uint32_t{stamp[3]} << 24);
+  return true;
+}
+
+int edit_bulletin(const char* path, int text_size, const char* title, int frame_colour,
+                  [[maybe_unused]] int unused_colour, int text_colour) {
+  const auto size = static_cast<std::size_t>(std::max(text_size, 0));
+  char* text = static_cast<char*>(std::calloc(size + 1, 1));
+  if (text == nullptr) fatal_error("Could not allocate enough memory for the bulletin.");
+  std::uint32_t saved_time = 0;
+  if (read_bulletin(path, text, size, saved_time)) {
+    std::replace(text, text + size, '\0', ' ');
+  } else {
+    std::memset(text, ' ', size);
+  }
+  int result = 0;
+  if (edit_text(text, size, bulletin_layout(title, frame_colour, text_colour))) {
+    result = save_bulletin(path, text, size, frame_colour);
+  }
+  std::free(text);
+  return result;
+}

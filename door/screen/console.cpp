@@ -1,0 +1,137 @@
+#include "door/screen/console.h"
+
+#include <sys/ioctl.h>
+#include <termios.h>
+#include <unistd.h>
+
+#include <cstdio>
+#include <cstdlib>
+#include <cstring>
+#include <initializer_list>
+
+#include "door/screen/console_internal.h"
+#include "door/screen/cp437.h"
+
+namespace {
+
+struct console_state {
+  bool open = false;
+  bool utf8 = false;
+  bool status_row = false;
+  termios saved{};
+  int fd = -1;
+};
+
+console_state& con() {
+  static console_state state;
+  return state;
+}
+
+bool locale_is_utf8() {
+  for (const char* name : {"LC_ALL", "LC_CTYPE", "LANG"}) {
+    const char* value = std::getenv(name);
+    if (value != nullptr && value[0] != '\0') {
+      return std::strstr(value, "UTF-8") != nullptr || std::strstr(value, "utf8") != nullptr ||
+             std::strstr(value, "utf-8") != nullptr;
+    }
+  }
+  return false;
+}
+
+void write_all(const char* bytes, std::size_t count) {
+  while (count > 0) {
+    const ssize_t n = ::write(STDOUT_FILENO, bytes, count);
+    if (n <= 0) return;
+    bytes += n;
+    count -= static_cast<std::size_t>(n);
+  }
+}
+
+void write_text(const char* text) { write_all(text, std::strlen(text)); }
+
+void restore_at_exit() { console::close(); }
+
+}  // namespace
+
+int console_fd() { return con().open ? con().fd : -1; }
+
+namespace console {
+
+void open() {
+  console_state& c = con();
+  if (c.open || !isatty(STDIN_FILENO) || !isatty(STDOUT_FILENO)) return;
+  if (tcgetattr(STDIN_FILENO, &c.saved) != 0) return;
+  termios raw = c.saved;
+  cfmakeraw(&raw);
+  if (tcsetattr(STDIN_FILENO, TCSAFLUSH, &raw) != 0) return;
+  c.open = true;
+  c.fd = STDIN_FILENO;
+  c.utf8 = locale_is_utf8();
+  winsize size{};
+  c.status_row = ioctl(STDOUT_FILENO, TIOCGWINSZ, &size) == 0 && size.ws_row >= 25;
+  if (c.status_row) write_text("\x1b[1;24r\x1b[H");
+  static bool registered = false;
+  if (!registered) {
+    registered = true;
+    std::atexit(restore_at_exit);
+  }
+}
+
+void close() {
+  console_state& c = con();
+  if (!c.open) return;
+  if (c.status_row) write_text("\x1b[r\x1b[25;1H\x1b[0m\x1b[K");
+  write_text("\x1b[0m\r\n");
+  tcsetattr(STDIN_FILENO, TCSAFLUSH, &c.saved);
+  c.open = false;
+  c.fd = -1;
+}
+
+bool present() { return con().open; }
+
+bool has_status_row() { return con().open && con().status_row; }
+
+void write(const char* bytes, std::size_t count) {
+  if (!con().open) return;
+  if (!con().utf8) {
+    write_all(bytes, count);
+    return;
+  }
+  char translated[2048];
+  std::size_t used = 0;
+  for (std::size_t i = 0; i < count; ++i) {
+    const unsigned char b = static_cast<unsigned char>(bytes[i]);
+    const char* glyph = b < 128 ? nullptr : cp437_to_utf8(b);
+    const std::size_t length = glyph == nullptr ? 1 : std::strlen(glyph);
+    if (used + length > sizeof translated) {
+      write_all(translated, used);
+      used = 0;
+    }
+    if (glyph == nullptr) {
+      translated[used++] = static_cast<char>(b);
+    } else {
+      for (std::size_t k = 0; k < length; ++k) translated[used++] = glyph[k];
+    }
+  }
+  write_all(translated, used);
+}
+
+void write_status_row(const char* text80, int attribute) {
+  if (!has_status_row()) return;
+  static constexpr int ansi_colour[8] = {30, 34, 32, 36, 31, 35, 33, 37};
+  char sequence[160];
+  const int foreground = attribute & 15;
+  const int background = (attribute >> 4) & 7;
+  std::snprintf(sequence, sizeof sequence,
+                "\x1b"
+                "7\x1b[25;1H\x1b[0;%s%d;%dm",
+                foreground >= 8 ? "1;" : "", ansi_colour[foreground & 7],
+                ansi_colour[background] + 10);
+  write_text(sequence);
+  write(text80, std::strlen(text80));
+  write_text(
+      "\x1b[0m\x1b"
+      "8");
+}
+
+}  // namespace console

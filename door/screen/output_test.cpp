@@ -1,0 +1,135 @@
+#include "door/screen/output.h"
+
+#include <gtest/gtest.h>
+
+#include <string>
+
+#include "door/door_state.h"
+#include "door/testing/fake_connection.h"
+
+namespace {
+
+// A caller online on a fake line; restores local mode afterwards.
+class output_test : public ::testing::Test {
+ protected:
+  void SetUp() override {
+    door_state& door = door_state_of_process();
+    door.online = 1;
+    door.line = &line;
+    door.line_feed_nulls = 0;
+    set_graphics_mode(0);
+  }
+  void TearDown() override {
+    door_state& door = door_state_of_process();
+    door.online = 0;
+    door.line = nullptr;
+    door.line_feed_nulls = 0;
+  }
+  fake_connection line;
+};
+
+TEST_F(output_test, BackspaceReachesTheCallerAsBackspaceSpaceBackspace) {
+  door_putc(8);
+  EXPECT_EQ(line.sent(), std::string("\x08 \x08"));
+  line.take_sent();
+  erase_chars(2);
+  EXPECT_EQ(line.sent(), std::string("\x08 \x08\x08 \x08"));
+}
+
+TEST_F(output_test, WithoutGraphicsColouredTextHasNoEscapes) {
+  door_printf("%sBright%s and %snormal", colour_code(14), blink_code(9), colour_code(7));
+  draw_rule(true);
+  EXPECT_EQ(line.sent().find('\x1b'), std::string::npos);
+  EXPECT_EQ(line.sent(), "Bright and normal" + std::string(80, '='));
+}
+
+TEST_F(output_test, ColourTablesFollowTheGraphicsMode) {
+  set_graphics_mode(2);
+  EXPECT_STREQ(colour_code(0), "\x1b[0;30m");
+  EXPECT_STREQ(colour_code(14), "\x1b[0;1;33m");
+  EXPECT_STREQ(blink_code(1), "\x1b[0;5;34m");
+  EXPECT_STREQ(blink_code(12), "\x1b[0;1;5;31m");
+  EXPECT_STREQ(background_code(6), "\x1b[43m");
+  set_graphics_mode(1);
+  EXPECT_STREQ(colour_code(3), "\x1b[0m");
+  EXPECT_STREQ(colour_code(11), "\x1b[0;1m");
+  EXPECT_STREQ(blink_code(13), "\x1b[0;1;5m");
+  EXPECT_STREQ(background_code(2), "");
+  draw_rule(false);
+  EXPECT_EQ(line.sent(), std::string(80, '\xc4'));
+}
+
+TEST_F(output_test, CentredTextStartsWhereItsVisibleLengthSays) {
+  struct centred_case {
+    int visible;
+    int row;
+    std::string expected_move;
+  };
+  const centred_case cases[] = {
+      {80, 5, "\x1b[6;1H"}, {79, 5, "\x1b[6;1H"},   {78, 5, "\x1b[6;1H"},
+      {77, 5, "\x1b[6;2H"}, {5, 30, "\x1b[24;38H"}, {0, 0, "\x1b[1;40H"},
+  };
+  for (const centred_case& c : cases) {
+    line.take_sent();
+    const std::string text(static_cast<std::size_t>(c.visible), 'x');
+    print_centered(text.c_str(), c.row);
+    EXPECT_EQ(line.sent(), c.expected_move + text) << c.visible << " on row " << c.row;
+  }
+}
+
+TEST_F(output_test, ColourSequencesDoNotMoveACentredText) {
+  set_graphics_mode(2);
+  const std::string text = std::string(colour_code(14)) + "Stars";
+  EXPECT_EQ(visible_length(text.c_str()), 5);
+  print_centered(text.c_str(), 3);
+  EXPECT_EQ(line.sent(), "\x1b[4;38H" + text);
+}
+
+TEST_F(output_test, LineFeedsAreFollowedByTheConfiguredNuls) {
+  door_state_of_process().line_feed_nulls = 2;
+  door_printf("a\r\nb");
+  EXPECT_EQ(line.sent(), std::string("a\r\n\0\0b", 6));
+}
+
+TEST_F(output_test, LongFormattedOutputIsCutAt513Characters) {
+  const std::string long_text(2000, 'z');
+  door_printf("%s", long_text.c_str());
+  EXPECT_EQ(line.sent(), std::string(513, 'z'));
+}
+
+TEST_F(output_test, CursorPositionFollowsWhatWasSent) {
+  int column = -1;
+  int row = -1;
+  move_cursor(10, 5);
+  door_printf("abc");
+  get_cursor_pos(&column, &row);
+  EXPECT_EQ(column, 13);
+  EXPECT_EQ(row, 5);
+  door_printf("\r\n\x08");
+  get_cursor_pos(&column, &row);
+  EXPECT_EQ(column, 0);
+  EXPECT_EQ(row, 6);
+  for (int i = 0; i < 30; ++i) door_printf("\r\n");
+  get_cursor_pos(&column, &row);
+  EXPECT_EQ(row, 23);
+  clear_screen();
+  get_cursor_pos(&column, &row);
+  EXPECT_EQ(column, 0);
+  EXPECT_EQ(row, 0);
+}
+
+TEST_F(output_test, PrintLinesWritesPlainOrCentredLines) {
+  const char* const lines[] = {"one", "three", ""};
+  print_lines(false, false, lines, 2);
+  EXPECT_EQ(line.take_sent(), "\r\n\r\none\r\nthree\r\n");
+  print_lines(false, true, lines, 4);
+  EXPECT_EQ(line.take_sent(), "\x1b[5;39Hone\x1b[6;38Hthree");
+}
+
+TEST_F(output_test, NothingReachesALostCaller) {
+  line.drop_carrier();
+  door_printf("gone");
+  EXPECT_EQ(line.sent(), "");
+}
+
+}  // namespace

@@ -1,0 +1,67 @@
+#pragma once
+
+#include <cstdint>
+#include <deque>
+#include <string>
+#include <string_view>
+
+#include "door/line/connection.h"
+
+// The caller's line for tests: what the door sends collects in `sent`, what the caller types
+// is queued with type(), and the carrier can be dropped at any moment.
+class fake_connection final : public connection {
+ public:
+  // Queues bytes as if the caller had typed them.
+  void type(std::string_view keys) {
+    for (const char c : keys) incoming_.push_back(static_cast<unsigned char>(c));
+  }
+  // Queues a byte that is reported as waiting but cannot be read.
+  void type_unreadable() { incoming_.push_back(-1); }
+  void drop_carrier() { carrier_ = false; }
+  // The descriptor the line reports to waits (none by default).
+  void set_input_fd(int fd) { input_fd_ = fd; }
+
+  // Everything sent so far; take_sent() also forgets it.
+  const std::string& sent() const { return sent_; }
+  std::string take_sent() {
+    std::string all;
+    all.swap(sent_);
+    return all;
+  }
+  bool typed_all() const { return incoming_.empty(); }
+  int drains() const { return drains_; }
+  bool closed() const { return closed_; }
+
+  int send_byte(std::uint8_t byte) override {
+    if (!carrier_) return -1;
+    sent_.push_back(static_cast<char>(byte));
+    return 0;
+  }
+  int bytes_waiting() override {
+    if (!carrier_) return -1;
+    return incoming_.empty() ? 0 : 1;
+  }
+  int receive_byte() override {
+    if (!carrier_ || incoming_.empty()) return -1;
+    const int byte = incoming_.front();
+    incoming_.pop_front();
+    return byte;
+  }
+  bool carrier() override { return carrier_; }
+  int drain() override {
+    ++drains_;
+    return carrier_ ? 0 : -1;
+  }
+  void close() override { closed_ = true; }
+  int input_fd() const override { return input_fd_; }
+  void pump() override {}
+  bool has_queued_output() const override { return false; }
+
+ private:
+  std::string sent_;
+  std::deque<int> incoming_;
+  bool carrier_ = true;
+  int drains_ = 0;
+  bool closed_ = false;
+  int input_fd_ = -1;
+};
