@@ -2,9 +2,9 @@
 
 #include <cstdio>
 
-#include "core/game_state.h"
 #include "app/build_ship.h"
 #include "app/imperial_control.h"
+#include "core/game_state.h"
 #include "door/door.h"
 
 namespace {

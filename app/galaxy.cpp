@@ -6,16 +6,16 @@
 #include <string>
 #include <vector>
 
+#include "app/product.h"
 #include "colonies/colony_setup.h"
 #include "core/angles.h"
-#include "door/door.h"
 #include "core/data_files.h"
 #include "core/game_state.h"
 #include "core/home_worlds.h"
 #include "core/records_codec.h"
-#include "core/world/galaxy_layout.h"
-#include "app/product.h"
 #include "core/settings.h"
+#include "core/world/galaxy_layout.h"
+#include "door/door.h"
 
 namespace {
 

@@ -2,11 +2,11 @@
 
 #include <cstdio>
 
+#include "app/session_files.h"
 #include "community/bulletin.h"
 #include "core/data_files.h"
-#include "core/game_state.h"
 #include "core/download.h"
-#include "app/session_files.h"
+#include "core/game_state.h"
 #include "core/settings.h"
 #include "door/door.h"
 

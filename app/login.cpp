@@ -4,12 +4,12 @@
 
 #include <cstdio>
 
-#include "core/data_files.h"
-#include "core/game_state.h"
 #include "app/login_index.h"
 #include "app/login_refusal.h"
 #include "app/register.h"
 #include "app/session_lock.h"
+#include "core/data_files.h"
+#include "core/game_state.h"
 #include "core/settings.h"
 #include "door/door.h"
 

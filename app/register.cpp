@@ -3,10 +3,10 @@
 #include <cstdio>
 #include <cstring>
 
-#include "core/data_files.h"
-#include "core/game_state.h"
 #include "app/login_index.h"
 #include "app/login_refusal.h"
+#include "core/data_files.h"
+#include "core/game_state.h"
 #include "door/door.h"
 
 namespace {

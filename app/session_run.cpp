@@ -1,13 +1,13 @@
 #include "app/session_run.h"
 
-#include "community/bulletin.h"
-#include "core/data_files.h"
-#include "core/game_state.h"
 #include "app/central_command.h"
 #include "app/login.h"
 #include "app/session_files.h"
 #include "app/session_notices.h"
 #include "app/title_screen.h"
+#include "community/bulletin.h"
+#include "core/data_files.h"
+#include "core/game_state.h"
 #include "core/settings.h"
 #include "door/door.h"
 

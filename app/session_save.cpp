@@ -1,10 +1,10 @@
 #include "app/session_save.h"
 
+#include "app/session_lock.h"
+#include "app/session_times.h"
 #include "community/scores.h"
 #include "core/data_files.h"
 #include "core/game_state.h"
-#include "app/session_lock.h"
-#include "app/session_times.h"
 #include "door/door.h"
 
 void save_player() {

@@ -2,20 +2,20 @@
 
 #include <cstdio>
 
-#include "community/message_setup.h"
-#include "core/config.h"
-#include "core/config_listing.h"
-#include "core/data_files.h"
-#include "core/game_state.h"
-#include "core/in_use_reset.h"
 #include "app/galaxy.h"
 #include "app/maintenance.h"
 #include "app/product.h"
 #include "app/session_run.h"
 #include "app/session_save.h"
 #include "app/sysop_mode.h"
-#include "core/world/world_files.h"
+#include "community/message_setup.h"
+#include "core/config.h"
+#include "core/config_listing.h"
+#include "core/data_files.h"
+#include "core/game_state.h"
+#include "core/in_use_reset.h"
 #include "core/settings.h"
+#include "core/world/world_files.h"
 #include "door/door.h"
 
 namespace {

@@ -6,9 +6,9 @@
 #include <chrono>
 #include <filesystem>
 
+#include "app/galaxy.h"
 #include "core/data_files.h"
 #include "core/game_state.h"
-#include "app/galaxy.h"
 #include "tests/support/scratch_dir.h"
 
 namespace {

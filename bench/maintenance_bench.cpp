@@ -13,12 +13,12 @@
 #include <iterator>
 #include <string>
 
+#include "app/galaxy.h"
+#include "app/maintenance.h"
 #include "colonies/economy.h"
 #include "core/angles.h"
 #include "core/data_files.h"
 #include "core/game_state.h"
-#include "app/galaxy.h"
-#include "app/maintenance.h"
 #include "core/settings.h"
 
 namespace {

@@ -9,8 +9,8 @@
 #include "core/data_files.h"
 #include "core/game_state.h"
 #include "core/settings.h"
-#include "door/testing/fake_clock.h"
 #include "door/door.h"
+#include "door/testing/fake_clock.h"
 #include "tests/support/scratch_dir.h"
 
 namespace {

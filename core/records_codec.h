@@ -7,8 +7,8 @@
 #include <span>
 #include <type_traits>
 
-#include "door/door.h"
 #include "core/records.h"
+#include "door/door.h"
 
 // The byte layout of every game record, written once per record as the order of its fields;
 // the same list drives encoding and decoding.

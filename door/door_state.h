@@ -2,8 +2,8 @@
 
 #include <cstdint>
 
-#include "door/line/connection.h"
 #include "door/entry.h"
+#include "door/line/connection.h"
 
 // The door's process-wide state. One instance, reached through door_state_of_process().
 struct door_state {

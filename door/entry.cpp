@@ -5,17 +5,17 @@
 #include <cstdlib>
 #include <cstring>
 
-#include "door/input/clock.h"
-#include "door/screen/console.h"
 #include "door/door_state.h"
 #include "door/dropfile/drop_files.h"
 #include "door/files/file_utils.h"
+#include "door/files/shared_file.h"
+#include "door/input/clock.h"
 #include "door/input/keys.h"
+#include "door/input/menus.h"
 #include "door/line/line_open.h"
 #include "door/line/line_signals.h"
-#include "door/input/menus.h"
+#include "door/screen/console.h"
 #include "door/screen/output.h"
-#include "door/files/shared_file.h"
 
 namespace {
 

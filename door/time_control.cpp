@@ -2,9 +2,9 @@
 #include <cstdio>
 #include <cstring>
 
-#include "door/input/clock.h"
 #include "door/door_state.h"
 #include "door/entry.h"
+#include "door/input/clock.h"
 #include "door/input/keys.h"
 #include "door/time_file.h"
 

@@ -2,8 +2,8 @@
 
 #include <cstdio>
 
-#include "core/vocabulary.h"
 #include "core/settings.h"
+#include "core/vocabulary.h"
 #include "door/door.h"
 
 namespace {

@@ -1,11 +1,11 @@
 #include <cstdlib>
 
-#include "door/dropfile/bbs_types_timeoff.h"
-#include "door/input/clock.h"
-#include "door/screen/console.h"
 #include "door/door_state.h"
+#include "door/dropfile/bbs_types_timeoff.h"
 #include "door/dropfile/drop_files.h"
+#include "door/input/clock.h"
 #include "door/line/line_open.h"
+#include "door/screen/console.h"
 
 namespace {
 

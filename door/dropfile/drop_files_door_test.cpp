@@ -6,13 +6,13 @@
 
 #include "door/door_state.h"
 #include "door/dropfile/drop_files.h"
-#include "door/testing/drop_files_testing.h"
-#include "door/testing/fake_clock.h"
 #include "door/input/keys.h"
 #include "door/line/line_open.h"
-#include "door/testing/line_testing.h"
-#include "door/screen/output.h"
 #include "door/line/telnet.h"
+#include "door/screen/output.h"
+#include "door/testing/drop_files_testing.h"
+#include "door/testing/fake_clock.h"
+#include "door/testing/line_testing.h"
 
 namespace {
 

@@ -5,10 +5,10 @@
 #include <cstring>
 #include <string>
 
-#include "door/dropfile/bbs_types.h"
 #include "door/door_state.h"
-#include "door/testing/drop_files_testing.h"
+#include "door/dropfile/bbs_types.h"
 #include "door/dropfile/ports.h"
+#include "door/testing/drop_files_testing.h"
 
 namespace {
 

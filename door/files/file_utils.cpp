@@ -9,8 +9,8 @@
 #include <string>
 
 #include "door/files/dos_path.h"
-#include "door/screen/output.h"
 #include "door/files/shared_file.h"
+#include "door/screen/output.h"
 
 namespace {
 

@@ -4,11 +4,11 @@
 
 #include <algorithm>
 
-#include "door/input/clock.h"
-#include "door/screen/console.h"
 #include "door/door_state.h"
+#include "door/input/clock.h"
 #include "door/input/keys.h"
 #include "door/line/line_signals.h"
+#include "door/screen/console.h"
 
 namespace {
 

@@ -5,12 +5,12 @@
 #include <algorithm>
 #include <cstring>
 
-#include "door/input/clock.h"
-#include "door/screen/console.h"
 #include "door/door_state.h"
 #include "door/entry.h"
+#include "door/input/clock.h"
 #include "door/input/key_wait.h"
 #include "door/line/line_signals.h"
+#include "door/screen/console.h"
 #include "door/screen/output.h"
 
 namespace {

@@ -9,8 +9,8 @@
 #include <sstream>
 #include <string>
 
-#include "door/screen/console.h"
 #include "door/input/key_wait.h"
+#include "door/screen/console.h"
 #include "door/testing/session_fixture.h"
 
 namespace {

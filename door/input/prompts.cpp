@@ -2,10 +2,10 @@
 #include <cstring>
 
 #include "door/entry.h"
+#include "door/files/shared_file.h"
 #include "door/input/keys.h"
 #include "door/input/menus.h"
 #include "door/screen/output.h"
-#include "door/files/shared_file.h"
 
 namespace {
 

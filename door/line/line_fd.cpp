@@ -8,9 +8,9 @@
 #include <algorithm>
 #include <cerrno>
 
-#include "door/screen/cp437.h"
-#include "door/line/line_signals.h"
 #include "door/dropfile/ports.h"
+#include "door/line/line_signals.h"
+#include "door/screen/cp437.h"
 
 namespace {
 

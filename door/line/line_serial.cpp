@@ -7,9 +7,9 @@
 
 #include <cerrno>
 
+#include "door/dropfile/ports.h"
 #include "door/line/line_restore.h"
 #include "door/line/line_tty.h"
-#include "door/dropfile/ports.h"
 
 namespace {
 

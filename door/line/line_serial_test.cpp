@@ -8,8 +8,8 @@
 
 #include <string>
 
-#include "door/testing/line_testing.h"
 #include "door/dropfile/ports.h"
+#include "door/testing/line_testing.h"
 
 namespace {
 

@@ -6,8 +6,8 @@
 #include <sys/wait.h>
 #include <termios.h>
 
-#include "door/testing/line_testing.h"
 #include "door/dropfile/ports.h"
+#include "door/testing/line_testing.h"
 
 namespace {
 

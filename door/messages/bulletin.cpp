@@ -5,12 +5,12 @@
 #include <cstdlib>
 #include <cstring>
 
-#include "door/input/clock.h"
 #include "door/entry.h"
+#include "door/files/shared_file.h"
+#include "door/input/clock.h"
 #include "door/messages/message_editor.h"
 #include "door/messages/message_files.h"
 #include "door/screen/output.h"
-#include "door/files/shared_file.h"
 
 namespace {
 

@@ -3,8 +3,8 @@
 #include <cstdlib>
 #include <cstring>
 
-#include "door/input/clock.h"
 #include "door/entry.h"
+#include "door/input/clock.h"
 #include "door/messages/message_editor.h"
 #include "door/messages/message_files.h"
 #include "door/messages/message_list.h"

@@ -2,8 +2,8 @@
 
 #include <cstddef>
 
-#include "door/messages/message_base.h"
 #include "door/files/shared_file.h"
+#include "door/messages/message_base.h"
 
 // The message base's files. Every failure here ends the door with its own message.
 

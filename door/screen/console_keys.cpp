@@ -1,7 +1,7 @@
-#include "door/screen/console.h"
-#include "door/screen/console_internal.h"
 #include "door/input/key_reader.h"
 #include "door/input/key_wait.h"
+#include "door/screen/console.h"
+#include "door/screen/console_internal.h"
 
 namespace {
 

@@ -4,9 +4,9 @@
 #include <cstdio>
 #include <cstring>
 
+#include "door/door_state.h"
 #include "door/screen/console.h"
 #include "door/screen/cursor_tracker.h"
-#include "door/door_state.h"
 
 namespace {
 

@@ -5,11 +5,11 @@
 #include <string>
 
 #include "door/door_state.h"
-#include "door/testing/fake_clock.h"
-#include "door/testing/fake_connection.h"
 #include "door/input/keys.h"
 #include "door/input/menus.h"
 #include "door/screen/output.h"
+#include "door/testing/fake_clock.h"
+#include "door/testing/fake_connection.h"
 
 // A test with a caller online on a fake line, a fake clock at noon and an hour of time left.
 // The door's state is put back as it was found afterwards.
