@@ -193,6 +193,10 @@ TEST(SocketLineTcp, ASilentlyDeadPeerIsNoticedWithinAboutAMinute) {
   const int unacknowledged = socket_option(pair.door, IPPROTO_TCP, TCP_USER_TIMEOUT);
   EXPECT_GT(unacknowledged, 0);
   EXPECT_LE(unacknowledged, 75000) << "milliseconds output may stay unacknowledged";
+
+  line->close();
+  EXPECT_EQ(socket_option(pair.door, SOL_SOCKET, SO_KEEPALIVE), 0) << "the BBS's own again";
+  EXPECT_EQ(socket_option(pair.door, IPPROTO_TCP, TCP_USER_TIMEOUT), 0);
 }
 
 TEST(SocketLineOpen, RefusesWhatIsNotASocket) {
