@@ -27,7 +27,7 @@ void print_usage() {
       "  voidlncr -I                  deletes the world and builds a new galaxy\n"
       "  voidlncr -M                  daily maintenance\n"
       "  voidlncr -R                  clears every player's \"in use\" flag\n"
-      "  voidlncr -E                  the sysop editor\n"
+      "  voidlncr -E                  the sysop editor (not available in this version)\n"
       "  voidlncr --help              this text\n",
       product_title, product_version);
 }
