@@ -35,7 +35,8 @@ void stop_at_coordinates(const movement_context& context, space_object& object) 
 }
 
 void take_orbit(const movement_context& context, space_object& object) {
-  const planet_entry& planet = game().system.planets[static_cast<std::size_t>(object.nav_target_system)];
+  const planet_entry& planet =
+      game().system.planets[static_cast<std::size_t>(object.nav_target_system)];
   if (context.is_own(object)) {
     report(context, {report_line(" Arrived at Planet %d.", int{object.nav_target_system}),
                      " Orbiting planet."});

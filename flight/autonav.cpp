@@ -11,16 +11,14 @@ constexpr std::int32_t top_sublight = 990;
 constexpr std::int32_t warp_one = 100;
 
 std::int32_t narrow(std::int64_t value) {
-  return static_cast<std::int32_t>(
-      std::clamp<std::int64_t>(value, INT32_MIN, INT32_MAX));
+  return static_cast<std::int32_t>(std::clamp<std::int64_t>(value, INT32_MIN, INT32_MAX));
 }
 
 }  // namespace
 
 std::int32_t autonav_target_speed(const space_object& object) {
   if (object.leaving_system != 0) return top_sublight;
-  const std::int64_t to_go =
-      distance(object.x, object.y, object.nav_target_x, object.nav_target_y);
+  const std::int64_t to_go = distance(object.x, object.y, object.nav_target_x, object.nav_target_y);
   const std::int64_t acceleration = object.acceleration;
   std::int64_t braking = acceleration * to_go * 4 / 100;
   if (in_star_system(object)) braking *= 2;

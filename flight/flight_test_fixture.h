@@ -45,11 +45,10 @@ class recorded_events : public movement_events {
 // the star at orbits 100-400 (planet 4 is missing), stars spread over the galaxy, the player in
 // slot 1 with a ship at entry 0 of an eight-entry table and a fake "now".
 class flight_test : public ::testing::Test {
- protected:
+ public:
   static constexpr int system_count = 6;
   static constexpr std::int16_t player_slot = 1;
 
- public:
   flight_test() {
     game() = game_state{};
     settings() = game_settings{};
@@ -61,6 +60,7 @@ class flight_test : public ::testing::Test {
     write_systems();
     write_file("VLRoster.DAT", std::string(roster_record::size * 2, '\0'));
     game().current_slot = player_slot;
+    load_system(3);
     for (space_object& o : objects) o.free = 1;
     own() = new_ship();
   }

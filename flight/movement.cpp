@@ -85,8 +85,8 @@ void change_speed(space_object& object) {
   } else if (steered(object)) {
     object.target_speed = autonav_target_speed(object);
   }
-  object.speed = approach(object.target_speed, object.speed,
-                          per_step(object.acceleration, object), object.system);
+  object.speed = approach(object.target_speed, object.speed, per_step(object.acceleration, object),
+                          object.system);
 }
 
 bool reached_target(const space_object& object, std::int64_t to_go) {
@@ -151,7 +151,8 @@ bool burn_fuel(const movement_context& context, space_object& object, std::int64
   }
   if (object.object_type == ship_object) {
     object.target_speed = 0;
-    object.speed = std::max(0, narrow(object.speed - 2 * std::int64_t{per_step(object.acceleration, object)}));
+    object.speed =
+        std::max(0, narrow(object.speed - 2 * std::int64_t{per_step(object.acceleration, object)}));
   } else {
     run_dry(context, object);
   }

@@ -118,7 +118,8 @@ int choose_target(space_object& ship, const letter_targets& letters, const char*
 
 // Where the lock is measured from: the ship, or while it leaves a system that system's star.
 star_position lock_origin(const space_object& ship) {
-  if (ship.leaving_system != 0 && in_star_system(ship)) return game().stars[static_cast<std::size_t>(ship.system)];
+  if (ship.leaving_system != 0 && in_star_system(ship))
+    return game().stars[static_cast<std::size_t>(ship.system)];
   return {ship.x, ship.y};
 }
 
@@ -133,9 +134,9 @@ void confirm_lock(const movement_context& context, space_object& ship) {
   if (ship.nav_target_system == no_system) {
     lines.push_back(report_line(" Navigation lock on %ld,%ld.", target_x, target_y));
   } else {
-    lines.push_back(report_line(galaxy_units ? " Navigation lock on Star %d at"
-                                             : " Navigation lock on Planet %d at",
-                                int{ship.nav_target_system}));
+    lines.push_back(report_line(
+        galaxy_units ? " Navigation lock on Star %d at" : " Navigation lock on Planet %d at",
+        int{ship.nav_target_system}));
     lines.push_back(report_line(" coordinates %ld,%ld.", target_x, target_y));
   }
   lines.push_back(galaxy_units ? report_line("    Distance: %7.2f ly", to_go * 0.01)

@@ -72,7 +72,7 @@ int turn_toward(int wanted, int current, std::int32_t step) {
   const int clockwise = compass(static_cast<int>((current + step) % 360));
   const int anticlockwise = compass(static_cast<int>((current - step) % 360));
   return angle_between(anticlockwise, wanted) < angle_between(clockwise, wanted) ? anticlockwise
-                                                                                  : clockwise;
+                                                                                 : clockwise;
 }
 
 std::int32_t approach(std::int32_t target, std::int32_t current, std::int32_t step,
@@ -80,6 +80,7 @@ std::int32_t approach(std::int32_t target, std::int32_t current, std::int32_t st
   if (current == target) return current;
   std::int64_t change = step;
   if (system != no_system) change *= 2;
-  if (current > target) return static_cast<std::int32_t>(std::max<std::int64_t>(current - change, target));
+  if (current > target)
+    return static_cast<std::int32_t>(std::max<std::int64_t>(current - change, target));
   return static_cast<std::int32_t>(std::min<std::int64_t>(current + change, target));
 }

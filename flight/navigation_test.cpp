@@ -89,7 +89,7 @@ struct turn_case {
 
 TEST(TurnToward, TurnsTheShorterWayAndClockwiseOnATie) {
   const turn_case cases[] = {
-      {350, 10, 30, 350}, {350, 10, 15, 355}, {180, 0, 90, 90}, {90, 0, 0, 0},
+      {350, 10, 30, 350}, {350, 10, 15, 355}, {180, 0, 90, 90},  {90, 0, 0, 0},
       {90, 90, 10, 90},   {10, 350, 15, 5},   {270, 0, 45, 315}, {45, 0, 10, 10},
   };
   for (const turn_case& c : cases) {
@@ -108,7 +108,7 @@ struct approach_case {
 
 TEST(Approach, StepsTowardTheTargetWithoutPassingIt) {
   const approach_case cases[] = {
-      {500, 0, 200, no_system, 200}, {500, 0, 200, 3, 400},  {500, 400, 200, 3, 500},
+      {500, 0, 200, no_system, 200}, {500, 0, 200, 3, 400},       {500, 400, 200, 3, 500},
       {0, 500, 200, no_system, 300}, {0, 100, 200, no_system, 0}, {70, 70, 200, 3, 70},
   };
   for (const approach_case& c : cases) {
