@@ -6,6 +6,8 @@
 #include "app/imperial_control.h"
 #include "core/game_state.h"
 #include "door/door.h"
+#include "flight/flight_session.h"
+#include "flight/flight_state.h"
 
 namespace {
 
@@ -35,7 +37,8 @@ void report_ship_destroyed() {
 }
 
 void flight_line() {
-  not_available("The Flight Line");
+  flight().summon_sysop = summon_sysop;
+  run_flight();
   game_state& g = game();
   g.unauthorized_exit = false;
   if (g.roster.ship.hull_points == 0) report_ship_destroyed();

@@ -204,7 +204,7 @@ class call {
     switch (std::uniform_int_distribution<int>(0, 5)(random_)) {
       case 0:
       case 1:
-        return has_ship_ ? visit_closed("F") : build_ship();
+        return has_ship_ ? visit_closed("S") : build_ship();
       case 2:
       case 3:
         return imperial_control();
