@@ -6,7 +6,7 @@
 #include <vector>
 
 #include "core/game_state.h"
-#include "flight/command_numbers.h"
+#include "flight/commands.h"
 #include "flight/movement.h"
 #include "flight/navigation.h"
 #include "flight/report_line.h"
@@ -56,7 +56,7 @@ void enter_warp(const movement_context& context, space_object& ship) {
 }
 
 int lock_on_planet(space_object& ship, const char* number_word) {
-  const long planet = leading_number(number_word);
+  const long planet = read_whole(number_word);
   if (!in_star_system(ship) || planet < 0 || planet >= planets_per_system) return no_such_planet;
   const planet_entry& entry = game().system.planets[static_cast<std::size_t>(planet)];
   if (entry.exists == 0) return no_such_planet;
@@ -80,7 +80,7 @@ int lock_on_letter(space_object& ship, const letter_target& shown) {
 }
 
 int lock_on_star(space_object& ship, const char* number_word) {
-  const long star = leading_number(number_word);
+  const long star = read_whole(number_word);
   if (star < 0 || star >= star_count) return bad_star;
   if (star == ship.system) {
     set_course_for(ship, star_centre, star_centre, no_system, false);
@@ -93,8 +93,8 @@ int lock_on_star(space_object& ship, const char* number_word) {
 }
 
 int lock_on_coordinates(space_object& ship, const char* x_word, const char* y_word) {
-  const long x = leading_number(x_word);
-  const long y = leading_number(y_word);
+  const long x = read_whole(x_word);
+  const long y = read_whole(y_word);
   if (x < 0 || x > last_cell || y < 0 || y > last_cell) return no_destination;
   set_course_for(ship, static_cast<std::int32_t>(x * 100), static_cast<std::int32_t>(y * 100),
                  no_system, false);
@@ -155,8 +155,8 @@ void confirm_lock(const movement_context& context, space_object& ship) {
 int command_war(const movement_context& context, const char* warp_word) {
   move_all(context);
   space_object& ship = own_ship(context);
-  const std::optional<double> warp = finite_number(warp_word);
-  const double hundredths = warp ? std::trunc(*warp * 100.0) : -1.0;
+  double warp = 0.0;
+  const double hundredths = read_real(warp_word, warp) ? std::trunc(warp * 100.0) : -1.0;
   if (hundredths < 0.0 || hundredths > ship.max_warp) return bad_warp;
   const auto w = static_cast<std::int32_t>(hundredths);
   ship.nav_lock = 0;
@@ -174,7 +174,7 @@ int command_war(const movement_context& context, const char* warp_word) {
 int command_hea(const movement_context& context, const char* heading_word) {
   move_all(context);
   space_object& ship = own_ship(context);
-  const long heading = leading_number(heading_word);
+  const long heading = read_whole(heading_word);
   if (heading < 0 || heading > 359) return bad_heading;
   ship.heading = static_cast<std::int16_t>(heading);
   ship.nav_lock = 0;
