@@ -5,7 +5,7 @@
 #include <functional>
 
 #include "flight/autonav.h"
-#include "flight/flight_test_fixture.h"
+#include "flight/movement_test_fixture.h"
 #include "flight/nav_commands.h"
 #include "flight/warp.h"
 

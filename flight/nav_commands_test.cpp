@@ -2,7 +2,7 @@
 
 #include <gtest/gtest.h>
 
-#include "flight/flight_test_fixture.h"
+#include "flight/movement_test_fixture.h"
 #include "flight/navigation.h"
 #include "flight/report_line.h"
 
