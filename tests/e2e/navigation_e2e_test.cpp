@@ -1,0 +1,90 @@
+#include <gtest/gtest.h>
+
+#include <string>
+
+#include "tests/e2e/file_bytes.h"
+#include "tests/e2e/game_dir.h"
+#include "tests/e2e/harness.h"
+#include "tests/e2e/pilot.h"
+
+namespace e2e {
+namespace {
+
+using namespace std::chrono_literals;
+
+constexpr std::size_t planet_size = 47;
+// Planet 1 of the home system, two AU east of the home world.
+constexpr std::int32_t neighbour_x = home_world_x + 400;
+
+// The small world plus a second planet in the home world's system.
+void write_world_with_neighbour(const game_dir& dir) {
+  write_small_world(dir);
+  std::string systems = read_bytes(dir, "VLPlanet.DAT");
+  const std::size_t planet = 2 + planet_size;
+  systems[planet] = 1;
+  put_s32(systems, planet + 1, 400);
+  put_s32(systems, planet + 5, neighbour_x);
+  put_s32(systems, planet + 9, home_world_y);
+  dir.write_file("VLPlanet.DAT", systems);
+}
+
+// Frames with nothing but the command prompt, so the fields are all the screen shows.
+void write_plain_frames(const game_dir& dir) {
+  std::string frame;
+  for (int row = 0; row < 21; ++row) frame += "\r\n";
+  frame += "                                       Command:";
+  for (const char* name : {"flight-r.asc", "flight-s.asc"}) dir.write_file(name, frame);
+}
+
+void use_short_update_period(const game_dir& dir) {
+  std::string config = read_bytes(dir, "VOIDLNCR.CFG");
+  const std::string key = "UPDATE_THRESHOLD = 10";
+  config.replace(config.find(key), key.size(), "UPDATE_THRESHOLD = 5");
+  dir.write_file("VOIDLNCR.CFG", config);
+}
+
+TEST(Navigation, FromOrbitAtTheHomeWorldNavToAPlanetMovesThereAndOrbitsIt) {
+  game_dir dir;
+  write_world_with_neighbour(dir);
+  write_plain_frames(dir);
+  use_short_update_period(dir);
+  auto s = start_login(dir, "Nav Tester");
+  ASSERT_TRUE(register_pilot(*s, "Ann Helm", "Wayfarer")) << s->dump();
+  ASSERT_TRUE(reach_central_command(*s)) << s->dump();
+  s->type("B");
+  ASSERT_TRUE(s->wait_for_text("Pick a planet to build your ship at:")) << s->dump();
+  s->type("A");
+  ASSERT_TRUE(s->wait_for_text("[F] Flight Line")) << s->dump();
+  s->type("F");
+  ASSERT_TRUE(s->wait_for_text("In orbit above Planet 0.")) << s->dump();
+  ASSERT_TRUE(s->wait_for_text("510")) << s->dump();
+
+  s->type("nav pl 1");
+  s->key(key_code::enter);
+  ASSERT_TRUE(s->wait_for_text(" Navigation lock on Planet 1 at")) << s->dump();
+  EXPECT_TRUE(s->console().contains(" coordinates 514,490.")) << s->dump();
+  EXPECT_TRUE(s->console().contains("    Distance:    2.00 AU")) << s->dump();
+  EXPECT_TRUE(s->console().contains("    Heading :     090")) << s->dump();
+  EXPECT_TRUE(s->console().contains("<NAV ON>")) << s->dump();
+
+  // Under way: the X field passes between the two planets before the ship arrives.
+  ASSERT_TRUE(s->console().wait_until(
+      [&] { return s->console().row_text(1).find("513") != std::string::npos; }, 20s))
+      << s->dump();
+  ASSERT_TRUE(s->wait_for_text(" Arrived at Planet 1.", 20s)) << s->dump();
+  EXPECT_TRUE(s->console().contains(" Orbiting planet.")) << s->dump();
+  EXPECT_TRUE(s->console().row_text(1).find("514") != std::string::npos) << s->dump();
+
+  s->type("end");
+  s->key(key_code::enter);
+  ASSERT_TRUE(s->wait_for_text("[F] Flight Line")) << s->dump();
+  ASSERT_TRUE(exit_game(*s)) << s->dump();
+  const roster_view stored = roster_slot(dir, 0);
+  EXPECT_EQ(stored.ship_system, 0);
+  EXPECT_EQ(stored.ship_planet, 1);
+  EXPECT_EQ(stored.ship_x, neighbour_x);
+  EXPECT_EQ(stored.ship_y, home_world_y);
+}
+
+}  // namespace
+}  // namespace e2e
