@@ -108,14 +108,17 @@ void probe_reports(const movement_context& context, space_object& probe) {
   free_entry(probe);
 }
 
+// A missile whose target is in its own frame has reached the target itself, not a star.
+bool strikes_here(const space_object& missile) {
+  return missile.nav_target_system == no_system || missile.nav_target_system == missile.system;
+}
+
 void end_journey(const movement_context& context, space_object& object) {
   object.x = object.nav_target_x;
   object.y = object.nav_target_y;
-  if (object.object_type == ship_object) {
-    arrive(context, object);
-  } else if (object.object_type == probe_object) {
+  if (object.object_type == probe_object) {
     probe_reports(context, object);
-  } else if (object.nav_target_system == no_system || object.nav_target_system == object.system) {
+  } else if (object.object_type == missile_object && strikes_here(object)) {
     context.events->missile_hit(object);
     free_entry(object);
   } else {
@@ -167,10 +170,12 @@ void travel(space_object& object, std::int64_t to_go) {
 }
 
 // Hundredths of an update period since the object's last step; the stamp moves only when the
-// step happens, so short ticks add up.
+// step happens, so short ticks add up. A wall clock set back restarts the count from now
+// rather than running the step backwards.
 bool take_time(const movement_context& context, space_object& object) {
   const std::int64_t seconds = std::int64_t{context.now} - object.stamp_time;
-  object.elapsed = narrow(seconds * 100 / settings().update_threshold);
+  object.elapsed = narrow(std::max<std::int64_t>(seconds, 0) * 100 / settings().update_threshold);
+  if (seconds < 0) object.stamp_time = context.now;
   if (object.elapsed == 0) return false;
   object.stamp_time = context.now;
   return true;

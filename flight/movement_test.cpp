@@ -173,6 +173,17 @@ TEST_F(movement, OneStepCoversTheWholeTimeSinceTheObjectsStamp) {
   EXPECT_EQ(own().stamp_time, before.stamp_time);
 }
 
+TEST_F(movement, AClockSetBackNeitherMovesNorRefuelsAnything) {
+  in_galaxy(own(), 20000, 20000);
+  moving(own(), 90, 100);
+  step(-30);
+  EXPECT_EQ(own().x, 20000);
+  EXPECT_EQ(own().fuel, 500000);
+  EXPECT_EQ(own().stamp_time, now);
+  step(10);
+  EXPECT_EQ(own().elapsed, 100);
+}
+
 TEST_F(movement, AShipOutOfFuelSlowsAndDoesNotMove) {
   own().planet = no_planet;
   moving(own(), 0, 500);

@@ -59,6 +59,10 @@ TEST(Navigation, FromOrbitAtTheHomeWorldNavToAPlanetMovesThereAndOrbitsIt) {
   ASSERT_TRUE(s->wait_for_text("In orbit above Planet 0.")) << s->dump();
   ASSERT_TRUE(s->wait_for_text("510")) << s->dump();
 
+  s->type("nav pl 9");
+  s->key(key_code::enter);
+  ASSERT_TRUE(s->wait_for_text(">> No such planet <<")) << s->dump();
+
   s->type("nav pl 1");
   s->key(key_code::enter);
   ASSERT_TRUE(s->wait_for_text(" Navigation lock on Planet 1 at")) << s->dump();
