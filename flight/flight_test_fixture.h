@@ -29,7 +29,11 @@ class flight_fixture : public session_fixture {
     write_file("VLPlanet.DAT", std::string(star_system::size * star_count, '\0'));
     game().system.planets[0] = planet_entry{1, 200, planet_x, planet_y, 0, 1.0, 1, 0, 0, 0, 0, -1};
     store_system(0);
-    for (const char* name : {"flight-r.asc", "flight-s.asc"}) write_file(name, "FRAME\r\n");
+    for (const char* stem : {"flight-r.", "flight-s."}) {
+      for (const char* ending : {"asc", "ibm", "clr"}) {
+        write_file(std::string(stem) + ending, "FRAME\r\n");
+      }
+    }
     index_entry& me = game().index[0];
     std::strcpy(me.user_name, "JIM KIRK");
     std::strcpy(me.captain_name, "Jim Kirk");
