@@ -45,8 +45,8 @@ TEST_F(command_line, commands_are_found_by_their_first_three_letters) {
   const struct {
     const char* line;
     int index;
-  } cases[] = {{"war 5", 1}, {"WARP 5", 1}, {"wa 5", unknown_command}, {"? nav", 6},
-               {"?", 6},     {"hel", 6},    {"fig s", 39},             {"", empty_line}};
+  } cases[] = {{"war 5", 1}, {"WARP 5", 1}, {"wa 5", unknown_command}, {"? nav", 6}, {"?", 6},
+               {"hel", 6},   {"fig s", 39}, {"", empty_line}};
   for (const auto& c : cases) {
     SCOPED_TRACE(c.line);
     std::strcpy(flight().command.line, c.line);
@@ -71,15 +71,14 @@ TEST_F(command_line, numbers_saturate_and_reals_must_be_finite) {
   const struct {
     const char* word;
     std::int32_t whole;
-  } wholes[] = {{"90", 90},          {"4294967386", most}, {"-4294967386", least},
-                {"abc", 0},          {"12abc", 12},        {"-5", -5},
-                {"2147483647", most}, {"", 0}};
+  } wholes[] = {{"90", 90},    {"4294967386", most}, {"-4294967386", least}, {"abc", 0},
+                {"12abc", 12}, {"-5", -5},           {"2147483647", most},   {"", 0}};
   for (const auto& c : wholes) EXPECT_EQ(read_whole(c.word), c.whole) << c.word;
   const struct {
     const char* word;
     bool accepted;
     double value;
-  } reals[] = {{"2.5", true, 2.5}, {"x", true, 0.0},   {"nan", false, 0.0},
+  } reals[] = {{"2.5", true, 2.5},  {"x", true, 0.0},     {"nan", false, 0.0},
                {"inf", false, 0.0}, {"-INF", false, 0.0}, {"1e999", false, 0.0}};
   for (const auto& c : reals) {
     double value = -1.0;

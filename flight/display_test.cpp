@@ -89,7 +89,8 @@ TEST_F(display, status_fields_show_their_values_and_warnings) {
          game().roster.deaths = 6;
        },
        cursor_to(73, 8) + colour_code(14) + "  2:3"},
-      {"a raised shield", [] {
+      {"a raised shield",
+       [] {
          game().roster.ship.fore_shields = 1;
          game().roster.ship.fore_shield_level = 10000;
        },

@@ -93,7 +93,8 @@ void welcome() {
   clear_messages();
   set_message(0, "Welcome to the USS %s,", me.ship_name);
   set_message(1, "Captain %s!", me.captain_name);
-  if (in_orbit(false)) set_message(3, "In orbit above Planet %u.", static_cast<unsigned>(own_object().planet));
+  if (in_orbit(false))
+    set_message(3, "In orbit above Planet %u.", static_cast<unsigned>(own_object().planet));
   show_messages(6);
   draw_changes();
 }

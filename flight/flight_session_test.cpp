@@ -75,9 +75,7 @@ TEST_F(flight_session, flight_time_pays_a_point_per_four_periods) {
 }
 
 TEST_F(flight_session, time_away_in_a_sysop_chat_moves_nothing) {
-  flight().summon_sysop = [] {
-    static_cast<fake_clock&>(door_clock()).advance(300 * 1000);
-  };
+  flight().summon_sysop = [] { static_cast<fake_clock&>(door_clock()).advance(300 * 1000); };
   type_at(3.5, "pag sysop\r");
   type_at(320.5, "end\r");
   run_flight();
@@ -134,8 +132,7 @@ TEST_F(flight_in_progress, the_exit_handler_loses_a_ship_away_from_a_planet) {
   flight_exit_handler();
   EXPECT_EQ(game().roster.ship.x, 12345);
   EXPECT_EQ(game().roster.ship.hull_points, 0);
-  EXPECT_NE(read_file("Error.log").find("unauthorized exit from flight mode."),
-            std::string::npos);
+  EXPECT_NE(read_file("Error.log").find("unauthorized exit from flight mode."), std::string::npos);
 }
 
 TEST_F(flight_in_progress, the_time_guard_warns_then_destroys_the_ship) {

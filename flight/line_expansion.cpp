@@ -93,7 +93,8 @@ void expand_marks(char* line, char mark, bool doubled_is_latest, Entry entry, Li
 
 void remember(const char* line) {
   auto& history = flight().command.history;
-  for (int i = history_count - 1; i > 0; --i) std::memcpy(history[i], history[i - 1], command_line_size);
+  for (int i = history_count - 1; i > 0; --i)
+    std::memcpy(history[i], history[i - 1], command_line_size);
   std::memcpy(history[0], line, command_line_size);
 }
 

@@ -32,8 +32,8 @@ void show_star_date() {
 
 void full_star_date(char* buffer, int size) {
   const std::tm t = local_now();
-  const int written = std::snprintf(buffer, static_cast<std::size_t>(size), "%02u:%02u ",
-                                    static_cast<unsigned>(t.tm_hour),
-                                    static_cast<unsigned>(t.tm_min));
+  const int written =
+      std::snprintf(buffer, static_cast<std::size_t>(size), "%02u:%02u ",
+                    static_cast<unsigned>(t.tm_hour), static_cast<unsigned>(t.tm_min));
   if (written > 0 && written < size) format_star_date(t, buffer + written, size - written);
 }

@@ -189,7 +189,8 @@ void show_carried(const ship_record& record) {
 
 void show_record_fields(const roster_record& roster) {
   char text[24];
-  std::snprintf(text, sizeof text, "%2lu:%02lu", static_cast<unsigned long>(roster.flight_time) / 60,
+  std::snprintf(text, sizeof text, "%2lu:%02lu",
+                static_cast<unsigned long>(roster.flight_time) / 60,
                 static_cast<unsigned long>(roster.flight_time) % 60);
   show(field::flight_time, 73, 7, text, value_colour);
   const char* ratio = ratio_text(roster.kills, roster.deaths);

@@ -55,8 +55,8 @@ void place(const window& w, std::int16_t type, std::int16_t id, std::int32_t uid
   entry->seen = 1;
   const auto index = entry - flight().display.letters.data();
   const std::int8_t colour = type >= 0 && type <= 5 ? type_colours[type] : 12;
-  cell_at(flight().display.built, cell_x - w.x0, cell_y - w.y0) = {
-      static_cast<char>('a' + index), colour};
+  cell_at(flight().display.built, cell_x - w.x0, cell_y - w.y0) = {static_cast<char>('a' + index),
+                                                                   colour};
 }
 
 void place_stars(const window& w) {

@@ -1,8 +1,8 @@
 #include "flight/world_tick.h"
 
+#include <cmath>
 #include <cstddef>
 #include <cstdint>
-#include <cmath>
 #include <cstdlib>
 
 #include "core/game_state.h"

@@ -174,9 +174,9 @@ TEST_F(Flight, AHangUpAwayFromAPlanetLosesTheShip) {
   s->hang_up();
   EXPECT_EQ(s->wait_exit(seconds(5)), 0);
   EXPECT_EQ(roster_slot(dir, 0).hull_points, 0);
-  EXPECT_NE(error_log().find(
-                "Player's ship destroyed because of unauthorized exit from flight mode."),
-            std::string::npos)
+  EXPECT_NE(
+      error_log().find("Player's ship destroyed because of unauthorized exit from flight mode."),
+      std::string::npos)
       << error_log();
 
   auto next = start_login(dir, "Jim Kirk");
