@@ -33,6 +33,7 @@ class flight_session : public flight_fixture {
   // The seconds of each world tick after the first, which the entry's redraw makes.
   std::vector<std::int32_t> tick_offsets() const {
     std::vector<std::int32_t> offsets;
+    offsets.reserve(tick_times.size());
     for (const std::int32_t t : tick_times) offsets.push_back(t - tick_times.front());
     return offsets;
   }
