@@ -39,14 +39,14 @@ constexpr int page_kind_count = sizeof page_continuations / sizeof page_continua
 void split_words(const char* line, char (&words)[command_word_count][command_word_size]) {
   for (char* word : words) word[0] = '\0';
   const char* at = line;
-  for (int w = 0; w < command_word_count; ++w) {
+  for (char* word : words) {
     while (*at == ' ') ++at;
     if (*at == '\0') return;
     std::size_t length = 0;
     while (at[length] != '\0' && at[length] != ' ') ++length;
     const std::size_t kept = length < command_word_size - 1 ? length : command_word_size - 1;
-    std::memcpy(words[w], at, kept);
-    words[w][kept] = '\0';
+    std::memcpy(word, at, kept);
+    word[kept] = '\0';
     at += length;
   }
 }

@@ -34,14 +34,9 @@ std::int32_t elapsed_hundredths(flight_timer& timer) {
   return saturated(seconds_since_reading(timer) * full_period / update_threshold());
 }
 
-std::int32_t idle_hundredths(flight_timer& timer) {
-  return saturated(seconds_since_reading(timer) * (full_period / update_threshold()));
-}
-
 std::int32_t seconds_to_full_period(const flight_timer& timer) {
-  const std::int64_t per_second = full_period / update_threshold();
   const std::int64_t missing = std::max<std::int64_t>(0, full_period - timer.accumulated);
-  return saturated((missing + per_second - 1) / per_second);
+  return saturated((missing * update_threshold() + full_period - 1) / full_period);
 }
 
 void reset_flight_timers() {

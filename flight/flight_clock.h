@@ -15,11 +15,8 @@ inline constexpr std::int32_t point_period = 400;
 std::int32_t flight_now();
 // Hundredths of a period since the timer's last reading (starting it first), which becomes now.
 std::int32_t elapsed_hundredths(flight_timer& timer);
-// The same for a timer that is read at least once a second: each whole second is worth the
-// hundredths one second gives, with the remainder of each second dropped.
-std::int32_t idle_hundredths(flight_timer& timer);
-// Whole seconds after the timer's last reading at which idle_hundredths brings accumulated to
-// a full period.
+// Whole seconds after the timer's last reading at which elapsed_hundredths brings accumulated
+// to a full period.
 std::int32_t seconds_to_full_period(const flight_timer& timer);
 void reset_flight_timers();
 // Every object's next movement step starts from now.

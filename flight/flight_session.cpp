@@ -114,7 +114,7 @@ bool flight_over() {
 // or the second the next tick is due, whichever comes first.
 void idle_pass(second_marks& marks) {
   flight_timer& timer = flight().world_timer;
-  timer.accumulated += idle_hundredths(timer);
+  timer.accumulated += elapsed_hundredths(timer);
   if (timer.accumulated >= full_period) {
     tick_and_guard();
     timer.accumulated = 0;

@@ -32,7 +32,7 @@ struct flight_timer {
 
 struct map_cell {
   char glyph = ' ';
-  std::int8_t colour = 0;
+  std::uint8_t colour = 0;
   bool operator==(const map_cell&) const = default;
 };
 using tactical_map = std::array<std::array<map_cell, map_size>, map_size>;

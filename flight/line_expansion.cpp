@@ -73,15 +73,12 @@ void expand_marks(char* line, char mark, bool doubled_is_latest, Entry entry, Li
   line_builder out;
   for (const char* at = line; *at != '\0'; ++at) {
     const char next = at[1];
-    if (*at != mark) {
-      out.add(*at);
-    } else if (next >= '1' && next <= '5') {
-      out.insert(entry(next - '1'));
+    const bool numbered = next >= '1' && next <= '5';
+    const bool latest = doubled_is_latest && next == mark;
+    if (*at == mark && (numbered || latest)) {
+      out.insert(entry(numbered ? next - '1' : 0));
       ++at;
-    } else if (doubled_is_latest && next == mark) {
-      out.insert(entry(0));
-      ++at;
-    } else if (next == '?') {
+    } else if (*at == mark && next == '?') {
       list();
       ++at;
     } else {

@@ -13,7 +13,7 @@ constexpr int window_column = 7;
 constexpr int galaxy_cells = 1000;
 constexpr map_cell empty_cell{'.', 8};
 constexpr map_cell ship_cell{'#', 15};
-constexpr std::int8_t type_colours[] = {0, 5, 12, 9, 10, 12};
+constexpr std::uint8_t type_colours[] = {0, 5, 12, 9, 10, 12};
 
 enum object_kind : std::int16_t { kind_ship = 1, kind_star = 3, kind_planet = 4 };
 
@@ -54,7 +54,7 @@ void place(const window& w, std::int16_t type, std::int16_t id, std::int32_t uid
   entry->cell_y = static_cast<std::int16_t>(cell_y);
   entry->seen = 1;
   const auto index = entry - flight().display.letters.data();
-  const std::int8_t colour = type >= 0 && type <= 5 ? type_colours[type] : 12;
+  const std::uint8_t colour = type >= 0 && type <= 5 ? type_colours[type] : 12;
   cell_at(flight().display.built, cell_x - w.x0, cell_y - w.y0) = {static_cast<char>('a' + index),
                                                                    colour};
 }
