@@ -16,30 +16,6 @@ namespace {
 
 using std::chrono::seconds;
 
-// A plain frame with the empty map and the command prompt in front of column 47 of row 21: the
-// shipped frames are data files, and these tests look only at what the program draws.
-std::string test_frame() {
-  std::string frame;
-  for (int row = 0; row < 24; ++row) {
-    std::string line(79, ' ');
-    if (row == 0) line.replace(0, 11, "TEST FRAME");
-    if (row >= 1 && row <= 19) line.replace(7, 37, ". . . . . . . . . . . . . . . . . . .");
-    if (row == 10) line[25] = '#';
-    if (row == 21) line.replace(44, 2, "> ");
-    frame += line;
-    if (row != 23) frame += "\r\n";
-  }
-  return frame;
-}
-
-void write_test_frames(const game_dir& dir) {
-  for (const char* stem : {"flight-r.", "flight-s."}) {
-    for (const char* ending : {"asc", "ibm", "clr"}) {
-      dir.write_file(std::string(stem) + ending, test_frame());
-    }
-  }
-}
-
 std::string door_sys(const std::string& name, int seconds_left) {
   std::vector<std::string> lines(31, "0");
   lines[0] = "COM1:";
@@ -55,10 +31,7 @@ std::string door_sys(const std::string& name, int seconds_left) {
 
 class Flight : public ::testing::Test {
  protected:
-  Flight() {
-    write_small_world(dir);
-    write_test_frames(dir);
-  }
+  Flight() { write_small_world(dir); }
 
   // A new pilot who builds a ship at Arconis and stands at Central Command.
   std::unique_ptr<door_session> pilot_with_ship() {
@@ -109,7 +82,7 @@ TEST_F(Flight, TheFlightLineShowsTheDisplayAndTakesCommandsUntilEnd) {
   ASSERT_TRUE(enter_flight(*s)) << s->dump();
   EXPECT_TRUE(s->console().contains("Welcome to the USS Enterprise,")) << s->dump();
   EXPECT_TRUE(s->console().contains("In orbit above Planet 0.")) << s->dump();
-  EXPECT_EQ(s->row_text(0).substr(0, 10), "TEST FRAME");
+  EXPECT_EQ(s->console().find_in_row(1, "Torpedo Tubes"), 46) << "the shipped frame";
   // The ship's position, its name and slot, the fuel of two full tanks and the system.
   EXPECT_EQ(s->row_text(1).substr(3, 3), "510") << s->dump();
   EXPECT_EQ(s->row_text(2).substr(3, 3), "490") << s->dump();
