@@ -43,28 +43,37 @@ void use_short_update_period(const game_dir& dir) {
   dir.write_file("VOIDLNCR.CFG", config);
 }
 
-TEST(Navigation, FromOrbitAtTheHomeWorldNavToAPlanetMovesThereAndOrbitsIt) {
-  game_dir dir;
+// A new pilot with a ship built at the first home world, in orbit there in flight mode.
+std::unique_ptr<door_session> pilot_in_orbit(const game_dir& dir) {
   write_world_with_neighbour(dir);
   write_plain_frames(dir);
   use_short_update_period(dir);
   auto s = start_login(dir, "Nav Tester");
-  ASSERT_TRUE(register_pilot(*s, "Ann Helm", "Wayfarer")) << s->dump();
-  ASSERT_TRUE(reach_central_command(*s)) << s->dump();
+  if (!register_pilot(*s, "Ann Helm", "Wayfarer") || !reach_central_command(*s)) return s;
   s->type("B");
-  ASSERT_TRUE(s->wait_for_text("Pick a planet to build your ship at:")) << s->dump();
+  if (!s->wait_for_text("Pick a planet to build your ship at:")) return s;
   s->type("A");
-  ASSERT_TRUE(s->wait_for_text("[F] Flight Line")) << s->dump();
+  if (!s->wait_for_text("[F] Flight Line")) return s;
   s->type("F");
+  s->wait_for_text("In orbit above Planet 0.");
+  return s;
+}
+
+void command(door_session& s, const std::string& line) {
+  s.type(line);
+  s.key(key_code::enter);
+}
+
+TEST(Navigation, FromOrbitAtTheHomeWorldNavToAPlanetMovesThereAndOrbitsIt) {
+  game_dir dir;
+  auto s = pilot_in_orbit(dir);
   ASSERT_TRUE(s->wait_for_text("In orbit above Planet 0.")) << s->dump();
   ASSERT_TRUE(s->wait_for_text("510")) << s->dump();
 
-  s->type("nav pl 9");
-  s->key(key_code::enter);
+  command(*s, "nav pl 9");
   ASSERT_TRUE(s->wait_for_text(">> No such planet <<")) << s->dump();
 
-  s->type("nav pl 1");
-  s->key(key_code::enter);
+  command(*s, "nav pl 1");
   ASSERT_TRUE(s->wait_for_text(" Navigation lock on Planet 1 at")) << s->dump();
   EXPECT_TRUE(s->console().contains(" coordinates 514,490.")) << s->dump();
   EXPECT_TRUE(s->console().contains("    Distance:    2.00 AU")) << s->dump();
@@ -79,8 +88,7 @@ TEST(Navigation, FromOrbitAtTheHomeWorldNavToAPlanetMovesThereAndOrbitsIt) {
   EXPECT_TRUE(s->console().contains(" Orbiting planet.")) << s->dump();
   EXPECT_TRUE(s->console().row_text(1).find("514") != std::string::npos) << s->dump();
 
-  s->type("end");
-  s->key(key_code::enter);
+  command(*s, "end");
   ASSERT_TRUE(s->wait_for_text("[F] Flight Line")) << s->dump();
   ASSERT_TRUE(exit_game(*s)) << s->dump();
   const roster_view stored = roster_slot(dir, 0);
@@ -88,6 +96,25 @@ TEST(Navigation, FromOrbitAtTheHomeWorldNavToAPlanetMovesThereAndOrbitsIt) {
   EXPECT_EQ(stored.ship_planet, 1);
   EXPECT_EQ(stored.ship_x, neighbour_x);
   EXPECT_EQ(stored.ship_y, home_world_y);
+}
+
+// Every star of the small world lies at the galaxy's origin, so the ship that leaves its system
+// already stands at the next star and enters it on the following step.
+TEST(Navigation, NavToAnotherStarFliesOutOfTheSystemIntoWarpAndEntersTheStarsSystem) {
+  game_dir dir;
+  auto s = pilot_in_orbit(dir);
+  ASSERT_TRUE(s->wait_for_text("In orbit above Planet 0.")) << s->dump();
+  command(*s, "nav s 1");
+  ASSERT_TRUE(s->wait_for_text(" Navigation lock on Star 1 at")) << s->dump();
+  EXPECT_TRUE(s->console().contains(" coordinates 0,0.")) << s->dump();
+  EXPECT_TRUE(s->console().contains("    Distance:    0.00 ly")) << s->dump();
+  ASSERT_TRUE(s->wait_for_text(" Leaving system.", 40s)) << s->dump();
+  ASSERT_TRUE(s->wait_for_text(" Arrived at Star 1.", 20s)) << s->dump();
+  EXPECT_TRUE(s->console().contains(" Entering system.")) << s->dump();
+  ASSERT_TRUE(s->wait_for_text("<Star System   1>")) << s->dump();
+  s->hang_up();
+  EXPECT_EQ(s->wait_exit(10s), 0);
+  EXPECT_EQ(roster_slot(dir, 0).ship_system, 1);
 }
 
 }  // namespace
