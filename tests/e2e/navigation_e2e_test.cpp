@@ -75,18 +75,20 @@ TEST(Navigation, FromOrbitAtTheHomeWorldNavToAPlanetMovesThereAndOrbitsIt) {
 
   command(*s, "nav pl 1");
   ASSERT_TRUE(s->wait_for_text(" Navigation lock on Planet 1 at")) << s->dump();
-  EXPECT_TRUE(s->console().contains(" coordinates 514,490.")) << s->dump();
-  EXPECT_TRUE(s->console().contains("    Distance:    2.00 AU")) << s->dump();
-  EXPECT_TRUE(s->console().contains("    Heading :     090")) << s->dump();
-  EXPECT_TRUE(s->console().contains("<NAV ON>")) << s->dump();
+  EXPECT_TRUE(s->wait_for_text(" coordinates 514,490.")) << s->dump();
+  EXPECT_TRUE(s->wait_for_text("    Distance:    2.00 AU")) << s->dump();
+  EXPECT_TRUE(s->wait_for_text("    Heading :     090")) << s->dump();
+  EXPECT_TRUE(s->wait_for_text("<NAV ON>")) << s->dump();
 
   // Under way: the X field passes between the two planets before the ship arrives.
   ASSERT_TRUE(s->console().wait_until(
       [&] { return s->console().row_text(1).find("513") != std::string::npos; }, 20s))
       << s->dump();
   ASSERT_TRUE(s->wait_for_text(" Arrived at Planet 1.", 20s)) << s->dump();
-  EXPECT_TRUE(s->console().contains(" Orbiting planet.")) << s->dump();
-  EXPECT_TRUE(s->console().row_text(1).find("514") != std::string::npos) << s->dump();
+  EXPECT_TRUE(s->wait_for_text(" Orbiting planet.")) << s->dump();
+  EXPECT_TRUE(s->console().wait_until([&] {
+    return s->console().row_text(1).find("514") != std::string::npos;
+  })) << s->dump();
 
   command(*s, "end");
   ASSERT_TRUE(s->wait_for_text("[F] Flight Line")) << s->dump();
@@ -106,11 +108,11 @@ TEST(Navigation, NavToAnotherStarFliesOutOfTheSystemIntoWarpAndEntersTheStarsSys
   ASSERT_TRUE(s->wait_for_text("In orbit above Planet 0.")) << s->dump();
   command(*s, "nav s 1");
   ASSERT_TRUE(s->wait_for_text(" Navigation lock on Star 1 at")) << s->dump();
-  EXPECT_TRUE(s->console().contains(" coordinates 0,0.")) << s->dump();
-  EXPECT_TRUE(s->console().contains("    Distance:    0.00 ly")) << s->dump();
+  EXPECT_TRUE(s->wait_for_text(" coordinates 0,0.")) << s->dump();
+  EXPECT_TRUE(s->wait_for_text("    Distance:    0.00 ly")) << s->dump();
   ASSERT_TRUE(s->wait_for_text(" Leaving system.", 40s)) << s->dump();
   ASSERT_TRUE(s->wait_for_text(" Arrived at Star 1.", 20s)) << s->dump();
-  EXPECT_TRUE(s->console().contains(" Entering system.")) << s->dump();
+  EXPECT_TRUE(s->wait_for_text(" Entering system.")) << s->dump();
   ASSERT_TRUE(s->wait_for_text("<Star System   1>")) << s->dump();
   s->hang_up();
   EXPECT_EQ(s->wait_exit(10s), 0);
