@@ -11,7 +11,6 @@
 
 namespace {
 
-constexpr int report_colour = 6;
 constexpr std::int32_t system_entry_speed = 990;
 
 void report(const movement_context& context, const std::vector<std::string>& lines) {
@@ -23,7 +22,7 @@ std::int32_t entry_radius(const space_object& object) {
   for (const planet_entry& planet : game().system.planets) {
     if (planet.exists != 0) outermost = std::max(outermost, planet.orbit);
   }
-  return 2 * outermost + (object.object_type == 1 ? 1000 : 500);
+  return 2 * outermost + (object.object_type == ship_object ? 1000 : 500);
 }
 
 void stop_at_coordinates(const movement_context& context, space_object& object) {
@@ -81,7 +80,7 @@ void enter_system(const movement_context& context, space_object& object) {
 
 void arrive(const movement_context& context, space_object& object) {
   const int loaded_before = game().system.number;
-  if (object.object_type == 1) object.nav_lock = 0;
+  if (object.object_type == ship_object) object.nav_lock = 0;
   if (targets_star(object)) {
     enter_system(context, object);
   } else if (targets_planet(object)) {

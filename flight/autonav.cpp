@@ -10,10 +10,6 @@ namespace {
 constexpr std::int32_t top_sublight = 990;
 constexpr std::int32_t warp_one = 100;
 
-std::int32_t narrow(std::int64_t value) {
-  return static_cast<std::int32_t>(std::clamp<std::int64_t>(value, INT32_MIN, INT32_MAX));
-}
-
 }  // namespace
 
 std::int32_t autonav_target_speed(const space_object& object) {
@@ -22,8 +18,8 @@ std::int32_t autonav_target_speed(const space_object& object) {
   const std::int64_t acceleration = object.acceleration;
   std::int64_t braking = acceleration * to_go * 4 / 100;
   if (in_star_system(object)) braking *= 2;
-  const std::int64_t root = isqrt(narrow(braking + acceleration * acceleration / 100));
-  const std::int32_t wanted = narrow((10 * root - acceleration) / 2);
+  const std::int64_t root = isqrt(saturate(braking + acceleration * acceleration / 100));
+  const std::int32_t wanted = saturate((10 * root - acceleration) / 2);
   if (in_star_system(object)) return std::min(wanted, top_sublight);
   const bool toward_star = object.nav_target_system != no_system;
   return std::min(toward_star ? std::max(wanted, warp_one) : wanted, object.max_warp);

@@ -19,16 +19,10 @@ namespace {
 constexpr std::int32_t missile_sublight = 999;
 constexpr std::int32_t arrival_margin = 50;
 constexpr std::int64_t fuel_per_power = 19200;
-constexpr int report_colour = 6;
-constexpr int warning_colour = 1;
-
-std::int32_t narrow(std::int64_t value) {
-  return static_cast<std::int32_t>(std::clamp<std::int64_t>(value, INT32_MIN, INT32_MAX));
-}
 
 // A quantity per update period scaled to the step's elapsed hundredths of a period.
 std::int32_t per_step(std::int32_t rate, const space_object& object) {
-  return narrow(std::int64_t{rate} * object.elapsed / 100);
+  return saturate(std::int64_t{rate} * object.elapsed / 100);
 }
 
 bool small_object(const space_object& object) {
@@ -149,13 +143,13 @@ void run_dry(const movement_context& context, space_object& object) {
 bool burn_fuel(const movement_context& context, space_object& object, std::int64_t to_go) {
   const std::int64_t needed = to_go * object.engine_power / fuel_per_power;
   if (object.fuel >= needed) {
-    object.fuel = narrow(object.fuel - needed);
+    object.fuel = saturate(object.fuel - needed);
     return true;
   }
   if (object.object_type == ship_object) {
     object.target_speed = 0;
-    object.speed =
-        std::max(0, narrow(object.speed - 2 * std::int64_t{per_step(object.acceleration, object)}));
+    object.speed = std::max(
+        0, saturate(object.speed - 2 * std::int64_t{per_step(object.acceleration, object)}));
   } else {
     run_dry(context, object);
   }
@@ -174,7 +168,7 @@ void travel(space_object& object, std::int64_t to_go) {
 // rather than running the step backwards.
 bool take_time(const movement_context& context, space_object& object) {
   const std::int64_t seconds = std::int64_t{context.now} - object.stamp_time;
-  object.elapsed = narrow(std::max<std::int64_t>(seconds, 0) * 100 / settings().update_threshold);
+  object.elapsed = saturate(std::max<std::int64_t>(seconds, 0) * 100 / settings().update_threshold);
   if (seconds < 0) object.stamp_time = context.now;
   if (object.elapsed == 0) return false;
   object.stamp_time = context.now;

@@ -7,6 +7,15 @@
 
 #include "core/records.h"
 
+// The kinds of flight object (object_type).
+inline constexpr std::int16_t ship_object = 1;
+inline constexpr std::int16_t missile_object = 2;
+inline constexpr std::int16_t probe_object = 5;
+
+// The message window's colours for reports and for warnings.
+inline constexpr int report_colour = 6;
+inline constexpr int warning_colour = 1;
+
 // What the movement step hands to the rest of flight mode: the player's message window, and
 // the moments at which the rules of weapons, missiles and teams take over.
 class movement_events {

@@ -21,9 +21,6 @@ constexpr int no_such_planet = 23;
 constexpr int bad_heading = 36;
 constexpr int autonav_not_on = 42;
 constexpr int no_destination = 43;
-constexpr std::int32_t warp_entry_speed = 900;
-constexpr int report_colour = 6;
-constexpr int refusal_colour = 1;
 constexpr std::int16_t star_letter = 3;
 constexpr std::int16_t planet_letter = 4;
 // Coordinates are typed in map cells of 100 units; the last cell inside the frame.
@@ -45,11 +42,11 @@ void set_course_for(space_object& ship, std::int32_t x, std::int32_t y, std::int
 void enter_warp(const movement_context& context, space_object& ship) {
   if (ship.speed < warp_entry_speed) {
     context.events->report({" \aThe ship must be at Sublight 0.90", " or better to enter Warp."},
-                           refusal_colour);
+                           warning_colour);
   } else if (!clear_for_warp(context, ship)) {
     context.events->report({" \aThe ship would be destroyed by", " attempting to enter Warp when",
                             " within 5 AU of a planet or star."},
-                           refusal_colour);
+                           warning_colour);
   } else {
     leave_system(context, ship);
   }

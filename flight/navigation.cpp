@@ -21,6 +21,10 @@ std::int32_t wrap_coordinate(std::int64_t coordinate) {
   return static_cast<std::int32_t>(coordinate);
 }
 
+std::int32_t saturate(std::int64_t value) {
+  return static_cast<std::int32_t>(std::clamp<std::int64_t>(value, INT32_MIN, INT32_MAX));
+}
+
 int compass(int degrees) { return ((degrees % 360) + 360) % 360; }
 
 std::int32_t isqrt(std::int32_t a) {

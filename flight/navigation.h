@@ -15,6 +15,9 @@ inline constexpr std::int32_t fine_distance_limit = 15999;
 // A coordinate after a move: the far edge and beyond become 0, below 0 becomes the far edge.
 std::int32_t wrap_coordinate(std::int64_t coordinate);
 
+// A 64-bit intermediate held to the 32-bit range of the records' fields.
+std::int32_t saturate(std::int64_t value);
+
 // A heading of any value as a compass degree 0-359.
 int compass(int degrees);
 

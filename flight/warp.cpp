@@ -9,11 +9,9 @@
 
 namespace {
 
-constexpr std::int32_t warp_entry_speed = 900;
 constexpr std::int32_t star_clearance = 1000;
 constexpr std::int32_t ship_planet_clearance = 1000;
 constexpr std::int32_t small_object_planet_clearance = 500;
-constexpr int report_colour = 6;
 
 bool within(const space_object& object, std::int32_t x, std::int32_t y, std::int32_t range) {
   return std::abs(std::int64_t{x} - object.x) <= range &&
@@ -22,7 +20,7 @@ bool within(const space_object& object, std::int32_t x, std::int32_t y, std::int
 
 bool near_a_planet(const space_object& object) {
   const std::int32_t range =
-      object.object_type == 1 ? ship_planet_clearance : small_object_planet_clearance;
+      object.object_type == ship_object ? ship_planet_clearance : small_object_planet_clearance;
   for (const planet_entry& planet : game().system.planets) {
     if (planet.exists != 0 && within(object, planet.x, planet.y, range)) return true;
   }

@@ -4,6 +4,9 @@
 
 // Going from a star system's frame into the galaxy's.
 
+// The least speed inside a system, in thousandths of light speed, that can go into warp.
+inline constexpr std::int32_t warp_entry_speed = 900;
+
 // True when the object is inside a system at 0.90 c or more and no planet or star is near
 // enough to destroy it on entering warp.
 bool clear_for_warp(const movement_context& context, const space_object& object);
