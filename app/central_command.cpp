@@ -6,8 +6,7 @@
 #include "app/imperial_control.h"
 #include "core/game_state.h"
 #include "door/door.h"
-#include "flight/flight_session.h"
-#include "flight/flight_state.h"
+#include "flight/flight.h"
 
 namespace {
 

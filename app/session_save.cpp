@@ -6,7 +6,7 @@
 #include "core/data_files.h"
 #include "core/game_state.h"
 #include "door/door.h"
-#include "flight/flight_session.h"
+#include "flight/flight.h"
 
 void save_player() {
   game_state& g = game();

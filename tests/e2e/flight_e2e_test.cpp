@@ -81,7 +81,7 @@ TEST_F(Flight, TheFlightLineShowsTheDisplayAndTakesCommandsUntilEnd) {
   auto s = pilot_with_ship();
   ASSERT_TRUE(enter_flight(*s)) << s->dump();
   EXPECT_TRUE(s->console().contains("Welcome to the USS Enterprise,")) << s->dump();
-  EXPECT_TRUE(s->console().contains("In orbit above Planet 0.")) << s->dump();
+  ASSERT_TRUE(s->wait_for_text("In orbit above Planet 0.")) << s->dump();
   EXPECT_EQ(s->console().find_in_row(1, "Torpedo Tubes"), 46) << "the shipped frame";
   // The ship's position, its name and slot, the fuel of two full tanks and the system.
   EXPECT_EQ(s->row_text(1).substr(3, 3), "510") << s->dump();
@@ -162,7 +162,7 @@ TEST_F(Flight, TheTimeWarningComesInFlightFiveMinutesBeforeTheEnd) {
   auto s = door_caller(300 + 12);
   ASSERT_TRUE(enter_flight(*s)) << s->dump();
   ASSERT_TRUE(s->wait_for_text(">> Warning, less than 5 minutes <<", seconds(20))) << s->dump();
-  EXPECT_TRUE(s->console().contains(">> ship will be destroyed.      <<")) << s->dump();
+  EXPECT_TRUE(s->wait_for_text(">> ship will be destroyed.      <<")) << s->dump();
   command(*s, "tim");
   ASSERT_TRUE(s->wait_for_text("You have 4 minutes left")) << s->dump();
   s->hang_up();
