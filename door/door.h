@@ -1,6 +1,7 @@
 #pragma once
 
 // The door kit's contract with the game: everything the game may call or hand over.
+#include "door/dice.h"
 #include "door/door_state.h"
 #include "door/dropfile/bbs_types_timeoff.h"
 #include "door/entry.h"

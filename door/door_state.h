@@ -35,6 +35,10 @@ struct door_state {
   std::uint16_t games_today = 0;
   bool timeoff_interface = false;
   int node = -1;
+
+  // Dice: a test's fixed source, and whether the generator has been seeded.
+  int (*dice_source)() = nullptr;
+  bool dice_seeded = false;
 };
 
 door_state& door_state_of_process();

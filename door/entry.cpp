@@ -71,9 +71,6 @@ void append_log_entry(const char* message) {
   close_shared_file(log);
 }
 
-// Where random_value draws from when a test has fixed the rolls.
-int (*dice_source)() = nullptr;
-
 }  // namespace
 
 void door_open(DoorSetup& setup) {
@@ -194,25 +191,6 @@ const char* format_timestamp(std::time_t time) {
   std::snprintf(text, sizeof text, "%02d:%02d %2d/%02d/%-4d", local.tm_hour, local.tm_min,
                 local.tm_mon + 1, local.tm_mday, local.tm_year + 1900);
   return text;
-}
-
-int random_value() {
-  if (dice_source != nullptr) return dice_source();
-  static bool seeded = false;
-  if (!seeded) {
-    seeded = true;
-    std::srand(read_timer());
-  }
-  return std::rand();
-}
-
-void set_dice_source(int (*next_value)()) { dice_source = next_value; }
-
-int roll_dice(int count, int sides) {
-  if (sides == 0) sides = 1;
-  int sum = 0;
-  for (int i = 0; i < count; ++i) sum += random_value() % sides + 1;
-  return sum;
 }
 
 bool fatal_exit_taken() { return door_state_of_process().fatal_exit; }

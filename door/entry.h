@@ -39,12 +39,6 @@ void door_goodbye(int colour, const DoorBanner& banner);
 int log_error(bool show, const char* message);
 void read_config_file(const char* path, void (*handler)(const char* key, const char* value));
 const char* format_timestamp(std::time_t time);
-int roll_dice(int count, int sides);
-// One draw of the generator roll_dice rolls with, 0 to RAND_MAX unless a source is set.
-int random_value();
-// Makes every draw come from next_value (tests fix the rolls with it); nullptr restores the
-// generator seeded from the timer.
-void set_dice_source(int (*next_value)());
 
 // Door facts the game reads.
 bool fatal_exit_taken();
