@@ -6,12 +6,13 @@
 #include <cstring>
 
 #include "door/door_state.h"
-#include "door/dropfile/drop_files.h"
+#include "door/dropfile/drop_files_door.h"
 #include "door/files/file_utils.h"
 #include "door/files/shared_file.h"
 #include "door/input/clock.h"
+#include "door/input/input_line.h"
 #include "door/input/keys.h"
-#include "door/input/menus.h"
+#include "door/input/prompts.h"
 #include "door/line/line_open.h"
 #include "door/line/line_signals.h"
 #include "door/screen/console.h"

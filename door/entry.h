@@ -30,9 +30,6 @@ struct DoorSetup {
 
 void door_open(DoorSetup& setup);
 void door_start(DoorSetup& setup);
-void check_time_control();
-void set_time_control_user(const char* last_play_date, std::uint32_t last_logout_time,
-                           std::uint32_t seconds_used_today, std::uint16_t games_today);
 void door_goodbye(int colour, const DoorBanner& banner);
 [[noreturn]] void door_exit();
 [[noreturn]] void fatal_error(const char* message);

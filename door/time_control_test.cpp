@@ -1,3 +1,5 @@
+#include "door/time_control.h"
+
 #include <gtest/gtest.h>
 #include <unistd.h>
 

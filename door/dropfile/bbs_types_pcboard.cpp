@@ -1,4 +1,5 @@
-#include "door/dropfile/bbs_types.h"
+#include "door/dropfile/bbs_types_pcboard.h"
+
 #include "door/dropfile/drop_files_io.h"
 
 namespace {

@@ -1,8 +1,10 @@
+#include "door/dropfile/drop_files_door.h"
+
 #include <cstdlib>
 
 #include "door/door_state.h"
 #include "door/dropfile/bbs_types_timeoff.h"
-#include "door/dropfile/drop_files.h"
+#include "door/dropfile/drop_files_state.h"
 #include "door/input/clock.h"
 #include "door/line/line_open.h"
 #include "door/screen/console.h"

@@ -1,3 +1,5 @@
+#include "door/dropfile/drop_files_door.h"
+
 #include <gtest/gtest.h>
 #include <sys/socket.h>
 #include <unistd.h>
@@ -5,7 +7,6 @@
 #include <cstring>
 
 #include "door/door_state.h"
-#include "door/dropfile/drop_files.h"
 #include "door/input/keys.h"
 #include "door/line/line_open.h"
 #include "door/line/telnet.h"

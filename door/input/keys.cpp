@@ -10,7 +10,7 @@
 #include "door/input/clock.h"
 #include "door/input/key_wait.h"
 #include "door/line/line_signals.h"
-#include "door/screen/console.h"
+#include "door/screen/console_keys.h"
 #include "door/screen/output.h"
 
 namespace {

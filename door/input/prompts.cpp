@@ -1,3 +1,5 @@
+#include "door/input/prompts.h"
+
 #include <cstdio>
 #include <cstring>
 
