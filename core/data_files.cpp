@@ -1,8 +1,5 @@
 #include "core/data_files.h"
 
-#include <fcntl.h>
-#include <unistd.h>
-
 #include <algorithm>
 #include <cstdio>
 #include <functional>
@@ -181,24 +178,14 @@ enum class built_file { index, teams, angles, stars };
 // node builds the file again. Without the lock file every node builds, as it would alone.
 class build_lock {
  public:
-  explicit build_lock(built_file which) : byte_(static_cast<std::int64_t>(which)) {
-    fd_ = open("VLBuild.LCK", O_RDWR | O_CREAT | O_CLOEXEC, 0666);
-    if (fd_ >= 0 && take_file_lock(fd_, true, byte_, 1, build_wait_ms) != lock_result::taken) {
-      close(fd_);
-      fd_ = -1;
-    }
+  explicit build_lock(built_file which) {
+    lock_.take("VLBuild.LCK", static_cast<std::int64_t>(which), build_wait_ms);
   }
-  ~build_lock() {
-    if (fd_ >= 0) close(fd_);
-  }
-  build_lock(const build_lock&) = delete;
-  build_lock& operator=(const build_lock&) = delete;
 
  private:
   // A galaxy is built in well under a second; a machine under load may take far longer.
   static constexpr int build_wait_ms = 60000;
-  std::int64_t byte_;
-  int fd_ = -1;
+  held_lock_byte lock_;
 };
 
 // Runs a load; when its file is missing, builds it (once for all nodes that start together)

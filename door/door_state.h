@@ -2,6 +2,7 @@
 
 #include <cstdint>
 
+#include "door/caller.h"
 #include "door/entry.h"
 #include "door/line/connection.h"
 
@@ -42,6 +43,3 @@ struct door_state {
 };
 
 door_state& door_state_of_process();
-
-// A caller is online: guards and the remote half are active.
-inline bool caller_online() { return door_state_of_process().online != 0; }

@@ -6,6 +6,7 @@
 #include <cstring>
 
 #include "door/door_state.h"
+#include "door/dropfile/bbs_types_timeoff.h"
 #include "door/dropfile/drop_files_door.h"
 #include "door/files/file_utils.h"
 #include "door/files/shared_file.h"
@@ -199,4 +200,12 @@ std::int16_t security_level() { return door_state_of_process().security_level; }
 const char* bbs_name() { return door_state_of_process().bbs_name; }
 void set_bbs_name(const char* name) {
   copy_bounded(door_state_of_process().bbs_name, sizeof door_state_of_process().bbs_name, name);
+}
+const char* error_log_name() { return door_state_of_process().error_log_name; }
+const char* time_file_name() { return door_state_of_process().time_file_name; }
+
+void set_door_options(const door_options& options) {
+  set_telnet_mode(options.telnet);
+  set_cp437_translation(options.cp437_to_utf8);
+  set_monitor_program(options.monitor_program);
 }

@@ -28,6 +28,15 @@ struct DoorSetup {
   DoorBanner banner;
 };
 
+// The door's own settings among the game's configuration.
+struct door_options {
+  bool telnet = true;          // telnet handling of socket lines
+  bool cp437_to_utf8 = false;  // CP437 sent to the caller as UTF-8
+  // Started in the door's place at the end of a TIMEOFF session.
+  const char* monitor_program = "monitor1";
+};
+void set_door_options(const door_options& options);
+
 void door_open(DoorSetup& setup);
 void door_start(DoorSetup& setup);
 void door_goodbye(int colour, const DoorBanner& banner);
@@ -42,3 +51,6 @@ bool fatal_exit_taken();
 std::int16_t security_level();
 const char* bbs_name();
 void set_bbs_name(const char* name);
+// The error log and the time control file in use.
+const char* error_log_name();
+const char* time_file_name();

@@ -8,6 +8,7 @@
 
 #include "door/entry.h"
 #include "door/files/file_utils.h"
+#include "door/messages/message_index.h"
 #include "door/messages/message_list.h"
 
 namespace {

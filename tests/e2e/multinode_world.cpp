@@ -8,6 +8,7 @@
 #include <fstream>
 
 #include "door/door.h"
+#include "door/messages/message_index.h"
 #include "tests/e2e/pilot.h"
 
 namespace e2e::multinode {
