@@ -6,6 +6,7 @@
 #include <cstring>
 
 #include "door/entry.h"
+#include "door/files/byte_io.h"
 #include "door/files/shared_file.h"
 #include "door/input/clock.h"
 #include "door/messages/message_editor.h"
@@ -23,9 +24,8 @@ int save_bulletin(const char* path, char* text, std::size_t size, int frame_colo
   print_centered(notice, 10);
   tidy_text(text, size);
   const auto now = static_cast<std::uint32_t>(door_clock().wall_time());
-  const std::uint8_t stamp[time_size] = {
-      static_cast<std::uint8_t>(now & 0xffU), static_cast<std::uint8_t>((now >> 8) & 0xffU),
-      static_cast<std::uint8_t>((now >> 16) & 0xffU), static_cast<std::uint8_t>(now >> 24)};
+  std::uint8_t stamp[time_size];
+  byte_writer(stamp).u32(now);
   SharedFile file;
   const int status =
       set_shared_file_path(file, path) ? open_shared_file(file, 3, true, true) : file_failed;
@@ -54,8 +54,7 @@ bool read_bulletin(const char* path, char* text, std::size_t size, std::uint32_t
                         std::fread(text, 1, size, file.stream) == size;
   close_shared_file(file);
   if (!complete) return false;
-  saved_time = stamp[0] | (std::uint32_t{stamp[1]} << 8) | (std::uint32_t{stamp[2]} << 16) |
-               (std::uint32_t{stamp[3]} << 24);
+  saved_time = byte_reader(stamp).u32();
   return true;
 }
 
