@@ -32,8 +32,7 @@ TEST_F(config_show_test, two_cleared_screens_each_ended_by_a_key) {
   const std::string home = "\x1b[2J\x1b[1;1H";
   const std::string first = home + joined(config_settings_screen(settings()));
   const std::string second =
-      home +
-      joined(config_files_screen(settings(), error_log_name(), "door.tim"));
+      home + joined(config_files_screen(settings(), error_log_name(), "door.tim"));
   const std::string& sent = line.sent();
   const std::size_t first_at = sent.find(first);
   const std::size_t second_at = sent.find(second);

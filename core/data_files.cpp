@@ -19,15 +19,15 @@ constexpr const char* error_opening = "Error opening '%s': %s";
 constexpr const char* could_not_create = "Could not create '%s': %s";
 constexpr const char* position_within = "Could not position within '%s'.";
 
-constexpr int read_mode = 0;
-constexpr int update_mode = 1;
-constexpr int replace_mode = 3;
+constexpr open_mode read_mode = open_mode::read;
+constexpr open_mode update_mode = open_mode::update;
+constexpr open_mode replace_mode = open_mode::replace;
 
 // One load or store: its file, open mode and the messages of its failures. A position message
 // with a record number names the number before the file.
 struct file_operation {
   const char* file;
-  int mode;
+  open_mode mode;
   const char* open_message;
   const char* position_message = nullptr;
   bool position_names_record = false;

@@ -61,7 +61,7 @@ void ask_local_login(DoorSetup& setup) {
 void append_log_entry(const char* message) {
   SharedFile log;
   if (!set_shared_file_path(log, door_state_of_process().error_log_name) ||
-      open_shared_file(log, 1, true, true) != file_ok) {
+      open_shared_file(log, open_mode::update, true, true) != file_ok) {
     return;
   }
   if (std::fseek(log.stream, 0, SEEK_END) == 0) {
@@ -114,8 +114,9 @@ void door_start(DoorSetup& setup) {
 
 void read_config_file(const char* path, void (*handler)(const char* key, const char* value)) {
   SharedFile file;
-  const int status =
-      set_shared_file_path(file, path) ? open_shared_file(file, 0, true, false) : file_not_found;
+  const int status = set_shared_file_path(file, path)
+                         ? open_shared_file(file, open_mode::read, true, false)
+                         : file_not_found;
   if (status != file_ok) {
     char message[300];
     std::snprintf(message, sizeof message, "Error reading config file (%s): %s", path,

@@ -20,7 +20,7 @@ std::string monitor_path = "monitor1";
 bool read_names_record(const std::string& dir, std::int64_t record, bbs_info& info) {
   SharedFile file;
   if (record < 1 || !set_shared_file_path(file, (dir + "NAMES.DOR").c_str()) ||
-      open_shared_file(file, 0, true, false) != file_ok) {
+      open_shared_file(file, open_mode::read, true, false) != file_ok) {
     return false;
   }
   char bytes[names_record_size];
@@ -71,7 +71,7 @@ int read_timeoff_files(int node, std::int32_t now, bbs_info& info) {
 int write_points_file(int node, std::int32_t now) {
   SharedFile file;
   if (node < 0 || !set_shared_file_path(file, timeoff_name("points", node).c_str()) ||
-      open_shared_file(file, 3, false, true) != file_ok) {
+      open_shared_file(file, open_mode::replace, false, true) != file_ok) {
     return -1;
   }
   const bool written =

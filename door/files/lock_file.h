@@ -2,7 +2,6 @@
 
 #include <cstdint>
 
-
 // How a lock request ended.
 enum class lock_result { taken, busy, unsupported, failed };
 

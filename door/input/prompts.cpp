@@ -64,7 +64,8 @@ int paged_print(const char* text, int colour, bool restart) {
 int show_text_file(const char* path, int colour, const char* missing_message) {
   // Read in binary so that the lines keep their carriage returns.
   SharedFile file;
-  if (!set_shared_file_path(file, path) || open_shared_file(file, 0, true, false) != file_ok) {
+  if (!set_shared_file_path(file, path) ||
+      open_shared_file(file, open_mode::read, true, false) != file_ok) {
     return log_error(true, missing_message);
   }
   clear_screen();

@@ -27,8 +27,9 @@ int save_bulletin(const char* path, char* text, std::size_t size, int frame_colo
   std::uint8_t stamp[time_size];
   byte_writer(stamp).u32(now);
   SharedFile file;
-  const int status =
-      set_shared_file_path(file, path) ? open_shared_file(file, 3, true, true) : file_failed;
+  const int status = set_shared_file_path(file, path)
+                         ? open_shared_file(file, open_mode::replace, true, true)
+                         : file_failed;
   if (status != file_ok) {
     char message[160];
     std::snprintf(message, sizeof message, "Error during bulletin write: %s",
@@ -46,7 +47,8 @@ int save_bulletin(const char* path, char* text, std::size_t size, int frame_colo
 
 bool read_bulletin(const char* path, char* text, std::size_t size, std::uint32_t& saved_time) {
   SharedFile file;
-  if (!set_shared_file_path(file, path) || open_shared_file(file, 0, true, false) != file_ok) {
+  if (!set_shared_file_path(file, path) ||
+      open_shared_file(file, open_mode::read, true, false) != file_ok) {
     return false;
   }
   std::uint8_t stamp[time_size];
