@@ -4,6 +4,7 @@
 #include <cstdio>
 #include <cstdlib>
 #include <cstring>
+#include <ctime>
 
 #include "door/door_state.h"
 #include "door/dropfile/bbs_types_timeoff.h"
@@ -58,6 +59,14 @@ void ask_local_login(DoorSetup& setup) {
   copy_bounded(setup.user_name, sizeof setup.user_name, name);
 }
 
+// The log entry's time of day and date.
+void format_timestamp(std::time_t time, char* text, std::size_t size) {
+  std::tm local{};
+  localtime_r(&time, &local);
+  std::snprintf(text, size, "%02d:%02d %2d/%02d/%-4d", local.tm_hour, local.tm_min,
+                local.tm_mon + 1, local.tm_mday, local.tm_year + 1900);
+}
+
 void append_log_entry(const char* message) {
   SharedFile log;
   if (!set_shared_file_path(log, door_state_of_process().error_log_name) ||
@@ -67,8 +76,9 @@ void append_log_entry(const char* message) {
   if (std::fseek(log.stream, 0, SEEK_END) == 0) {
     char name[32];
     trimmed_login_name(name, sizeof name);
-    std::fprintf(log.stream, "%s at %s\r\n%s\r\n\r\n", name,
-                 format_timestamp(door_clock().wall_time()), message);
+    char stamp[40];
+    format_timestamp(door_clock().wall_time(), stamp, sizeof stamp);
+    std::fprintf(log.stream, "%s at %s\r\n%s\r\n\r\n", name, stamp, message);
   }
   close_shared_file(log);
 }
@@ -185,15 +195,6 @@ void door_goodbye(int colour, const DoorBanner& banner) {
   std::snprintf(line, sizeof line, "Returning you to the %s.", door_state_of_process().bbs_name);
   print_centered(line, 12);
   door_printf("\r\n\r\n");
-}
-
-const char* format_timestamp(std::time_t time) {
-  static char text[40];
-  std::tm local{};
-  localtime_r(&time, &local);
-  std::snprintf(text, sizeof text, "%02d:%02d %2d/%02d/%-4d", local.tm_hour, local.tm_min,
-                local.tm_mon + 1, local.tm_mday, local.tm_year + 1900);
-  return text;
 }
 
 bool fatal_exit_taken() { return door_state_of_process().fatal_exit; }

@@ -1,7 +1,6 @@
 #pragma once
 
 #include <cstdint>
-#include <ctime>
 
 // The frame around one run of the door: start, time control, error log and the end.
 
@@ -44,7 +43,6 @@ void door_goodbye(int colour, const DoorBanner& banner);
 [[noreturn]] void fatal_error(const char* message);
 int log_error(bool show, const char* message);
 void read_config_file(const char* path, void (*handler)(const char* key, const char* value));
-const char* format_timestamp(std::time_t time);
 
 // Door facts the game reads.
 bool fatal_exit_taken();

@@ -34,7 +34,10 @@ class entry_test : public ::testing::Test {
     std::snprintf(door.error_log_name, sizeof door.error_log_name, "%s", log_path.c_str());
     std::snprintf(door.login_name, sizeof door.login_name, "%-31s", "Initializing");
   }
-  void TearDown() override { fs::remove_all(dir); }
+  void TearDown() override {
+    fs::remove_all(dir);
+    reset_door_state();
+  }
   fs::path dir;
   fs::path log_path;
 };

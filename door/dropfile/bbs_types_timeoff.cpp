@@ -6,6 +6,7 @@
 #include <cstdio>
 #include <vector>
 
+#include "door/door_state.h"
 #include "door/dropfile/bbs_types.h"
 #include "door/dropfile/drop_files_io.h"
 #include "door/files/shared_file.h"
@@ -14,8 +15,6 @@ namespace {
 
 constexpr std::int32_t seconds_per_day = 86400;
 constexpr std::size_t names_record_size = 64;
-
-std::string monitor_path = "monitor1";
 
 bool read_names_record(const std::string& dir, std::int64_t record, bbs_info& info) {
   SharedFile file;
@@ -79,11 +78,14 @@ int write_points_file(int node, std::int32_t now) {
   return close_shared_file(file) == file_ok && written ? 0 : -1;
 }
 
-void set_monitor_program(const char* path) { monitor_path = path == nullptr ? "" : path; }
+void set_monitor_program(const char* path) {
+  door_state_of_process().monitor_program = path == nullptr ? "" : path;
+}
 
-const char* monitor_program() { return monitor_path.c_str(); }
+const char* monitor_program() { return door_state_of_process().monitor_program.c_str(); }
 
 int start_monitor_program(int node) {
+  std::string& monitor_path = door_state_of_process().monitor_program;
   if (monitor_path.empty()) return -1;
   std::string node_text = std::to_string(node);
   char* const argv[] = {monitor_path.data(), node_text.data(), nullptr};

@@ -11,8 +11,6 @@
 
 namespace {
 
-bbs_info last_read;
-
 // Opens the line the facts describe unless it is open already; false when it cannot be.
 bool open_described_line(const bbs_info& info) {
   if (info.port == 0 || active_line() != nullptr) return true;
@@ -39,11 +37,11 @@ int read_bbs_info(int node, const char* path, const char* type) {
     static constexpr char clear_and_hide[] = "\x1b[2J\x1b[?25l";
     console::write(clear_and_hide, sizeof clear_and_hide - 1);
   }
-  last_read = info;
+  state.bbs_facts = info;
   return result;
 }
 
-const bbs_info& last_bbs_info() { return last_read; }
+const bbs_info& last_bbs_info() { return door_state_of_process().bbs_facts; }
 
 void close_door_line() {
   close_active_line();

@@ -22,7 +22,7 @@ class DoorDropFilesRealClock : public ::testing::Test {
  protected:
   ~DoorDropFilesRealClock() override {
     close_door_line();
-    door_state_of_process() = door_state{};
+    reset_door_state();
     set_telnet_mode(true);
   }
   std::string door32(const std::string& comm_type, int fd) const {

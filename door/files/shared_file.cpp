@@ -11,6 +11,7 @@
 #include <cstdlib>
 #include <cstring>
 
+#include "door/door_state.h"
 #include "door/files/dos_path.h"
 #include "door/files/file_lock.h"
 
@@ -92,7 +93,7 @@ outcome open_in_place(SharedFile& file, int flags, bool sharing, bool writer) {
 
 // The new file that will be renamed over the old one at close, beside it in its directory.
 outcome create_replacement(SharedFile& file) {
-  static unsigned serial = 0;
+  unsigned& serial = door_state_of_process().replacement_serial;
   struct stat old_info {};
   const bool has_old = file.lock_handle >= 0 && fstat(file.lock_handle, &old_info) == 0;
   for (int tries = 0; tries < 100; ++tries) {

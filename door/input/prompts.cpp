@@ -3,6 +3,7 @@
 #include <cstdio>
 #include <cstring>
 
+#include "door/door_state.h"
 #include "door/entry.h"
 #include "door/files/shared_file.h"
 #include "door/input/keys.h"
@@ -17,15 +18,7 @@ constexpr int lines_per_page = 21;
 constexpr int longest_file_line = 200;
 constexpr const char* paging_prompt = "[M]ore, [S]top, or [C]ontinuous (RETURN = More)? ";
 
-struct paging {
-  int line_count = 0;
-  bool continuous = false;
-};
-
-paging& listing() {
-  static paging the_listing;
-  return the_listing;
-}
+paging& listing() { return door_state_of_process().listing; }
 
 // Asks how to go on after a full page: true when the player chose Stop.
 bool ask_after_page(int colour) {

@@ -6,6 +6,7 @@
 #include <memory>
 #include <new>
 
+#include "door/door_state.h"
 #include "door/entry.h"
 #include "door/files/file_utils.h"
 #include "door/messages/message_index.h"
@@ -40,10 +41,9 @@ int open_base_file(SharedFile& file, const MessageBase& base, int slot, open_mod
   return open_shared_file(file, mode, true, create);
 }
 
-// Room for the bytes of one index file, kept for the whole run.
 std::uint8_t* index_bytes(std::size_t size) {
-  static std::unique_ptr<std::uint8_t[]> bytes;
-  static std::size_t capacity = 0;
+  std::unique_ptr<std::uint8_t[]>& bytes = door_state_of_process().index_bytes;
+  std::size_t& capacity = door_state_of_process().index_capacity;
   if (size > capacity) {
     bytes.reset(new (std::nothrow) std::uint8_t[size]);
     capacity = bytes ? size : 0;

@@ -220,8 +220,9 @@ void check_revolt_reports(const world_files& w, const message_ledger& ledger,
   std::map<int, int> reports;
   for (const auto& [number, message] : ledger.messages()) {
     revolt_report report;
-    if (message.header.from_kind != kind_hyperwave_channels || message.header.to_kind != kind_captain ||
-        !read_revolt_report(message, report) || !report.independence) {
+    if (message.header.from_kind != kind_hyperwave_channels ||
+        message.header.to_kind != kind_captain || !read_revolt_report(message, report) ||
+        !report.independence) {
       continue;
     }
     const int colony = colony_at(w, report.system, report.planet);
