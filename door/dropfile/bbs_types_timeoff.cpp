@@ -82,8 +82,6 @@ void set_monitor_program(const char* path) {
   door_state_of_process().monitor_program = path == nullptr ? "" : path;
 }
 
-const char* monitor_program() { return door_state_of_process().monitor_program.c_str(); }
-
 int start_monitor_program(int node) {
   std::string& monitor_path = door_state_of_process().monitor_program;
   if (monitor_path.empty()) return -1;

@@ -44,5 +44,3 @@ int find_node_port(int node, const char* path, const char* type, bbs_info& info)
 // The drop file of the type, or the TIMEOFF files for an empty path; nothing when the port
 // found is 0. now is the time of reading.
 int read_drop_file(const char* path, const char* type, std::int32_t now, bbs_info& info);
-// Both in order.
-int read_drop_files(int node, const char* path, const char* type, std::int32_t now, bbs_info& info);
