@@ -17,6 +17,7 @@
 #include "door/input/prompts.h"
 #include "door/messages/bulletin.h"
 #include "door/messages/message_base.h"
+#include "door/messages/message_header.h"
 #include "door/messages/message_reader.h"
 #include "door/screen/output.h"
 #include "door/time_control.h"
