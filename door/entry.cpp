@@ -199,6 +199,9 @@ void door_goodbye(int colour, const DoorBanner& banner) {
 
 bool fatal_exit_taken() { return door_state_of_process().fatal_exit; }
 std::int16_t security_level() { return door_state_of_process().security_level; }
+void set_bbs_name(const char* name) {
+  copy_bounded(door_state_of_process().bbs_name, sizeof door_state_of_process().bbs_name, name);
+}
 const char* error_log_name() { return door_state_of_process().error_log_name; }
 const char* time_file_name() { return door_state_of_process().time_file_name; }
 

@@ -47,6 +47,7 @@ void read_config_file(const char* path, void (*handler)(const char* key, const c
 // Door facts the game reads.
 bool fatal_exit_taken();
 std::int16_t security_level();
+void set_bbs_name(const char* name);
 // The error log and the time control file in use.
 const char* error_log_name();
 const char* time_file_name();
