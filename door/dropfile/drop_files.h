@@ -39,7 +39,8 @@ enum bbs_result : int {
 const char* bbs_info_message(int code);
 
 // The node's port: keeps the node and directory, then NODES.BBS and PORTS.BBS (none for the
-// local node -1 and for DOOR32, whose drop file describes the line).
+// local node -1 and for DOOR32, whose drop file describes the line). Without NODES.BBS the
+// caller is on standard input and output.
 int find_node_port(int node, const char* path, const char* type, bbs_info& info);
 // The drop file of the type, or the TIMEOFF files for an empty path; nothing when the port
 // found is 0. now is the time of reading.
