@@ -12,12 +12,11 @@
 #include "combat/melee.h"
 #include "core/data_files.h"
 #include "core/game_state.h"
+#include "core/vocabulary.h"
 #include "door/door.h"
 
 namespace {
 
-constexpr std::int16_t independent = -2;
-constexpr std::int16_t owner_only = -1;
 // Rebels attack; a troop falls in 30 % of the exchanges that are not idle.
 constexpr int revolt_chance = 71;
 
@@ -131,8 +130,8 @@ void colony_breaks_away() {
       std::replace(owner.colonies.begin(), owner.colonies.end(), number, no_colony);
     });
   }
-  c.owner = independent;
-  c.port_access = owner_only;
+  c.owner = owner_independent;
+  c.port_access = port_owner_only;
   c.tax_rate = 5.0;
   c.surplus = 50.0;
   c.draft_rate = 5.0;

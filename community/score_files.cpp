@@ -80,8 +80,9 @@ void write_teams(std::FILE* out, std::span<const score_entry> teams, const char*
 void write_file(const char* name, const char* failure, write_body body,
                 std::span<const score_entry> table, const char* date) {
   SharedFile file;
-  const int status =
-      set_shared_file_path(file, name) ? open_shared_file(file, 3, false, true) : file_failed;
+  const int status = set_shared_file_path(file, name)
+                         ? open_shared_file(file, open_mode::replace, false, true)
+                         : file_failed;
   if (status != file_ok) {
     char message[200];
     std::snprintf(message, sizeof message, failure, file_error_text(status));

@@ -1,8 +1,5 @@
 #include "core/data_files.h"
 
-#include <fcntl.h>
-#include <unistd.h>
-
 #include <algorithm>
 #include <cstdio>
 #include <functional>
@@ -22,15 +19,15 @@ constexpr const char* error_opening = "Error opening '%s': %s";
 constexpr const char* could_not_create = "Could not create '%s': %s";
 constexpr const char* position_within = "Could not position within '%s'.";
 
-constexpr int read_mode = 0;
-constexpr int update_mode = 1;
-constexpr int replace_mode = 3;
+constexpr open_mode read_mode = open_mode::read;
+constexpr open_mode update_mode = open_mode::update;
+constexpr open_mode replace_mode = open_mode::replace;
 
 // One load or store: its file, open mode and the messages of its failures. A position message
 // with a record number names the number before the file.
 struct file_operation {
   const char* file;
-  int mode;
+  open_mode mode;
   const char* open_message;
   const char* position_message = nullptr;
   bool position_names_record = false;
@@ -181,24 +178,14 @@ enum class built_file { index, teams, angles, stars };
 // node builds the file again. Without the lock file every node builds, as it would alone.
 class build_lock {
  public:
-  explicit build_lock(built_file which) : byte_(static_cast<std::int64_t>(which)) {
-    fd_ = open("VLBuild.LCK", O_RDWR | O_CREAT | O_CLOEXEC, 0666);
-    if (fd_ >= 0 && take_file_lock(fd_, true, byte_, 1, build_wait_ms) != lock_result::taken) {
-      close(fd_);
-      fd_ = -1;
-    }
+  explicit build_lock(built_file which) {
+    lock_.take("VLBuild.LCK", static_cast<std::int64_t>(which), build_wait_ms);
   }
-  ~build_lock() {
-    if (fd_ >= 0) close(fd_);
-  }
-  build_lock(const build_lock&) = delete;
-  build_lock& operator=(const build_lock&) = delete;
 
  private:
   // A galaxy is built in well under a second; a machine under load may take far longer.
   static constexpr int build_wait_ms = 60000;
-  std::int64_t byte_;
-  int fd_ = -1;
+  held_lock_byte lock_;
 };
 
 // Runs a load; when its file is missing, builds it (once for all nodes that start together)

@@ -267,7 +267,7 @@ TEST_F(data_files_test, WholeFileStoresReportAnotherWriter) {
     child_holding writer([&] {
       SharedFile file;
       set_shared_file_path(file, c.file);
-      return open_shared_file(file, 1, true, false);
+      return open_shared_file(file, open_mode::update, true, false);
     });
     ASSERT_EQ(writer.setup_result(), 0);
     EXPECT_EQ(message_of(c.store()), c.message);

@@ -18,7 +18,7 @@ std::string drop_directory(std::string_view path) {
 bool read_bbs_file(const std::string& dir, const std::string& name, std::string& bytes) {
   SharedFile file;
   if (name.empty() || !set_shared_file_path(file, (dir + name).c_str()) ||
-      open_shared_file(file, 0, true, false) != file_ok) {
+      open_shared_file(file, open_mode::read, true, false) != file_ok) {
     return false;
   }
   bytes.clear();

@@ -7,6 +7,7 @@
 
 #include "door/door_state.h"
 #include "door/dropfile/bbs_types.h"
+#include "door/dropfile/drop_files_state.h"
 #include "door/dropfile/ports.h"
 #include "door/testing/drop_files_testing.h"
 

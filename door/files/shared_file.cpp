@@ -11,6 +11,7 @@
 #include <cstdlib>
 #include <cstring>
 
+#include "door/door_state.h"
 #include "door/files/dos_path.h"
 #include "door/files/file_lock.h"
 
@@ -92,7 +93,7 @@ outcome open_in_place(SharedFile& file, int flags, bool sharing, bool writer) {
 
 // The new file that will be renamed over the old one at close, beside it in its directory.
 outcome create_replacement(SharedFile& file) {
-  static unsigned serial = 0;
+  unsigned& serial = door_state_of_process().replacement_serial;
   struct stat old_info {};
   const bool has_old = file.lock_handle >= 0 && fstat(file.lock_handle, &old_info) == 0;
   for (int tries = 0; tries < 100; ++tries) {
@@ -128,21 +129,33 @@ outcome open_replacing(SharedFile& file, bool create, bool sharing) {
   return old;
 }
 
-outcome attempt(SharedFile& file, int mode, bool create, bool creating, bool sharing) {
+outcome attempt(SharedFile& file, open_mode mode, bool create, bool creating, bool sharing) {
   const int create_flag = creating ? O_CREAT : 0;
   switch (mode) {
-    case 0:
+    case open_mode::read:
       return open_in_place(file, O_RDONLY | create_flag, sharing, false);
-    case 1:
+    case open_mode::update:
       return open_in_place(file, O_RDWR | create_flag, sharing, true);
-    default:
-      return open_replacing(file, create, sharing);
+    case open_mode::replace:
+      break;
   }
+  return open_replacing(file, create, sharing);
 }
 
-const char* mode_text(int mode, bool binary) {
-  static const char* const texts[4][2] = {{"r", "rb"}, {"r+", "r+b"}, {"", ""}, {"w+", "w+b"}};
-  return texts[mode][binary ? 1 : 0];
+const char* mode_text(open_mode mode, bool binary) {
+  switch (mode) {
+    case open_mode::read:
+      return binary ? "rb" : "r";
+    case open_mode::update:
+      return binary ? "r+b" : "r+";
+    case open_mode::replace:
+      break;
+  }
+  return binary ? "w+b" : "w+";
+}
+
+bool known(open_mode mode) {
+  return mode == open_mode::read || mode == open_mode::update || mode == open_mode::replace;
 }
 
 void forget_handles(SharedFile& file) {
@@ -156,13 +169,13 @@ void forget_handles(SharedFile& file) {
   file.state = 0;
 }
 
-int attach_stream(SharedFile& file, int mode, bool binary) {
+int attach_stream(SharedFile& file, open_mode mode, bool binary) {
   file.stream = fdopen(file.handle, mode_text(mode, binary));
   if (file.stream == nullptr) {
     forget_handles(file);
     return file_no_stream;
   }
-  file.state = static_cast<std::int16_t>(mode + 1);
+  file.state = static_cast<std::int16_t>(static_cast<std::int16_t>(mode) + 1);
   return file_ok;
 }
 
@@ -216,9 +229,8 @@ bool set_shared_file_path(SharedFile& file, const char* path) {
   return true;
 }
 
-int open_shared_file(SharedFile& file, int mode, bool binary, bool create) {
-  if (file.state > 0 || (mode != 0 && mode != 1 && mode != 3) ||
-      std::memchr(file.path, '\0', sizeof file.path) == nullptr ||
+int open_shared_file(SharedFile& file, open_mode mode, bool binary, bool create) {
+  if (file.state > 0 || !known(mode) || std::memchr(file.path, '\0', sizeof file.path) == nullptr ||
       !resolve_dos_path(file.path, file.resolved, sizeof file.resolved)) {
     return file_failed;
   }

@@ -8,7 +8,7 @@
 #include "door/input/clock.h"
 #include "door/input/keys.h"
 #include "door/line/line_signals.h"
-#include "door/screen/console.h"
+#include "door/screen/console_keys.h"
 
 namespace {
 

@@ -8,13 +8,14 @@
 #include <fstream>
 
 #include "door/door.h"
+#include "door/messages/message_index.h"
 #include "tests/e2e/pilot.h"
 
 namespace e2e::multinode {
 namespace {
 
-constexpr int read_mode = 0;
-constexpr int update_mode = 1;
+constexpr open_mode read_mode = open_mode::read;
+constexpr open_mode update_mode = open_mode::update;
 constexpr std::int16_t unowned = -1;
 constexpr std::size_t maintenance_time_offset = 2;
 
@@ -117,7 +118,7 @@ bool seed_veterans(const game_dir& dir, const std::vector<pilot>& pilots, std::s
 }
 
 // Opens path under the game's sharing rules; the file is closed again by the caller.
-bool open_locked(SharedFile& file, const std::string& path, int mode) {
+bool open_locked(SharedFile& file, const std::string& path, open_mode mode) {
   return set_shared_file_path(file, path.c_str()) &&
          open_shared_file(file, mode, true, false) == file_ok;
 }
