@@ -104,6 +104,11 @@ std::int32_t seconds_played_since_start() {
   return after(door_state_of_process().start_time) - door_state_of_process().start_time;
 }
 
+std::int32_t seconds_left_in_session() {
+  const door_state& door = door_state_of_process();
+  return door.end_time - after(door.start_time);
+}
+
 day_usage usage_before_session() {
   const door_state& door = door_state_of_process();
   char today[12];

@@ -12,6 +12,8 @@ void set_time_control_user(const char* last_play_date, std::uint32_t last_logout
                            std::uint32_t seconds_used_today, std::uint16_t games_today);
 // Seconds the caller has played, with the midnight rule.
 std::int32_t seconds_played_since_start();
+// Seconds left until the session's end, with the same rule.
+std::int32_t seconds_left_in_session();
 
 // What the caller had played today before this session.
 struct day_usage {
