@@ -5,12 +5,15 @@
 #include <cstring>
 #include <filesystem>
 #include <string>
+#include <vector>
 
+#include "community/score_files.h"
 #include "core/data_files.h"
 #include "core/game_state.h"
 #include "core/settings.h"
 #include "door/door.h"
 #include "door/testing/fake_clock.h"
+#include "tests/support/full_disk.h"
 #include "tests/support/scratch_dir.h"
 
 namespace {
@@ -185,6 +188,29 @@ TEST_F(scores_test, the_current_player_is_kept) {
   EXPECT_EQ(game().current_slot, 2);
   EXPECT_EQ(game().roster.deaths, 3);
   EXPECT_EQ(game().roster.kills, 0);
+}
+
+// Standings that cannot be written for a full disk stay as they were, and the failure is logged
+// where there is room for the log.
+TEST(score_files_full_disk, StandingsThatRunOutOfDiskKeepTheOldFiles) {
+  full_disk disk(256 * 1024);
+  if (!disk.mounted()) GTEST_SKIP() << "mounting a small tmpfs is not permitted here";
+  scoped_fake_clock time{10, 0, 0};
+  game() = game_state{};
+  settings().max_players = 1;
+  const score_entry none[] = {{-1, 0.0, 0, 0}};
+  write_score_files(none, none);
+  std::vector<std::string> names = full_disk::names();
+  std::vector<std::string> old;
+  for (const std::string& name : names) old.push_back(read_file(name));
+  time.clock.advance(std::int64_t{86400} * 1000);
+  disk.fill();
+  write_score_files(none, none);
+  disk.make_room();
+  for (std::size_t i = 0; i < names.size(); ++i) EXPECT_EQ(read_file(names[i]), old[i]) << names[i];
+  EXPECT_EQ(names.size(), 4U);
+  EXPECT_EQ(full_disk::names().size(), 4U);
+  settings() = game_settings{};
 }
 
 }  // namespace

@@ -17,6 +17,7 @@
 #include "core/game_state.h"
 #include "core/settings.h"
 #include "door/testing/fake_clock.h"
+#include "tests/support/full_disk.h"
 #include "tests/support/scratch_dir.h"
 
 namespace {
@@ -272,6 +273,36 @@ TEST_F(data_files_test, WholeFileStoresReportAnotherWriter) {
     ASSERT_EQ(writer.setup_result(), 0);
     EXPECT_EQ(message_of(c.store()), c.message);
     EXPECT_EQ(read_file(c.file), "old");
+  }
+}
+
+// A store that runs out of disk leaves the file it would replace as it was, and no new file.
+TEST_F(data_files_test, WholeFileStoresOnAFullDiskKeepTheOldFile) {
+  full_disk disk(256 * 1024);
+  if (!disk.mounted()) GTEST_SKIP() << "mounting a small tmpfs is not permitted here";
+  const struct {
+    const char* file;
+    file_failure (*store)();
+    const char* message;
+  } cases[] = {
+      {"VLIndex.DAT", try_store_index, "Could not write 'VLIndex.DAT'."},
+      {"VLTeams.DAT", try_store_teams, "Could not write 'VLTeams.DAT'."},
+      {"VLStars.DAT", try_store_stars, "Could not write 'VLStars.DAT'."},
+      {"VLAngles.DAT", try_store_angles, "Could not write 'VLAngles.DAT'."},
+      {"VLRoster.DAT", try_create_roster, "Could not write 'VLRoster.DAT'."},
+  };
+  for (const auto& c : cases) {
+    game().colony_count = 1;
+    ASSERT_EQ(message_of(c.store()), "") << c.file;
+    const std::string old = read_file(c.file);
+    std::vector<std::string> names = full_disk::names();
+    disk.fill();
+    game().colony_count = 2;
+    game().roster_created_time = 1;
+    EXPECT_EQ(message_of(c.store()), c.message);
+    EXPECT_TRUE(read_file(c.file) == old) << c.file << " changed";
+    EXPECT_EQ(full_disk::names(), names) << c.file;
+    disk.make_room();
   }
 }
 

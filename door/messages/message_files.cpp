@@ -38,6 +38,11 @@ int open_base_file(SharedFile& file, const MessageBase& base, int slot, int mode
   return open_shared_file(file, mode, true, create);
 }
 
+// Closes a replacement before any verdict, so a failed write leaves the old file in place.
+void end_replacement(SharedFile& file, int transfer, const char* failure) {
+  if (close_shared_file(file) != file_ok || transfer != transfer_ok) fatal_error(failure);
+}
+
 // Room for the bytes of one index file, kept for the whole run.
 std::uint8_t* index_bytes(std::size_t size) {
   static std::unique_ptr<std::uint8_t[]> bytes;
@@ -93,10 +98,8 @@ void commit_index_change(MessageBase& base, SharedFile& index_file_handle) {
   const std::size_t size = message_index_size(base.max);
   std::uint8_t* bytes = index_bytes(size);
   encode_message_index(base.index, base.max, base.next_number, bytes);
-  if (write_shared_block(index_file_handle, 0, bytes, size) != transfer_ok ||
-      close_shared_file(index_file_handle) != file_ok) {
-    fatal_error("Error: Could not write to message index file");
-  }
+  end_replacement(index_file_handle, write_shared_block(index_file_handle, 0, bytes, size),
+                  "Error: Could not write to message index file");
 }
 
 void load_message_text(MessageBase& base, int slot) {
@@ -116,10 +119,8 @@ void store_message_text(MessageBase& base, int slot) {
   SharedFile file;
   const int status = open_base_file(file, base, slot, 3, true);
   if (status != file_ok) fail("Error storing message: %s", status);
-  if (write_shared_block(file, 0, base.text, length) != transfer_ok ||
-      close_shared_file(file) != file_ok) {
-    fatal_error("Error: Could not write to message file");
-  }
+  end_replacement(file, write_shared_block(file, 0, base.text, length),
+                  "Error: Could not write to message file");
 }
 
 void delete_message_at(MessageBase& base, int position) {
