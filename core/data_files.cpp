@@ -374,6 +374,10 @@ file_failure try_update_roster(int slot, const std::function<void(roster_record&
   return update_record(load_roster_op, store_roster_op, slot, change);
 }
 
+file_failure try_load_roster_of(int slot, roster_record& scratch) {
+  return load_record(load_roster_op, slot, scratch);
+}
+
 file_failure try_load_colony(int number) {
   if (batch_depth == 0) return load_record(load_colony_op, number, game().colony);
   record_bytes<colony_record> bytes{};
@@ -464,8 +468,15 @@ void store_roster() { end_on(try_store_roster()); }
 void update_roster(int slot, const std::function<void(roster_record&)>& change) {
   end_on(try_update_roster(slot, change));
 }
+void load_roster_of(int slot, roster_record& scratch) { end_on(try_load_roster_of(slot, scratch)); }
 void load_colony(int number) { end_on(try_load_colony(number)); }
 void store_colony(int number) { end_on(try_store_colony(number)); }
+void update_colony_record(int number, const std::function<void(colony_record&)>& change) {
+  const colony_store_batch one_step;
+  load_colony(number);
+  change(game().colony);
+  store_colony(number);
+}
 void load_system(int number) { end_on(try_load_system(number)); }
 void store_system(int number) { end_on(try_store_system(number)); }
 void load_teams() { end_on(try_load_teams()); }
