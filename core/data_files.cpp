@@ -1,10 +1,12 @@
 #include "core/data_files.h"
 
 #include <fcntl.h>
+#include <sys/stat.h>
 #include <unistd.h>
 
 #include <algorithm>
 #include <cstdio>
+#include <cstring>
 #include <functional>
 #include <limits>
 #include <span>
@@ -34,18 +36,22 @@ struct file_operation {
   const char* open_message;
   const char* position_message = nullptr;
   bool position_names_record = false;
+  // The record size a file of whole records must be a multiple of; 0 for other files.
+  std::size_t whole_records = 0;
 };
 
 constexpr file_operation load_index_op{"VLIndex.DAT", read_mode, could_not_open};
 constexpr file_operation store_index_op{"VLIndex.DAT", replace_mode, could_not_create};
 constexpr file_operation update_index_op{"VLIndex.DAT", update_mode, could_not_open};
 constexpr file_operation create_roster_op{"VLRoster.DAT", replace_mode, could_not_create};
-constexpr file_operation load_roster_op{"VLRoster.DAT", read_mode, could_not_open, position_within};
-constexpr file_operation store_roster_op{"VLRoster.DAT", update_mode, could_not_open,
-                                         position_within};
-constexpr file_operation load_colony_op{"VLColony.DAT", read_mode, error_opening, position_within};
-constexpr file_operation store_colony_op{"VLColony.DAT", update_mode, error_opening,
-                                         position_within};
+constexpr file_operation load_roster_op{"VLRoster.DAT",  read_mode, could_not_open,
+                                        position_within, false,     roster_record::size};
+constexpr file_operation store_roster_op{"VLRoster.DAT",  update_mode, could_not_open,
+                                         position_within, false,       roster_record::size};
+constexpr file_operation load_colony_op{"VLColony.DAT",  read_mode, error_opening,
+                                        position_within, false,     colony_record::size};
+constexpr file_operation store_colony_op{"VLColony.DAT",  update_mode, error_opening,
+                                         position_within, false,       colony_record::size};
 constexpr file_operation load_system_op{
     "VLPlanet.DAT", read_mode, error_opening,
     "load_system(): Could not position to record %d within '%s'.", true};
@@ -63,6 +69,23 @@ void describe_open(file_failure& failure, const file_operation& op, int status) 
   failure.open_status = status;
   std::snprintf(failure.message, sizeof failure.message, op.open_message, op.file,
                 file_error_text(status));
+}
+
+void describe_damage(file_failure& failure, const char* file, const char* reason) {
+  std::snprintf(failure.message, sizeof failure.message, "The file '%s' is damaged: %s.", file,
+                reason);
+}
+
+// A file of whole records that is not a whole number of them long lost or gained bytes
+// somewhere, and every record after that point would be read shifted.
+bool check_whole_records(SharedFile& file, const file_operation& op, file_failure& failure) {
+  struct stat info {};
+  if (op.whole_records == 0 || fstat(file.handle, &info) != 0 ||
+      static_cast<std::uint64_t>(info.st_size) % op.whole_records == 0) {
+    return true;
+  }
+  describe_damage(failure, op.file, "its length is not a whole number of records");
+  return false;
 }
 
 void describe_transfer(file_failure& failure, const file_operation& op, int result,
@@ -103,6 +126,10 @@ file_failure move_block(const file_operation& op, std::int64_t number, std::size
     describe_open(failure, op, status);
     return failure;
   }
+  if (!check_whole_records(file, op, failure)) {
+    close_shared_file(file);
+    return failure;
+  }
   int result = transfer_block(file, op, number, record_size, bytes);
   if (close_shared_file(file) != file_ok && result == transfer_ok) result = transfer_short;
   if (result != transfer_ok) describe_transfer(failure, op, result, number);
@@ -138,6 +165,10 @@ file_failure update_record(const file_operation& load_op, const file_operation& 
   const int status = open_shared_file(file, store_op.mode, true, false);
   if (status != file_ok) {
     describe_open(failure, store_op, status);
+    return failure;
+  }
+  if (!check_whole_records(file, store_op, failure)) {
+    close_shared_file(file);
     return failure;
   }
   record_bytes<R> bytes{};
@@ -227,18 +258,44 @@ std::span<index_entry> used_index() {
   return std::span(game().index).first(static_cast<std::size_t>(player_slots()));
 }
 
-void decode_index(std::span<const std::uint8_t> bytes) {
+// The result of a read whose bytes are no index.
+constexpr int index_damaged = -1;
+
+void describe_index_damage(file_failure& failure) {
+  describe_damage(failure, load_index_op.file, "its entries are not index entries");
+}
+
+// Every name of an entry ends inside its field.
+bool names_end_in_their_fields(std::span<const std::uint8_t> entry) {
+  std::size_t at = 0;
+  for (const std::size_t width : {sizeof(index_entry::user_name), sizeof(index_entry::captain_name),
+                                  sizeof(index_entry::ship_name)}) {
+    if (std::memchr(entry.data() + at, 0, width) == nullptr) return false;
+    at += width;
+  }
+  return true;
+}
+
+// Decodes the index into game(); false when the bytes cannot be an index: a name without its
+// end, or a team that is neither a team number nor none.
+bool decode_index(std::span<const std::uint8_t> bytes) {
+  for (std::size_t at = index_header::size; at + index_entry::size <= bytes.size();
+       at += index_entry::size) {
+    if (!names_end_in_their_fields(bytes.subspan(at, index_entry::size))) return false;
+  }
   byte_reader in(bytes);
   index_header header;
   read_record(in, header);
   game().roster_created_time = header.roster_created_time;
   read_all(in, used_index());
+  return std::all_of(used_index().begin(), used_index().end(),
+                     [](const index_entry& e) { return e.team >= 0 && e.team <= no_team; });
 }
 
 file_failure read_index() {
   std::vector<std::uint8_t> bytes = index_bytes();
   file_failure failure = move_block(load_index_op, 0, 0, bytes);
-  if (!failure.failed()) decode_index(bytes);
+  if (!failure.failed() && !decode_index(bytes)) describe_index_damage(failure);
   return failure;
 }
 
@@ -250,7 +307,7 @@ int change_index_in(SharedFile& file, const std::function<int()>& change,
   failed_op = &load_index_op;
   int result = read_shared_block(file, 0, bytes.data(), bytes.size());
   if (result != transfer_ok) return result;
-  decode_index(bytes);
+  if (!decode_index(bytes)) return index_damaged;
   const int slot = change();
   if (slot < 0 || slot >= player_slots()) return transfer_ok;
   failed_op = &store_index_op;
@@ -276,6 +333,10 @@ file_failure read_stars() {
   g.last_maintenance_time = header.last_maintenance_time;
   g.colony_count = header.colony_count;
   read_all<star_position>(in, g.stars);
+  // Every planet holds at most one colony.
+  if (g.colony_count < 0 || g.colony_count > star_count * planets_per_system) {
+    describe_damage(failure, load_stars_op.file, "its colony count is out of range");
+  }
   return failure;
 }
 
@@ -322,7 +383,11 @@ file_failure try_update_index(const std::function<int()>& change) {
   const file_operation* failed_op = &load_index_op;
   int result = change_index_in(file, change, failed_op);
   if (close_shared_file(file) != file_ok && result == transfer_ok) result = transfer_short;
-  if (result != transfer_ok) describe_transfer(failure, *failed_op, result, 0);
+  if (result == index_damaged) {
+    describe_index_damage(failure);
+  } else if (result != transfer_ok) {
+    describe_transfer(failure, *failed_op, result, 0);
+  }
   return failure;
 }
 
@@ -405,10 +470,14 @@ colony_store_batch::colony_store_batch() {
   if (batch_depth++ > 0) return;
   set_shared_file_path(batch_file, store_colony_op.file);
   const int status = open_shared_file(batch_file, store_colony_op.mode, true, false);
+  file_failure failure;
   if (status != file_ok) {
-    batch_depth = 0;
-    file_failure failure;
     describe_open(failure, store_colony_op, status);
+  } else if (!check_whole_records(batch_file, store_colony_op, failure)) {
+    close_shared_file(batch_file);
+  }
+  if (failure.failed()) {
+    batch_depth = 0;
     fatal_error(failure.message);
   }
 }

@@ -276,6 +276,56 @@ TEST_F(data_files_test, WholeFileStoresReportAnotherWriter) {
   }
 }
 
+// Bytes that cannot be what the file holds are reported with the file's name, not taken for
+// a full roster or an empty galaxy.
+TEST_F(data_files_test, DamagedFilesAreReportedByName) {
+  ASSERT_EQ(message_of(try_load_index()), "");
+  const std::string index = read_file("VLIndex.DAT");
+  const std::string index_damage =
+      "The file 'VLIndex.DAT' is damaged: its entries are not index entries.";
+  const auto with_bytes = [&index](std::size_t at, const std::string& bytes) {
+    std::string changed = index;
+    changed.replace(at, bytes.size(), bytes);
+    return changed;
+  };
+  const struct {
+    const char* what;
+    std::string bytes;
+  } indexes[] = {
+      {"a user name without its end", with_bytes(4 + 74 * 2, std::string(32, 'A'))},
+      {"a ship name without its end", with_bytes(4 + 74 * 4 + 58, std::string(14, 'S'))},
+      {"a team past the last", with_bytes(4 + 74 + 72, std::string("\x15\x00", 2))},
+      {"a negative team", with_bytes(4 + 72, std::string("\xff\xff", 2))},
+  };
+  for (const auto& c : indexes) {
+    write_file("VLIndex.DAT", c.bytes);
+    EXPECT_EQ(message_of(try_load_index()), index_damage) << c.what;
+    EXPECT_EQ(message_of(try_update_index([] { return -1; })), index_damage) << c.what;
+  }
+  write_file("VLIndex.DAT", with_bytes(4 + 72, std::string("\x14\x00", 2)));
+  EXPECT_EQ(message_of(try_load_index()), "") << "team 20 is no team";
+
+  write_file("VLRoster.DAT", std::string(3833U * 5 - 1, '\0'));
+  const char* roster_damage =
+      "The file 'VLRoster.DAT' is damaged: its length is not a whole number of records.";
+  EXPECT_EQ(message_of(try_load_roster()), roster_damage);
+  EXPECT_EQ(message_of(try_store_roster()), roster_damage);
+  EXPECT_EQ(message_of(try_update_roster(0, [](roster_record&) {})), roster_damage);
+  write_file("VLColony.DAT", std::string(456U * 2 + 1, '\0'));
+  EXPECT_EQ(message_of(try_load_colony(0)),
+            "The file 'VLColony.DAT' is damaged: its length is not a whole number of records.");
+
+  for (const std::int16_t count : {std::int16_t{-1}, std::int16_t{8001}}) {
+    game().colony_count = count;
+    ASSERT_EQ(message_of(try_store_stars()), "");
+    EXPECT_EQ(message_of(try_load_stars()),
+              "The file 'VLStars.DAT' is damaged: its colony count is out of range.");
+  }
+  game().colony_count = 8000;
+  ASSERT_EQ(message_of(try_store_stars()), "");
+  EXPECT_EQ(message_of(try_load_stars()), "");
+}
+
 // A store that runs out of disk leaves the file it would replace as it was, and no new file.
 TEST_F(data_files_test, WholeFileStoresOnAFullDiskKeepTheOldFile) {
   full_disk disk(256 * 1024);

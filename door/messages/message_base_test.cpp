@@ -141,10 +141,14 @@ TEST_F(message_base_fixture, AnIndexOfASmallerBaseIsRead) {
 }
 
 TEST_F(message_base_fixture, AnUnreadableIndexEndsTheDoor) {
-  write_file("MESSAGES/VLMsgs.idx", "ab");
-  EXPECT_EXIT(open_base(), ::testing::ExitedWithCode(0), "");
-  EXPECT_NE(read_file("Error.log").find("Error: Could not read message index file"),
-            std::string::npos);
+  store(to_player(1), {"kept"});
+  const std::string index = read_file("MESSAGES/VLMsgs.idx");
+  for (const std::string& bytes : {std::string("ab"), index.substr(0, 4 + 24)}) {
+    write_file("MESSAGES/VLMsgs.idx", bytes);
+    EXPECT_EXIT(open_base(), ::testing::ExitedWithCode(0), "");
+    EXPECT_NE(read_file("Error.log").find("Error: Could not read message index file"),
+              std::string::npos);
+  }
 }
 
 // The index and the message files are replaced as wholes; a full disk keeps the old ones.

@@ -66,10 +66,10 @@ int read_index(MessageBase& base) {
   const std::size_t got = std::fread(bytes, 1, size, file.stream);
   const bool failed = std::ferror(file.stream) != 0;
   close_shared_file(file);
-  if (got < size) std::memset(bytes + got, 0, size - got);
-  if (failed || got < message_index_prefix) {
+  if (failed || !message_index_complete(bytes, got, base.max)) {
     fatal_error("Error: Could not read message index file");
   }
+  if (got < size) std::memset(bytes + got, 0, size - got);
   decode_message_index(bytes, size, base.max, base.index, base.next_number);
   return file_ok;
 }
