@@ -8,6 +8,7 @@
 #include <cstdio>
 #include <cstring>
 #include <functional>
+#include <initializer_list>
 #include <limits>
 #include <span>
 #include <vector>
@@ -232,15 +233,73 @@ class build_lock {
   int fd_ = -1;
 };
 
+bool present(const char* name) {
+  SharedFile file;
+  set_shared_file_path(file, name);
+  const int status = open_shared_file(file, read_mode, true, false);
+  close_shared_file(file);
+  return status != file_not_found;
+}
+
+bool any_present(std::initializer_list<const char*> names) {
+  return std::any_of(names.begin(), names.end(), present);
+}
+
+// The roster a creation writes before its index holds only zeros; so does the roster of a
+// world where nobody ever registered. Any other roster holds players.
+bool roster_holds_players() {
+  SharedFile file;
+  set_shared_file_path(file, load_roster_op.file);
+  const int status = open_shared_file(file, read_mode, true, false);
+  if (status == file_not_found) return false;
+  if (status != file_ok) return true;
+  bool players = false;
+  std::uint8_t block[4096];
+  for (std::size_t got = 0;
+       !players && (got = std::fread(block, 1, sizeof block, file.stream)) > 0;) {
+    players = std::any_of(block, block + got, [](std::uint8_t byte) { return byte != 0; });
+  }
+  close_shared_file(file);
+  return players;
+}
+
+// Whether a start got past building the file, so that its absence now means it was lost: a
+// first start builds the galaxy (the star file last), then the teams, then the roster and last
+// the index. The angle tables are computed and lose nothing when built again.
+bool built_before(built_file which) {
+  switch (which) {
+    case built_file::stars:
+      return any_present({load_teams_op.file, load_roster_op.file, load_index_op.file});
+    case built_file::teams:
+      return any_present({load_roster_op.file, load_index_op.file});
+    case built_file::index:
+      return roster_holds_players();
+    case built_file::angles:
+      break;
+  }
+  return false;
+}
+
+file_failure lost_file(const char* name) {
+  file_failure failure;
+  std::snprintf(failure.message, sizeof failure.message,
+                "'%s' is missing while the rest of the world is there: restore it, or start a "
+                "new game with -I.",
+                name);
+  return failure;
+}
+
 // Runs a load; when its file is missing, builds it (once for all nodes that start together)
-// and loads again.
+// and loads again. A file that a start built before is not built again: that would silently
+// replace part of a world that players are in.
 template <class Load, class Build>
-file_failure load_or_build(built_file which, Load load, Build build) {
+file_failure load_or_build(built_file which, const char* name, Load load, Build build) {
   file_failure failure = load();
   if (!failure.missing()) return failure;
   const build_lock only_builder(which);
   failure = load();
   if (!failure.missing()) return failure;
+  if (built_before(which)) return lost_file(name);
   const file_failure built = build();
   return built.failed() ? built : load();
 }
@@ -368,7 +427,7 @@ file_failure run_builder(void (*builder)()) {
 int player_slots() { return std::clamp(settings().max_players, 0, max_players_limit); }
 
 file_failure try_load_index() {
-  return load_or_build(built_file::index, read_index, try_create_roster);
+  return load_or_build(built_file::index, load_index_op.file, read_index, try_create_roster);
 }
 
 file_failure try_update_index(const std::function<int()>& change) {
@@ -496,7 +555,7 @@ file_failure try_store_system(int number) {
 }
 
 file_failure try_load_teams() {
-  return load_or_build(built_file::teams, read_teams, build_empty_teams);
+  return load_or_build(built_file::teams, load_teams_op.file, read_teams, build_empty_teams);
 }
 
 file_failure try_store_teams() {
@@ -508,14 +567,15 @@ file_failure try_store_teams() {
 
 file_failure try_load_angles() {
   return load_or_build(
-      built_file::angles, [] { return load_record(load_angles_op, 0, game().angles); },
+      built_file::angles, load_angles_op.file,
+      [] { return load_record(load_angles_op, 0, game().angles); },
       [] { return run_builder(game().build_angles); });
 }
 
 file_failure try_store_angles() { return store_record(store_angles_op, 0, game().angles); }
 
 file_failure try_load_stars() {
-  return load_or_build(built_file::stars, read_stars,
+  return load_or_build(built_file::stars, load_stars_op.file, read_stars,
                        [] { return run_builder(game().build_galaxy); });
 }
 

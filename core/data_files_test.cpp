@@ -169,9 +169,9 @@ TEST_F(data_files_test, RecordFilesNameTheirFailures) {
        "store_system(): Could not position to record -2 within 'VLPlanet.DAT'."},
       {[](int) { return try_load_roster(); }, 0, "Could not open 'VLRoster.DAT': File not found"},
       {[](int) { return try_store_roster(); }, 0, "Could not open 'VLRoster.DAT': File not found"},
-      {[](int) { return try_load_teams(); }, 0, ""},
       {[](int) { return try_load_angles(); }, 0, "Could not open 'VLAngles.DAT': File not found"},
       {[](int) { return try_load_stars(); }, 0, "Could not open 'VLStars.DAT': File not found"},
+      {[](int) { return try_load_teams(); }, 0, ""},
   };
   for (const auto& c : cases) EXPECT_EQ(message_of(c.operation(c.number)), c.message);
   fs::remove("VLColony.DAT");
@@ -250,6 +250,45 @@ TEST_F(data_files_test, MissingAnglesAndStarsAreBuiltThenLoaded) {
 
   write_file("VLStars.DAT", read_file("VLStars.DAT").substr(0, 8007));
   EXPECT_EQ(message_of(try_load_stars()), "Could not read 'VLStars.DAT'.");
+}
+
+// A world file that is gone while files a start builds after it are there was lost, not left
+// unbuilt: building it again would throw away what players did. A start that died before the
+// later files is redone.
+TEST_F(data_files_test, AWorldFileLostBesideTheRestIsReportedNotRebuilt) {
+  game().build_angles = build_test_angles;
+  game().build_galaxy = build_test_galaxy;
+  const auto lost = [](const char* name) {
+    return std::string("'") + name +
+           "' is missing while the rest of the world is there: restore it, or start a new game "
+           "with -I.";
+  };
+  ASSERT_EQ(message_of(try_load_angles()), "");
+  ASSERT_EQ(message_of(try_load_stars()), "");
+  ASSERT_EQ(message_of(try_load_teams()), "");
+  ASSERT_EQ(message_of(try_load_index()), "");
+
+  fs::remove("VLIndex.DAT");
+  EXPECT_EQ(message_of(try_load_index()), "") << "a roster of nobody is made again";
+  game().current_slot = 2;
+  std::strcpy(game().roster.user_name, "PILOT");
+  ASSERT_EQ(message_of(try_store_roster()), "");
+  const std::string roster = read_file("VLRoster.DAT");
+  fs::remove("VLIndex.DAT");
+  EXPECT_EQ(message_of(try_load_index()), lost("VLIndex.DAT"));
+  EXPECT_FALSE(fs::exists("VLIndex.DAT"));
+  EXPECT_TRUE(read_file("VLRoster.DAT") == roster);
+
+  fs::remove("VLStars.DAT");
+  EXPECT_EQ(message_of(try_load_stars()), lost("VLStars.DAT"));
+  EXPECT_FALSE(fs::exists("VLStars.DAT"));
+  fs::remove("VLTeams.DAT");
+  EXPECT_EQ(message_of(try_load_teams()), lost("VLTeams.DAT"));
+  fs::remove("VLRoster.DAT");
+  EXPECT_EQ(message_of(try_load_stars()), "") << "a start that died after the galaxy files";
+  EXPECT_EQ(message_of(try_load_teams()), "");
+  fs::remove("VLAngles.DAT");
+  EXPECT_EQ(message_of(try_load_angles()), "") << "computed tables are computed again";
 }
 
 TEST_F(data_files_test, WholeFileStoresReportAnotherWriter) {

@@ -172,7 +172,7 @@ void door_exit() {
   close_door_line();
   console::close();
   timeoff_exit_step();
-  std::exit(0);
+  std::exit(door.fatal_exit && door.setup != nullptr ? door.setup->fatal_exit_status : 0);
 }
 
 void door_goodbye(int colour, const DoorBanner& banner) {
