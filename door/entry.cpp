@@ -48,12 +48,17 @@ void show_banner(const DoorBanner& banner) {
   fatal_error(message != nullptr ? message : "Error: Undefined return code from read_bbs_info()");
 }
 
+// Asks until the name holds something: a blank name would register a slot that looks free.
 void ask_local_login(DoorSetup& setup) {
-  local_print("\r\n\r\nPlease enter login: ");
-  char name[33] = "";
-  input_line(name, 32, true, "", true);
-  local_print("\r\n\r\n");
-  copy_bounded(setup.user_name, sizeof setup.user_name, name);
+  char normalized[sizeof setup.user_name] = "";
+  while (normalized[0] == '\0') {
+    local_print("\r\n\r\nPlease enter login: ");
+    char name[33] = "";
+    input_line(name, 32, true, "", true);
+    local_print("\r\n\r\n");
+    copy_bounded(setup.user_name, sizeof setup.user_name, name);
+    normalize_name(name, normalized, sizeof normalized);
+  }
 }
 
 void append_log_entry(const char* message) {
@@ -104,6 +109,8 @@ void door_start(DoorSetup& setup) {
     if (result != 0) fail_bbs_info(result);
   }
   normalize_name(door.login_name, setup.user_name, sizeof setup.user_name);
+  // The game would register a blank name in a slot that still looks free to the next caller.
+  if (setup.user_name[0] == '\0') fatal_error("Error: The drop file gives no user name.");
   set_graphics_mode(0);
   build_status_line(setup.user_name, setup.banner.title, setup.banner.version);
   draw_status_line();
