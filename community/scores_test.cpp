@@ -213,8 +213,9 @@ TEST(score_files_full_disk, StandingsThatRunOutOfDiskKeepTheOldFiles) {
   settings().max_players = 1;
   const score_entry none[] = {{-1, 0.0, 0, 0}};
   write_score_files(none, none);
-  std::vector<std::string> names = full_disk::names();
+  const std::vector<std::string> names = full_disk::names();
   std::vector<std::string> old;
+  old.reserve(names.size());
   for (const std::string& name : names) old.push_back(read_file(name));
   time.clock.advance(std::int64_t{86400} * 1000);
   disk.fill();

@@ -384,7 +384,7 @@ TEST_F(data_files_test, WholeFileStoresOnAFullDiskKeepTheOldFile) {
     game().colony_count = 1;
     ASSERT_EQ(message_of(c.store()), "") << c.file;
     const std::string old = read_file(c.file);
-    std::vector<std::string> names = full_disk::names();
+    const std::vector<std::string> names = full_disk::names();
     disk.fill();
     game().colony_count = 2;
     game().roster_created_time = 1;
