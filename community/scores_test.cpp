@@ -25,15 +25,15 @@ class scores_test : public ::testing::Test {
   scores_test() {
     game() = game_state{};
     settings().max_players = 5;
+    load_teams();
+    add_team(0, "Red Giants", "RG", {0, 3});
+    add_team(1, "Solo", "SOL", {2});
+    store_teams();
     load_index();
     add_captain(0, "ALICE", "Alice", "Dawn Treader", 0);
     add_captain(2, "BOB", "Bob", "Rustbucket", no_team);
     add_captain(3, "CY", "Cy", "Starfall", 0);
     store_index();
-    load_teams();
-    add_team(0, "Red Giants", "RG", {0, 3});
-    add_team(1, "Solo", "SOL", {2});
-    store_teams();
     write_file("VLColony.DAT", std::string(colony_record::size * 2, '\0'));
     add_colony(0, 0, 100.0, 10000.0, 1.0, 0.0);
     add_colony(1, 3, 0.0, 100.0, 1.0, 1000000.0);

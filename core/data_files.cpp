@@ -233,6 +233,11 @@ class build_lock {
   int fd_ = -1;
 };
 
+std::vector<std::uint8_t> index_bytes() {
+  return std::vector<std::uint8_t>(index_header::size +
+                                   index_entry::size * static_cast<std::size_t>(player_slots()));
+}
+
 bool present(const char* name) {
   SharedFile file;
   set_shared_file_path(file, name);
@@ -263,15 +268,28 @@ bool roster_holds_players() {
   return players;
 }
 
+// Whether a pilot of the index is on a team; false for an index that is missing or unreadable
+// (its own load reports that).
+bool index_names_a_team() {
+  std::vector<std::uint8_t> bytes = index_bytes();
+  if (move_block(load_index_op, 0, 0, bytes).failed()) return false;
+  for (std::size_t at = index_header::size; at + index_entry::size <= bytes.size();
+       at += index_entry::size) {
+    const auto entry = decode<index_entry>(std::span(bytes).subspan(at, index_entry::size));
+    if (entry.user_name[0] != '\0' && entry.team >= 0 && entry.team < team_count) return true;
+  }
+  return false;
+}
+
 // Whether a start got past building the file, so that its absence now means it was lost: a
 // first start builds the galaxy (the star file last), then the teams, then the roster and last
-// the index. The angle tables are computed and lose nothing when built again.
+// the index. Teams nobody is on, and the computed angle tables, lose nothing when built again.
 bool built_before(built_file which) {
   switch (which) {
     case built_file::stars:
       return any_present({load_teams_op.file, load_roster_op.file, load_index_op.file});
     case built_file::teams:
-      return any_present({load_roster_op.file, load_index_op.file});
+      return index_names_a_team();
     case built_file::index:
       return roster_holds_players();
     case built_file::angles:
@@ -306,11 +324,6 @@ file_failure load_or_build(built_file which, const char* name, Load load, Build 
 
 void end_on(const file_failure& failure) {
   if (failure.failed()) fatal_error(failure.message);
-}
-
-std::vector<std::uint8_t> index_bytes() {
-  return std::vector<std::uint8_t>(index_header::size +
-                                   index_entry::size * static_cast<std::size_t>(player_slots()));
 }
 
 std::span<index_entry> used_index() {

@@ -283,8 +283,14 @@ TEST_F(data_files_test, AWorldFileLostBesideTheRestIsReportedNotRebuilt) {
   EXPECT_EQ(message_of(try_load_stars()), lost("VLStars.DAT"));
   EXPECT_FALSE(fs::exists("VLStars.DAT"));
   fs::remove("VLTeams.DAT");
+  EXPECT_EQ(message_of(try_load_teams()), "") << "teams nobody is on are made again";
+  fs::remove("VLTeams.DAT");
+  std::strcpy(game().index[2].user_name, "PILOT");
+  game().index[2].team = 4;
+  ASSERT_EQ(message_of(try_store_index()), "");
   EXPECT_EQ(message_of(try_load_teams()), lost("VLTeams.DAT"));
   fs::remove("VLRoster.DAT");
+  fs::remove("VLIndex.DAT");
   EXPECT_EQ(message_of(try_load_stars()), "") << "a start that died after the galaxy files";
   EXPECT_EQ(message_of(try_load_teams()), "");
   fs::remove("VLAngles.DAT");

@@ -323,8 +323,8 @@ int close_shared_file(SharedFile& file) {
   const bool replacing = file.replacement[0] != '\0';
   // A new file goes in place only when every byte of it reached the disk; otherwise the old
   // file stays and the new one is removed with the handles.
-  bool written = std::ferror(file.stream) == 0 && std::fflush(file.stream) == 0;
-  if (replacing && written) written = fsync(file.handle) == 0;
+  bool written = std::ferror(file.stream) == 0;
+  if (replacing && written) written = std::fflush(file.stream) == 0 && fsync(file.handle) == 0;
   if (std::fclose(file.stream) != 0) written = false;
   file.stream = nullptr;
   file.handle = -1;
