@@ -80,6 +80,7 @@ void spread_debt_over_colonies(double shortfall) {
   for (const std::int16_t number : game().roster.colonies) {
     if (colony_entry_held(slot, number)) held.push_back(number);
   }
+  if (held.empty()) return;
   const double share = 2.0 * shortfall / static_cast<double>(held.size());
   for (const std::int16_t number : held) {
     update_colony_record(number, [slot, share](colony_record& c) {
