@@ -50,6 +50,7 @@ class galaxy_file {
 
   void write(std::span<const std::uint8_t> bytes) {
     if (write_shared_block(file_, 0, bytes.data(), bytes.size()) != transfer_ok) {
+      close_shared_file(file_);
       fail("Could not write '%s'.", name_);
     }
   }

@@ -124,7 +124,7 @@ void colony_revolts() {
 
 void colony_breaks_away() {
   colony_record& c = colony();
-  if (c.owner >= 0) {
+  if (c.owner >= 0 && c.owner < player_slots()) {
     // The owner may be in the game on another node; that node's next store keeps this change.
     update_roster(c.owner, [number = c.number](roster_record& owner) {
       std::replace(owner.colonies.begin(), owner.colonies.end(), number, no_colony);

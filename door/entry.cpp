@@ -63,12 +63,17 @@ void open_local_screen() {
   if (caller_online() && door_state_of_process().snoop != '1') console::blank();
 }
 
+// Asks until the name holds something: a blank name would register a slot that looks free.
 void ask_local_login(DoorSetup& setup) {
-  local_print("\r\n\r\nPlease enter login: ");
-  char name[33] = "";
-  input_line(name, 32, true, "", true);
-  local_print("\r\n\r\n");
-  copy_bounded(setup.user_name, sizeof setup.user_name, name);
+  char normalized[sizeof setup.user_name] = "";
+  while (normalized[0] == '\0') {
+    local_print("\r\n\r\nPlease enter login: ");
+    char name[33] = "";
+    input_line(name, 32, true, "", true);
+    local_print("\r\n\r\n");
+    copy_bounded(setup.user_name, sizeof setup.user_name, name);
+    normalize_name(name, normalized, sizeof normalized);
+  }
 }
 
 // The log entry's time of day and date.
@@ -123,6 +128,8 @@ void door_start(DoorSetup& setup) {
     if (result != 0) fail_bbs_info(result);
   }
   normalize_name(door.login_name, setup.user_name, sizeof setup.user_name);
+  // The game would register a blank name in a slot that still looks free to the next caller.
+  if (setup.user_name[0] == '\0') fatal_error("Error: The drop file gives no user name.");
   // The settings that shape the caller's line (telnet, CP437) hold before its first byte.
   read_config_file(setup.config_path, setup.config_handler);
   copy_bounded(door.error_log_name, sizeof door.error_log_name, setup.error_log_name);
@@ -197,7 +204,7 @@ void door_exit() {
   close_door_line();
   console::close();
   timeoff_exit_step();
-  std::exit(0);
+  std::exit(door.fatal_exit && door.setup != nullptr ? door.setup->fatal_exit_status : 0);
 }
 
 void door_goodbye(int colour, const DoorBanner& banner) {

@@ -25,6 +25,8 @@ struct DoorSetup {
   void (*exit_handler)();
   void (*config_handler)(const char* key, const char* value);
   DoorBanner banner;
+  // The process's exit status when the door ends through fatal_error; 0 otherwise.
+  int fatal_exit_status;
 };
 
 // The door's own settings among the game's configuration.

@@ -6,6 +6,8 @@
 #include <sys/stat.h>
 #include <unistd.h>
 
+#include <algorithm>
+#include <array>
 #include <cerrno>
 #include <chrono>
 #include <cstdlib>
@@ -91,6 +93,47 @@ outcome open_in_place(SharedFile& file, int flags, bool sharing, bool writer) {
   return locked;
 }
 
+// The new files this process is filling, removed should it exit before they are closed (a
+// fatal error ends the door without unwinding); a child that inherited the list leaves them.
+class open_replacements {
+ public:
+  void add(SharedFile& file) {
+    if (owner_ != getpid()) {
+      owner_ = getpid();
+      files_.fill(nullptr);
+      if (!registered_) registered_ = std::atexit(remove_all) == 0;
+    }
+    for (SharedFile*& slot : files_) {
+      if (slot == nullptr) {
+        slot = &file;
+        return;
+      }
+    }
+  }
+  void drop(const SharedFile& file) {
+    for (SharedFile*& slot : files_) {
+      if (slot == &file) slot = nullptr;
+    }
+  }
+
+ private:
+  static void remove_all();
+
+  std::array<SharedFile*, 8> files_ = {};
+  pid_t owner_ = 0;
+  bool registered_ = false;
+};
+
+open_replacements replacements_in_progress;
+
+void open_replacements::remove_all() {
+  open_replacements& list = replacements_in_progress;
+  if (list.owner_ != getpid()) return;
+  for (SharedFile* file : list.files_) {
+    if (file != nullptr && file->replacement[0] != '\0') unlink(file->replacement);
+  }
+}
+
 // The new file that will be renamed over the old one at close, beside it in its directory.
 outcome create_replacement(SharedFile& file) {
   unsigned& serial = door_state_of_process().replacement_serial;
@@ -103,6 +146,7 @@ outcome create_replacement(SharedFile& file) {
     if (fd >= 0) {
       if (has_old) fchmod(fd, old_info.st_mode & 07777);
       file.handle = fd;
+      replacements_in_progress.add(file);
       return {step::opened};
     }
     if (errno != EEXIST) break;
@@ -159,6 +203,7 @@ bool known(open_mode mode) {
 }
 
 void forget_handles(SharedFile& file) {
+  replacements_in_progress.drop(file);
   if (file.handle >= 0) close(file.handle);
   if (file.replacement[0] != '\0') unlink(file.replacement);
   if (file.lock_handle >= 0) close(file.lock_handle);
@@ -202,6 +247,20 @@ int transfer(SharedFile& file, std::int64_t offset, std::size_t size, bool writi
   }
   if (locked) release_file_lock(file.handle, offset, length);
   return result;
+}
+
+// Makes a rename in the directory of path durable; a failure leaves the rename done but
+// perhaps not yet on disk, which nothing can improve.
+void sync_directory_of(const char* path) {
+  char directory[sizeof SharedFile::resolved] = ".";
+  if (const char* slash = std::strrchr(path, '/')) {
+    const int length = std::max(static_cast<int>(slash - path), 1);
+    std::snprintf(directory, sizeof directory, "%.*s", length, path);
+  }
+  const int fd = open(directory, O_RDONLY | O_DIRECTORY | O_CLOEXEC);
+  if (fd < 0) return;
+  fsync(fd);
+  close(fd);
 }
 
 // The process id of a new file's writer, from its name "NAME.~PID.SERIAL"; 0 for any other
@@ -273,13 +332,19 @@ int open_shared_file(SharedFile& file, open_mode mode, bool binary, bool create)
 
 int close_shared_file(SharedFile& file) {
   if (file.state <= 0) return file_ok;
-  int result = file_ok;
-  if (std::fclose(file.stream) != 0) result = file_failed;
+  const bool replacing = file.replacement[0] != '\0';
+  // A new file goes in place only when every byte of it reached the disk; otherwise the old
+  // file stays and the new one is removed with the handles.
+  bool written = std::ferror(file.stream) == 0;
+  if (replacing && written) written = std::fflush(file.stream) == 0 && fsync(file.handle) == 0;
+  if (std::fclose(file.stream) != 0) written = false;
   file.stream = nullptr;
   file.handle = -1;
-  if (file.replacement[0] != '\0' && result == file_ok) {
+  int result = written ? file_ok : file_failed;
+  if (replacing && written) {
     if (std::rename(file.replacement, file.resolved) == 0) {
       file.replacement[0] = '\0';
+      sync_directory_of(file.resolved);
     } else {
       result = file_failed;
     }

@@ -46,7 +46,9 @@ struct SharedFile {
 bool set_shared_file_path(SharedFile& file, const char* path);
 // create makes a missing file. A status above.
 int open_shared_file(SharedFile& file, open_mode mode, bool binary, bool create);
-// 0, or file_failed when the data could not be written out or the new file put in place.
+// 0, or file_failed when the data could not be written out or the new file put in place. A
+// replacement is flushed to disk before it is renamed over the old file, and its directory
+// after; any failed write or flush on the way keeps the old file and removes the new one.
 int close_shared_file(SharedFile& file);
 // A writer that was killed before it put its new file in place leaves that file behind, named
 // after the file it replaces, the writer's process id and a serial. Deletes those files in

@@ -36,11 +36,13 @@ int save_bulletin(const char* path, char* text, std::size_t size, int frame_colo
                   file_error_text(status));
     fatal_error(message);
   }
-  if (write_shared_block(file, 0, stamp, time_size) != transfer_ok ||
-      write_shared_block(file, time_size, text, size) != transfer_ok) {
+  const bool written = write_shared_block(file, 0, stamp, time_size) == transfer_ok &&
+                       write_shared_block(file, time_size, text, size) == transfer_ok;
+  // Closed before any verdict, so a failed save leaves the old bulletin in place.
+  if (close_shared_file(file) != file_ok || !written) {
     fatal_error("Error: Could not write to bulletin file.");
   }
-  return close_shared_file(file);
+  return 0;
 }
 
 }  // namespace

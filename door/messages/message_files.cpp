@@ -41,6 +41,12 @@ int open_base_file(SharedFile& file, const MessageBase& base, int slot, open_mod
   return open_shared_file(file, mode, true, create);
 }
 
+// Closes a replacement before any verdict, so a failed write leaves the old file in place.
+void end_replacement(SharedFile& file, int transfer, const char* failure) {
+  if (close_shared_file(file) != file_ok || transfer != transfer_ok) fatal_error(failure);
+}
+
+// Room for the bytes of one index file, kept for the whole run.
 std::uint8_t* index_bytes(std::size_t size) {
   std::unique_ptr<std::uint8_t[]>& bytes = door_state_of_process().index_bytes;
   std::size_t& capacity = door_state_of_process().index_capacity;
@@ -63,10 +69,10 @@ int read_index(MessageBase& base) {
   const std::size_t got = std::fread(bytes, 1, size, file.stream);
   const bool failed = std::ferror(file.stream) != 0;
   close_shared_file(file);
-  if (got < size) std::memset(bytes + got, 0, size - got);
-  if (failed || got < message_index_prefix) {
+  if (failed || !message_index_complete(bytes, got, base.max)) {
     fatal_error("Error: Could not read message index file");
   }
+  if (got < size) std::memset(bytes + got, 0, size - got);
   decode_message_index(bytes, size, base.max, base.index, base.next_number);
   return file_ok;
 }
@@ -95,10 +101,8 @@ void commit_index_change(MessageBase& base, SharedFile& index_file_handle) {
   const std::size_t size = message_index_size(base.max);
   std::uint8_t* bytes = index_bytes(size);
   encode_message_index(base.index, base.max, base.next_number, bytes);
-  if (write_shared_block(index_file_handle, 0, bytes, size) != transfer_ok ||
-      close_shared_file(index_file_handle) != file_ok) {
-    fatal_error("Error: Could not write to message index file");
-  }
+  end_replacement(index_file_handle, write_shared_block(index_file_handle, 0, bytes, size),
+                  "Error: Could not write to message index file");
 }
 
 void load_message_text(MessageBase& base, int slot) {
@@ -118,10 +122,8 @@ void store_message_text(MessageBase& base, int slot) {
   SharedFile file;
   const int status = open_base_file(file, base, slot, open_mode::replace, true);
   if (status != file_ok) fail("Error storing message: %s", status);
-  if (write_shared_block(file, 0, base.text, length) != transfer_ok ||
-      close_shared_file(file) != file_ok) {
-    fatal_error("Error: Could not write to message file");
-  }
+  end_replacement(file, write_shared_block(file, 0, base.text, length),
+                  "Error: Could not write to message file");
 }
 
 void delete_message_at(MessageBase& base, int position) {

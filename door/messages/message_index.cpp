@@ -51,6 +51,17 @@ bool decode_message_index(const std::uint8_t* bytes, std::size_t size, std::uint
   return true;
 }
 
+bool message_index_complete(const std::uint8_t* bytes, std::size_t size, std::size_t max) {
+  if (size >= message_index_size(max)) return true;
+  if (size < message_index_prefix || (size - message_index_prefix) % message_header_size != 0) {
+    return false;
+  }
+  for (std::size_t at = message_index_prefix; at < size; at += message_header_size) {
+    if (decode_message_header(bytes + at).slot == 0) return true;
+  }
+  return false;
+}
+
 void encode_message_index(const message_header* index, std::uint16_t max, std::uint32_t next_number,
                           std::uint8_t* out) {
   byte_writer(std::span(out, message_index_prefix)).u32(next_number);

@@ -22,6 +22,10 @@ message_header decode_message_header(const std::uint8_t* in);
 // entries stand together at the front and the last entry is always unused.
 bool decode_message_index(const std::uint8_t* bytes, std::size_t size, std::uint16_t max,
                           message_header* index, std::uint32_t& next_number);
+// Whether size bytes read from an index file hold every entry they should: the full layout of
+// max entries, or the whole entries of a base that was smaller, which always ends in an unused
+// one. A file cut short loses the entries past its end.
+bool message_index_complete(const std::uint8_t* bytes, std::size_t size, std::size_t max);
 // Writes message_index_size(max) bytes.
 void encode_message_index(const message_header* index, std::uint16_t max, std::uint32_t next_number,
                           std::uint8_t* out);

@@ -171,6 +171,23 @@ std::optional<roster_record> read_roster(const game_dir& dir, int slot) {
   return decode_at<roster_record>(*bytes, 0);
 }
 
+bool update_roster_locked(const game_dir& dir, int slot,
+                          const std::function<void(roster_record&)>& change) {
+  SharedFile roster;
+  if (!open_locked(roster, (dir / "VLRoster.DAT").string(), update_mode)) return false;
+  const auto offset =
+      static_cast<std::int64_t>(slot) * static_cast<std::int64_t>(roster_record::size);
+  record_bytes<roster_record> bytes{};
+  bool done = read_shared_block(roster, offset, bytes.data(), bytes.size()) == transfer_ok;
+  if (done) {
+    roster_record r = decode<roster_record>(bytes);
+    change(r);
+    bytes = encode(r);
+    done = write_shared_block(roster, offset, bytes.data(), bytes.size()) == transfer_ok;
+  }
+  return close_shared_file(roster) == file_ok && done;
+}
+
 std::optional<index_entry> read_index_entry(const game_dir& dir, int slot) {
   const auto bytes = read_locked(
       dir, "VLIndex.DAT", static_cast<std::int64_t>(index_header::size + index_entry::size * slot),
