@@ -3,6 +3,7 @@
 #include <cstdio>
 #include <ctime>
 
+#include "community/message_center.h"
 #include "core/game_state.h"
 #include "core/records.h"
 #include "core/settings.h"
@@ -103,6 +104,8 @@ void setup_message_base() {
   game_base.time_text = format_time;
   game_base.may_see = is_for_player;
   game_base.may_delete = may_delete;
+  game_base.special_action = after_read;
+  game_base.compose = address_message;
   game_base.title = "M E S S A G E   V I E W E R";
   game_base.bright_colour = 15;
   game_base.frame_colour = 3;
