@@ -269,14 +269,7 @@ const char* join_offering_team(std::int16_t offerer) {
   departure d;
   join_result result = join_result::no_such_team;
   change_teams([&](const team_tables& t) {
-    if (!leads_team(t, offerer)) return false;
-    const std::int16_t team = team_of(t, offerer);
-    if (team_of(t, me()) == team) {
-      result = join_result::already_member;
-      return false;
-    }
-    d = leave_team(t, me());
-    result = join_team(t, me(), team);
+    result = accept_offer(t, me(), offerer, d);
     return result == join_result::joined;
   });
   switch (result) {

@@ -123,6 +123,20 @@ departure leave_team(const team_tables& t, std::int16_t slot) {
   return d;
 }
 
+join_result accept_offer(const team_tables& t, std::int16_t slot, std::int16_t offerer,
+                         departure& d) {
+  if (!leads_team(t, offerer)) return join_result::no_such_team;
+  const std::int16_t team = team_of(t, offerer);
+  if (team_of(t, slot) == team) return join_result::already_member;
+  team_record& record = team_at(t, team);
+  if (std::find(record.members.begin() + 1, record.members.end(), empty_member) ==
+      record.members.end()) {
+    return join_result::team_full;
+  }
+  d = leave_team(t, slot);
+  return join_team(t, slot, team);
+}
+
 cut_result cut_member(const team_tables& t, std::int16_t leader, std::int16_t member) {
   const std::int16_t team = team_of(t, leader);
   if (team == no_team || team_of(t, member) != team) return cut_result::not_on_team;

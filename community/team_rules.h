@@ -44,5 +44,10 @@ struct departure {
 };
 departure leave_team(const team_tables& t, std::int16_t slot);
 
+// Slot takes the offer of a place on the team offerer leads now: leaves his own team first (d
+// tells whom that concerns) and joins. Nothing changes unless he joins.
+join_result accept_offer(const team_tables& t, std::int16_t slot, std::int16_t offerer,
+                         departure& d);
+
 enum class cut_result { cut, not_on_team, self };
 cut_result cut_member(const team_tables& t, std::int16_t leader, std::int16_t member);
