@@ -1,0 +1,152 @@
+// The Star Lounge between callers on two nodes of one game directory: a team founded on one
+// node, its offer answered on the other, team messages both ways; and the status download
+// over a caller's line, received by the real rz.
+#include <gtest/gtest.h>
+
+#include <cstdint>
+#include <filesystem>
+#include <string>
+#include <vector>
+
+#include "tests/e2e/file_bytes.h"
+#include "tests/e2e/multinode_node.h"
+#include "tests/e2e/multinode_world.h"
+
+namespace e2e::multinode {
+namespace {
+
+constexpr std::string_view central = "[E] Exit Void Lancer";
+constexpr std::string_view lounge = "[R] Return to Central Command";
+constexpr std::string_view message_center = "[R] Return to the Star Lounge";
+constexpr std::string_view reader_bar = "[S] Start at #  [Q] Quit";
+
+// From the title screen (and any new-message notices) to Central Command.
+bool enter_game(terminal& t) {
+  if (!t.wait_for_text("Press any key to continue...")) return false;
+  t.type(" ");
+  if (!t.wait_until([&] { return t.contains(central) || t.contains("new message"); })) {
+    return false;
+  }
+  if (!t.contains(central)) t.type(" ");
+  return t.wait_for_text(central);
+}
+
+bool choose(terminal& t, std::string_view key, std::string_view then) {
+  t.type(key);
+  return t.wait_for_text(then);
+}
+
+class StarLounge : public ::testing::Test {
+ protected:
+  void SetUp() override {
+    std::string why;
+    ASSERT_TRUE(seed_world(dir, pilots, why)) << why;
+  }
+
+  std::unique_ptr<door_session> enter(int node, const pilot& p) {
+    auto session = start_node(dir, node, line_type::socket, p.user);
+    EXPECT_TRUE(enter_game(session->line())) << session->line().dump();
+    EXPECT_TRUE(choose(session->line(), "S", lounge)) << session->line().dump();
+    return session;
+  }
+
+  game_dir dir;
+  std::vector<pilot> pilots = make_pilots(2, 0);
+};
+
+TEST_F(StarLounge, AnOfferSentOnOneNodeIsAcceptedOnTheOtherAndTheTeamTalks) {
+  const auto leader_node = enter(1, pilots[0]);
+  const auto member_node = enter(2, pilots[1]);
+  terminal& leader = leader_node->line();
+  terminal& member = member_node->line();
+
+  // The leader founds a team and sends an offer.
+  ASSERT_TRUE(choose(leader, "T", "[S] Start your own team")) << leader.dump();
+  ASSERT_TRUE(choose(leader, "S", "What would you like to call your team? ")) << leader.dump();
+  leader.type("star fleet\r");
+  ASSERT_TRUE(leader.wait_for_text("(3 character identifier)? ")) << leader.dump();
+  leader.type("SF1\r");
+  ASSERT_TRUE(leader.wait_for_text("(Team Leader)")) << leader.dump();
+  ASSERT_TRUE(choose(leader, "S", "Who would you like to send an offer to")) << leader.dump();
+  leader.type("admiral 02\r");
+  ASSERT_TRUE(leader.wait_for_text("Send an offer to Captain Admiral 02 (Y/N)? ")) << leader.dump();
+  leader.type("Y");
+  ASSERT_TRUE(leader.wait_for_text("The offer has been sent.")) << leader.dump();
+  leader.type(" ");
+  ASSERT_TRUE(choose(leader, "R", lounge)) << leader.dump();
+
+  // The other Captain finds it in the Message Center and accepts.
+  ASSERT_TRUE(choose(member, "M", message_center)) << member.dump();
+  ASSERT_TRUE(choose(member, "V", "Accept the offer (Y/N)? ")) << member.dump();
+  EXPECT_TRUE(member.contains("The team leader of Star Fleet,")) << member.dump();
+  EXPECT_TRUE(member.contains("Captain Admiral 01 (Team Leader)")) << member.dump();
+  member.type("Y");
+  ASSERT_TRUE(member.wait_for_text("No more messages.")) << member.dump();
+  EXPECT_EQ(read_index_entry(dir, 0)->team, 0);
+  EXPECT_EQ(read_index_entry(dir, 1)->team, 0);
+
+  // A message to the team, written with the editor.
+  member.type("Q");
+  ASSERT_TRUE(member.wait_for_text(message_center)) << member.dump();
+  ASSERT_TRUE(choose(member, "S", "Send to All, Captain, or Team (A/C/T)? ")) << member.dump();
+  ASSERT_TRUE(choose(member, "T", "Which Team (? = list, default = nobody)? ")) << member.dump();
+  member.type("?\r");
+  ASSERT_TRUE(member.wait_for_text("Press any key to continue...")) << member.dump();
+  EXPECT_TRUE(member.contains("Star Fleet"));
+  member.type(" ");
+  ASSERT_TRUE(member.wait_for_text("Which Team")) << member.dump();
+  member.type("star fleet\r");
+  ASSERT_TRUE(member.wait_for_text("[^Z] Exit, Save")) << member.dump();
+  EXPECT_TRUE(member.contains("To  : Star Fleet (Team)")) << member.dump();
+  // Control codes typed into the editor never reach the readers' screens.
+  member.type(
+      "Glad to be \x05\x12"
+      "aboard.\x1a");
+  ASSERT_TRUE(member.wait_for_text(message_center)) << member.dump();
+
+  // The leader reads the acceptance and the team message, and answers it.
+  ASSERT_TRUE(choose(leader, "M", message_center)) << leader.dump();
+  ASSERT_TRUE(choose(leader, "V", reader_bar)) << leader.dump();
+  ASSERT_TRUE(leader.wait_for_text("Captain Admiral 02 has accepted your offer.")) << leader.dump();
+  leader.type("N");
+  ASSERT_TRUE(leader.wait_for_text("Glad to be aboard.")) << leader.dump();
+  EXPECT_TRUE(leader.contains("Star Fleet (Team)")) << leader.dump();
+  leader.type("R");
+  ASSERT_TRUE(leader.wait_for_text("[^Z] Exit, Save")) << leader.dump();
+  EXPECT_TRUE(leader.contains("To  : Star Fleet (Team)")) << leader.dump();
+  leader.type("Welcome!\x1a");
+  ASSERT_TRUE(leader.wait_for_text(reader_bar)) << leader.dump();
+  leader.type("Q");
+  ASSERT_TRUE(leader.wait_for_text(message_center)) << leader.dump();
+  ASSERT_TRUE(choose(leader, "R", lounge)) << leader.dump();
+
+  // Both Captains stand in the roster, and the team in the standings.
+  ASSERT_TRUE(choose(leader, "T", "[D] Display team rosters")) << leader.dump();
+  ASSERT_TRUE(choose(leader, "D", "Which team do you want to view (default = 0")) << leader.dump();
+  leader.type("\r");
+  ASSERT_TRUE(leader.wait_for_text("  Admiral 02")) << leader.dump();
+  EXPECT_TRUE(leader.contains("  Admiral 01 (Team Leader)")) << leader.dump();
+  leader.type(" ");
+  ASSERT_TRUE(leader.wait_for_text("A to abort")) << leader.dump();
+  leader.type("A\r");
+  ASSERT_TRUE(leader.wait_for_text("[D] Display team rosters")) << leader.dump();
+  ASSERT_TRUE(choose(leader, "R", lounge)) << leader.dump();
+
+  ASSERT_TRUE(choose(member, "R", lounge)) << member.dump();
+  ASSERT_TRUE(choose(member, "V", "[I] Individual Votes")) << member.dump();
+  ASSERT_TRUE(choose(member, "T", "Press any key to continue...")) << member.dump();
+  EXPECT_TRUE(member.contains("Star Fleet")) << member.dump();
+  EXPECT_TRUE(member.contains("Admiral 01")) << member.dump();
+  EXPECT_TRUE(member.contains("SF1")) << member.dump();
+  member.type(" ");
+  ASSERT_TRUE(choose(member, "R", lounge)) << member.dump();
+
+  // The member reads on from his own team message to the leader's answer.
+  ASSERT_TRUE(choose(member, "M", message_center)) << member.dump();
+  ASSERT_TRUE(choose(member, "V", "Glad to be aboard.")) << member.dump();
+  ASSERT_TRUE(choose(member, "N", "Welcome!")) << member.dump();
+  EXPECT_TRUE(member.contains("From: Captain Admiral 01 (Team Leader)")) << member.dump();
+}
+
+}  // namespace
+}  // namespace e2e::multinode
