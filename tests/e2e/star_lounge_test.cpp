@@ -4,6 +4,7 @@
 #include <gtest/gtest.h>
 
 #include <cstdint>
+#include <cstdlib>
 #include <filesystem>
 #include <string>
 #include <vector>
@@ -11,6 +12,7 @@
 #include "tests/e2e/file_bytes.h"
 #include "tests/e2e/multinode_node.h"
 #include "tests/e2e/multinode_world.h"
+#include "tests/e2e/pilot.h"
 
 namespace e2e::multinode {
 namespace {
@@ -35,6 +37,43 @@ bool choose(terminal& t, std::string_view key, std::string_view then) {
   t.type(key);
   return t.wait_for_text(then);
 }
+
+// The names in a zip archive's central directory.
+std::vector<std::string> archive_names(const std::string& zip) {
+  constexpr std::string_view entry_signature = "PK\x01\x02";
+  std::vector<std::string> names;
+  for (std::size_t at = zip.find(entry_signature); at != std::string::npos && at + 46 <= zip.size();
+       at = zip.find(entry_signature, at + 46)) {
+    const auto length = static_cast<std::size_t>(get_le(zip, at + 28, 2));
+    names.push_back(zip.substr(at + 46, length));
+  }
+  return names;
+}
+
+// Sets an environment variable for the programs a test starts, and puts it back afterwards.
+class environment_setting {
+ public:
+  environment_setting(const char* name, const std::string& value) : name_(name) {
+    const char* old = std::getenv(name);
+    if (old != nullptr) old_ = old;
+    had_ = old != nullptr;
+    setenv(name, value.c_str(), 1);
+  }
+  ~environment_setting() {
+    if (had_) {
+      setenv(name_, old_.c_str(), 1);
+    } else {
+      unsetenv(name_);
+    }
+  }
+  environment_setting(const environment_setting&) = delete;
+  environment_setting& operator=(const environment_setting&) = delete;
+
+ private:
+  const char* name_;
+  std::string old_;
+  bool had_ = false;
+};
 
 class StarLounge : public ::testing::Test {
  protected:
@@ -121,7 +160,7 @@ TEST_F(StarLounge, AnOfferSentOnOneNodeIsAcceptedOnTheOtherAndTheTeamTalks) {
   ASSERT_TRUE(choose(leader, "R", lounge)) << leader.dump();
 
   // Both Captains stand in the roster, and the team in the standings.
-  ASSERT_TRUE(choose(leader, "T", "[D] Display team rosters")) << leader.dump();
+  ASSERT_TRUE(choose(leader, "T", "Display team rosters")) << leader.dump();
   ASSERT_TRUE(choose(leader, "D", "Which team do you want to view (default = 0")) << leader.dump();
   leader.type("\r");
   ASSERT_TRUE(leader.wait_for_text("  Admiral 02")) << leader.dump();
@@ -129,7 +168,7 @@ TEST_F(StarLounge, AnOfferSentOnOneNodeIsAcceptedOnTheOtherAndTheTeamTalks) {
   leader.type(" ");
   ASSERT_TRUE(leader.wait_for_text("A to abort")) << leader.dump();
   leader.type("A\r");
-  ASSERT_TRUE(leader.wait_for_text("[D] Display team rosters")) << leader.dump();
+  ASSERT_TRUE(leader.wait_for_text("Display team rosters")) << leader.dump();
   ASSERT_TRUE(choose(leader, "R", lounge)) << leader.dump();
 
   ASSERT_TRUE(choose(member, "R", lounge)) << member.dump();
@@ -146,6 +185,57 @@ TEST_F(StarLounge, AnOfferSentOnOneNodeIsAcceptedOnTheOtherAndTheTeamTalks) {
   ASSERT_TRUE(choose(member, "V", "Glad to be aboard.")) << member.dump();
   ASSERT_TRUE(choose(member, "N", "Welcome!")) << member.dump();
   EXPECT_TRUE(member.contains("From: Captain Admiral 01 (Team Leader)")) << member.dump();
+}
+
+class StatusDownload : public StarLounge {
+ protected:
+  void SetUp() override {
+    StarLounge::SetUp();
+    dir.write_file("VOIDLNCR.CFG", read_bytes(dir, "VOIDLNCR.CFG") + "DOWNLOAD_PACKAGE = ON\r\n");
+    std::filesystem::create_directories(temporary);
+    std::filesystem::create_directories(received);
+  }
+
+  // The node's private files are gone once the download ended, whatever happened.
+  bool nothing_left_behind() const { return std::filesystem::is_empty(temporary); }
+
+  std::filesystem::path temporary = dir / "node-temp";
+  std::filesystem::path received = dir / "caller";
+  environment_setting temporary_root{"TMPDIR", temporary.string()};
+};
+
+TEST_F(StatusDownload, TheArchiveOfTheStandingsAndExplorationArrivesOverZmodem) {
+  const auto node = enter(1, pilots[0]);
+  terminal& caller = node->line();
+  ASSERT_TRUE(caller.contains("[D] Download Game Status")) << caller.dump();
+  ASSERT_TRUE(choose(caller, "D", "Do you still want to download the file (y/N)? "))
+      << caller.dump();
+  EXPECT_TRUE(caller.contains("The file will be transfered using ZModem."));
+  ASSERT_TRUE(choose(caller, "Y", "Initiating transfer...")) << caller.dump();
+  EXPECT_TRUE(caller.contains("Generating STAT0.ZIP...please standby..."));
+  ASSERT_EQ(caller.lend_to({"rz"}, received, 30s), 0);
+  ASSERT_TRUE(caller.wait_for_text(lounge)) << caller.dump();
+
+  const std::string archive = read_all(received / "STAT0.ZIP");
+  EXPECT_EQ(archive_names(archive),
+            (std::vector<std::string>{"VLPScore.DAT", "VLTScore.DAT", "VLEXP0.DAT"}));
+  EXPECT_TRUE(nothing_left_behind());
+  EXPECT_EQ(read_bytes(dir, "VOIDLNCR.ERR").find("status file"), std::string::npos);
+}
+
+TEST_F(StatusDownload, AMissingArchiverIsReportedAndTheLoungeGoesOn) {
+  const environment_setting no_programs{"PATH", received.string()};
+  const auto node = enter(1, pilots[0]);
+  terminal& caller = node->line();
+  ASSERT_TRUE(choose(caller, "D", "Do you still want to download the file (y/N)? "))
+      << caller.dump();
+  ASSERT_TRUE(choose(caller, "Y", "Could not ZIP the status file.")) << caller.dump();
+  EXPECT_FALSE(caller.contains("Initiating transfer..."));
+  caller.type(" ");
+  ASSERT_TRUE(caller.wait_for_text(lounge)) << caller.dump();
+  EXPECT_NE(read_bytes(dir, "VOIDLNCR.ERR").find("Could not ZIP the status file."),
+            std::string::npos);
+  EXPECT_TRUE(nothing_left_behind());
 }
 
 }  // namespace
