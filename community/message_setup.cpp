@@ -37,14 +37,14 @@ const char* name_of(std::int16_t number, std::int16_t kind) {
       std::snprintf(name, sizeof name, "Captain %s%s",
                     game().index[static_cast<std::size_t>(number)].captain_name,
                     leads_team(number) ? " (Team Leader)" : "");
-      return name;
+      return printable_copy(name, name, sizeof name);
     case to_all:
       return "All";
     case to_team:
       if (!team_in_range(number)) return "Team";
       std::snprintf(name, sizeof name, "%s (Team)",
                     game().teams[static_cast<std::size_t>(number)].name);
-      return name;
+      return printable_copy(name, name, sizeof name);
     case 3:
       return "Imperial Hyperwave Channels";
     case 4:
