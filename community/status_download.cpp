@@ -31,6 +31,7 @@ bool zip_file(const std::string& archive, const std::string& file, bool create) 
   words.push_back(archive);
   words.push_back(file);
   std::vector<char*> argv;
+  argv.reserve(words.size() + 1);
   for (std::string& word : words) argv.push_back(word.data());
   argv.push_back(nullptr);
   return run_program(argv.data(), -1, -1);

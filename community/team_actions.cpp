@@ -204,14 +204,9 @@ void cut_team_member() {
   press_any_key("", "");
 }
 
-void leave_current_team(bool silent) {
+void leave_current_team() {
   load_teams();
-  const std::int16_t team = my_team();
-  if (silent) {
-    if (team != no_team) leave_now();
-    return;
-  }
-  if (!ask_leave(team)) return;
+  if (!ask_leave(my_team())) return;
   leave_now();
   door_printf("\r\n\r\n%sOK, you have left the team.", colour_code(6));
   press_any_key("", "");

@@ -11,8 +11,8 @@ bool is_team_leader(std::int16_t slot);
 void ask_to_join_team();
 void send_team_offer_from_menu();
 void cut_team_member();
-// Leaves the player's team (a leader disbands it). Silent skips every question and notice.
-void leave_current_team(bool silent);
+// Leaves the player's team after asking (a leader disbands it).
+void leave_current_team();
 void start_own_team();
 
 // Joins the team of the Captain whose offer the player accepted, leaving the player's own team

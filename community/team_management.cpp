@@ -48,7 +48,7 @@ menu_end run_member_menu() {
         ask_to_join_team();
         break;
       case 'L':
-        leave_current_team(false);
+        leave_current_team();
         return menu_end::changed;
       case 'S':
         start_own_team();
@@ -78,7 +78,7 @@ menu_end run_leader_menu() {
         cut_team_member();
         break;
       case 'L':
-        leave_current_team(false);
+        leave_current_team();
         return menu_end::changed;
       case escape:
         confirm_exit(22);

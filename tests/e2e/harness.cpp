@@ -86,6 +86,7 @@ int terminal::lend_to(const std::vector<std::string>& argv, const std::filesyste
   if (read_fd_ < 0 || write_fd_ < 0 || argv.empty()) return -1;
   std::vector<std::string> words = argv;
   std::vector<char*> pointers;
+  pointers.reserve(words.size() + 1);
   for (std::string& word : words) pointers.push_back(word.data());
   pointers.push_back(nullptr);
   // The borrower reads and writes the way programs expect: blocking.
