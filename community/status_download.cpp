@@ -81,23 +81,40 @@ bool build_status_archive(const private_directory& directory, const std::string&
   return built;
 }
 
-void download_status(colony_report_writer write_report) {
-  if (!ask_to_download()) return;
-  char name[32];
-  std::snprintf(name, sizeof name, "STAT%d.ZIP", game().current_slot);
-  door_printf("\r\n\r\nGenerating %s...please standby...\r\n\r\n", name);
+namespace {
+
+enum class download_result { sent, not_zipped, not_sent };
+
+// Everything that lives in the private directory happens in here, with no key wait that could
+// end the door before the directory is gone.
+download_result build_and_send(const char* name, colony_report_writer write_report) {
   const private_directory directory;
   const std::string archive = directory.file(name);
   // The standings read every record again, the player's own among them.
   store_roster();
   compute_scores();
   if (!directory.made() || !build_status_archive(directory, archive, write_report)) {
-    log_error(true, "Could not ZIP the status file.");
-  } else {
-    door_printf("Initiating transfer...\r\n\r\n");
-    if (!send_file_to_caller(archive.c_str())) {
-      log_error(false, "Failed to transfer the status file.");
-    }
+    return download_result::not_zipped;
   }
-  remove_file(archive.c_str(), false);
+  door_printf("Initiating transfer...\r\n\r\n");
+  return send_file_to_caller(archive.c_str()) ? download_result::sent : download_result::not_sent;
+}
+
+}  // namespace
+
+void download_status(colony_report_writer write_report) {
+  if (!ask_to_download()) return;
+  char name[32];
+  std::snprintf(name, sizeof name, "STAT%d.ZIP", game().current_slot);
+  door_printf("\r\n\r\nGenerating %s...please standby...\r\n\r\n", name);
+  switch (build_and_send(name, write_report)) {
+    case download_result::not_zipped:
+      log_error(true, "Could not ZIP the status file.");
+      break;
+    case download_result::not_sent:
+      log_error(false, "Failed to transfer the status file.");
+      break;
+    case download_result::sent:
+      break;
+  }
 }

@@ -223,6 +223,19 @@ TEST_F(StatusDownload, TheArchiveOfTheStandingsAndExplorationArrivesOverZmodem) 
   EXPECT_EQ(read_bytes(dir, "VOIDLNCR.ERR").find("status file"), std::string::npos);
 }
 
+TEST_F(StatusDownload, ACallerWhoHangsUpDuringTheTransferLeavesNoFilesBehind) {
+  const auto node = enter(1, pilots[0]);
+  terminal& caller = node->line();
+  ASSERT_TRUE(choose(caller, "D", "Do you still want to download the file (y/N)? "))
+      << caller.dump();
+  ASSERT_TRUE(choose(caller, "Y", "Initiating transfer...")) << caller.dump();
+  caller.hang_up();
+  EXPECT_EQ(node->wait_exit(30s), 0);
+  EXPECT_TRUE(nothing_left_behind());
+  EXPECT_NE(read_bytes(dir, "VOIDLNCR.ERR").find("Failed to transfer the status file."),
+            std::string::npos);
+}
+
 TEST_F(StatusDownload, AMissingArchiverIsReportedAndTheLoungeGoesOn) {
   const environment_setting no_programs{"PATH", received.string()};
   const auto node = enter(1, pilots[0]);
