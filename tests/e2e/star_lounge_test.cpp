@@ -187,6 +187,79 @@ TEST_F(StarLounge, AnOfferSentOnOneNodeIsAcceptedOnTheOtherAndTheTeamTalks) {
   EXPECT_TRUE(member.contains("From: Captain Admiral 01 (Team Leader)")) << member.dump();
 }
 
+// Founds a team from the Star Lounge up to the flag question; the flag is typed by the caller.
+bool found_team_up_to_flag(terminal& t, const std::string& name) {
+  if (!choose(t, "T", "[S] Start your own team") ||
+      !choose(t, "S", "What would you like to call your team? ")) {
+    return false;
+  }
+  t.type(name + "\r");
+  return t.wait_for_text("(3 character identifier)? ");
+}
+
+bool send_offer(terminal& t, const std::string& captain) {
+  if (!choose(t, "S", "Who would you like to send an offer to")) return false;
+  t.type(captain + "\r");
+  if (!t.wait_for_text("(Y/N)? ")) return false;
+  t.type("Y");
+  if (!t.wait_for_text("The offer has been sent.")) return false;
+  t.type(" ");
+  return t.wait_for_text("Leave your current team and disband it");
+}
+
+bool reach_offer(terminal& t) {
+  return choose(t, "M", message_center) && choose(t, "V", "Accept the offer (Y/N)? ");
+}
+
+TEST(StarLoungeNodes, TeamsFoundedAndJoinedAtTheSameMomentOnFourNodesAllStand) {
+  game_dir dir;
+  const std::vector<pilot> pilots = make_pilots(4, 0);
+  std::string why;
+  ASSERT_TRUE(seed_world(dir, pilots, why)) << why;
+  std::vector<std::unique_ptr<door_session>> nodes;
+  for (int node = 0; node < 4; ++node) {
+    nodes.push_back(start_node(dir, node + 1, line_type::socket, pilots[node].user));
+    terminal& t = nodes.back()->line();
+    ASSERT_TRUE(enter_game(t) && choose(t, "S", lounge)) << t.dump();
+  }
+  terminal& first_leader = nodes[0]->line();
+  terminal& second_leader = nodes[1]->line();
+  ASSERT_TRUE(found_team_up_to_flag(first_leader, "Star Fleet")) << first_leader.dump();
+  ASSERT_TRUE(found_team_up_to_flag(second_leader, "Dark Star")) << second_leader.dump();
+  first_leader.type("SF1\r");
+  second_leader.type("DS2\r");
+  ASSERT_TRUE(first_leader.wait_for_text("(Team Leader)")) << first_leader.dump();
+  ASSERT_TRUE(second_leader.wait_for_text("(Team Leader)")) << second_leader.dump();
+  ASSERT_TRUE(send_offer(first_leader, "Admiral 03")) << first_leader.dump();
+  ASSERT_TRUE(send_offer(second_leader, "Admiral 04")) << second_leader.dump();
+
+  terminal& first_member = nodes[2]->line();
+  terminal& second_member = nodes[3]->line();
+  ASSERT_TRUE(reach_offer(first_member)) << first_member.dump();
+  ASSERT_TRUE(reach_offer(second_member)) << second_member.dump();
+  first_member.type("Y");
+  second_member.type("Y");
+  ASSERT_TRUE(first_member.wait_for_text("No more messages.")) << first_member.dump();
+  ASSERT_TRUE(second_member.wait_for_text("No more messages.")) << second_member.dump();
+
+  // Which leader took the lower team number depends on who was first.
+  std::vector<int> team_of_slot;
+  for (int slot = 0; slot < 4; ++slot) team_of_slot.push_back(read_index_entry(dir, slot)->team);
+  EXPECT_NE(team_of_slot[0], team_of_slot[1]);
+  EXPECT_EQ(team_of_slot[2], team_of_slot[0]);
+  EXPECT_EQ(team_of_slot[3], team_of_slot[1]);
+  const auto teams = read_locked(dir, "VLTeams.DAT", 0, team_record::size * 2);
+  ASSERT_TRUE(teams);
+  for (int leader = 0; leader < 2; ++leader) {
+    const int team = team_of_slot[static_cast<std::size_t>(leader)];
+    ASSERT_TRUE(team == 0 || team == 1) << "leader " << leader;
+    const auto record =
+        decode_at<team_record>(*teams, static_cast<std::size_t>(team) * team_record::size);
+    EXPECT_EQ(record.members[0], leader) << "team " << team;
+    EXPECT_EQ(record.members[1], leader + 2) << "team " << team;
+  }
+}
+
 class StatusDownload : public StarLounge {
  protected:
   void SetUp() override {
