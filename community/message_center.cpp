@@ -15,17 +15,19 @@ namespace {
 constexpr int escape = 27;
 constexpr const char* nobody = "nobody";
 
+// One name of a "?" list; true when the reader chose Stop.
+bool list_name(const char* name, int colour) {
+  char shown[32];
+  char line[sizeof shown + 2];
+  std::snprintf(line, sizeof line, "%s\r\n", printable_copy(name, shown, sizeof shown));
+  return paged_print(line, colour, false) != 0;
+}
+
 // Lists every used Captain's name after a blank line.
 void list_captains(int colour) {
   paged_print("\r\n", colour, true);
-  const team_tables t = current_team_tables();
-  for (const index_entry& entry : t.index) {
-    if (entry.user_name[0] == '\0') continue;
-    char name[sizeof entry.captain_name];
-    char line[sizeof name + 4];
-    std::snprintf(line, sizeof line, "%s\r\n",
-                  printable_copy(entry.captain_name, name, sizeof name));
-    if (paged_print(line, colour, false) != 0) break;
+  for (const index_entry& entry : current_team_tables().index) {
+    if (entry.user_name[0] != '\0' && list_name(entry.captain_name, colour)) break;
   }
   press_any_key("", "");
 }
@@ -33,24 +35,10 @@ void list_captains(int colour) {
 void list_team_names() {
   paged_print("\r\n", 7, true);
   for (const team_record& team : game().teams) {
-    if (team.name[0] == '\0') continue;
-    char name[sizeof team.name];
-    char line[sizeof name + 4];
-    std::snprintf(line, sizeof line, "%s\r\n", printable_copy(team.name, name, sizeof name));
-    if (paged_print(line, 7, false) != 0) break;
+    if (team.name[0] != '\0' && list_name(team.name, 7)) break;
   }
   press_any_key("", "");
   clear_screen();
-}
-
-int team_named(const char* name) {
-  const team_tables t = current_team_tables();
-  for (std::size_t team = 0; team < t.teams.size(); ++team) {
-    if (t.teams[team].name[0] != '\0' && std::strcmp(t.teams[team].name, name) == 0) {
-      return static_cast<int>(team);
-    }
-  }
-  return -1;
 }
 
 // The team a message goes to, or -1 when the writer chose nobody.
@@ -66,7 +54,7 @@ int choose_team() {
       list_team_names();
       continue;
     }
-    const int team = team_named(answer);
+    const int team = team_named(current_team_tables(), answer);
     if (team >= 0) return team;
     door_printf("\r\n%sThere is no such Team!", colour_code(7));
   }
@@ -195,12 +183,8 @@ int choose_captain(int answer_colour, int prompt_colour) {
       list_captains(prompt_colour);
       continue;
     }
-    for (std::size_t slot = 0; slot < t.index.size(); ++slot) {
-      const index_entry& entry = t.index[slot];
-      if (entry.user_name[0] != '\0' && std::strcmp(entry.captain_name, answer) == 0) {
-        return static_cast<int>(slot);
-      }
-    }
+    const std::int16_t slot = captain_named(t, answer);
+    if (slot >= 0) return slot;
     door_printf("\r\n%sThere is no such Captain!", colour_code(prompt_colour));
   }
 }

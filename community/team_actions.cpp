@@ -37,13 +37,7 @@ void centred_notice(const char* text, int colour) {
 // The used slot whose Captain has exactly this name, or -1.
 std::int16_t slot_named(const char* name) {
   load_index();
-  const team_tables t = current_team_tables();
-  for (std::size_t slot = 0; slot < t.index.size(); ++slot) {
-    if (t.index[slot].user_name[0] != '\0' && std::strcmp(t.index[slot].captain_name, name) == 0) {
-      return static_cast<std::int16_t>(slot);
-    }
-  }
-  return -1;
+  return captain_named(current_team_tables(), name);
 }
 
 // Asks a leader for a Captain by name; false for nobody.

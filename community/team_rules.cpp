@@ -62,6 +62,25 @@ bool leads_team(const team_tables& t, std::int16_t slot) {
   return team != no_team && team_at(t, team).members[0] == slot;
 }
 
+std::int16_t captain_named(const team_tables& t, const char* name) {
+  for (std::size_t slot = 0; slot < t.index.size(); ++slot) {
+    const index_entry& entry = t.index[slot];
+    if (entry.user_name[0] != '\0' && std::strcmp(entry.captain_name, name) == 0) {
+      return static_cast<std::int16_t>(slot);
+    }
+  }
+  return -1;
+}
+
+int team_named(const team_tables& t, const char* name) {
+  for (std::size_t team = 0; team < t.teams.size(); ++team) {
+    if (t.teams[team].name[0] != '\0' && std::strcmp(t.teams[team].name, name) == 0) {
+      return static_cast<int>(team);
+    }
+  }
+  return -1;
+}
+
 int lowest_free_team(const team_tables& t) {
   for (std::size_t team = 0; team < t.teams.size(); ++team) {
     if (t.teams[team].name[0] == '\0') return static_cast<int>(team);

@@ -18,6 +18,10 @@ struct team_tables {
 std::int16_t team_of(const team_tables& t, std::int16_t slot);
 bool leads_team(const team_tables& t, std::int16_t slot);
 bool team_in_use(const team_tables& t, int team);
+// The used slot whose Captain has exactly this name, or -1.
+std::int16_t captain_named(const team_tables& t, const char* name);
+// The team in use with exactly this name, or -1.
+int team_named(const team_tables& t, const char* name);
 // The lowest team number not in use, or -1.
 int lowest_free_team(const team_tables& t);
 // Exact comparison with every team's name or flag (unused teams have empty ones).
