@@ -243,8 +243,10 @@ TEST(StarLoungeNodes, TeamsFoundedAndJoinedAtTheSameMomentOnFourNodesAllStand) {
   ASSERT_TRUE(second_member.wait_for_text("No more messages.")) << second_member.dump();
 
   // Which leader took the lower team number depends on who was first.
-  std::vector<int> team_of_slot;
-  for (int slot = 0; slot < 4; ++slot) team_of_slot.push_back(read_index_entry(dir, slot)->team);
+  std::vector<int> team_of_slot(4);
+  for (int slot = 0; slot < 4; ++slot) {
+    team_of_slot[static_cast<std::size_t>(slot)] = read_index_entry(dir, slot)->team;
+  }
   EXPECT_NE(team_of_slot[0], team_of_slot[1]);
   EXPECT_EQ(team_of_slot[2], team_of_slot[0]);
   EXPECT_EQ(team_of_slot[3], team_of_slot[1]);
