@@ -215,6 +215,13 @@ class call {
     }
   }
 
+  bool star_lounge() {
+    press("S");
+    if (expect({lounge_title}, "the Star Lounge") != 0) return false;
+    press("R");
+    return true;
+  }
+
   bool visit_closed(std::string_view key) {
     press(key);
     if (expect({"is not available in this version."}, "the closed screen") != 0 ||
@@ -222,13 +229,6 @@ class call {
       return false;
     }
     press(" ");
-    return true;
-  }
-
-  bool star_lounge() {
-    press("S");
-    if (expect({lounge_title}, "the Star Lounge") != 0) return false;
-    press("R");
     return true;
   }
 
