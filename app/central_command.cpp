@@ -4,6 +4,7 @@
 
 #include "app/build_ship.h"
 #include "app/imperial_control.h"
+#include "colonies/colony_command.h"
 #include "core/game_state.h"
 #include "door/door.h"
 
@@ -68,7 +69,7 @@ void central_command() {
         build_ship();
         break;
       case 'C':
-        not_available("Colony Command");
+        colony_command();
         break;
       case 'I':
         imperial_control();
