@@ -55,6 +55,20 @@ class ColonyCommand : public ::testing::Test {
     dir.write_file("VLRoster.DAT", roster);
   }
 
+  // What another node's team command leaves in the files: the team and the player's entry.
+  void join_team_elsewhere(int team, const char* name) {
+    std::string teams(team_record::size * team_count, '\0');
+    team_record t;
+    std::snprintf(t.name, sizeof t.name, "%s", name);
+    encode_at(teams, static_cast<std::size_t>(team) * team_record::size, t);
+    dir.write_file("VLTeams.DAT", teams);
+    std::string index = read_bytes(dir, "VLIndex.DAT");
+    index_entry entry = decode_at<index_entry>(index, index_header::size);
+    entry.team = static_cast<std::int16_t>(team);
+    encode_at(index, index_header::size, entry);
+    dir.write_file("VLIndex.DAT", index);
+  }
+
   colony_record stored_colony(int number) {
     const auto bytes = multinode::read_locked(dir, "VLColony.DAT", number * colony_record::size,
                                               colony_record::size);
@@ -123,6 +137,13 @@ TEST_F(ColonyCommand, EveryChangeReachesTheColonyFileAtOnce) {
   s->type("T");
   ASSERT_TRUE(s->wait_for_text("Port Access  : Owner only")) << s->dump();
   EXPECT_EQ(stored_colony(2).port_access, -1);
+  // Joining a team on another node counts at once.
+  join_team_elsewhere(3, "Starfleet");
+  s->type("P");
+  ASSERT_TRUE(s->wait_for_text("(A/O/T, default = O): ")) << s->dump();
+  s->type("T");
+  ASSERT_TRUE(s->wait_for_text("Port Access  : Starfleet (Team)")) << s->dump();
+  EXPECT_EQ(stored_colony(2).port_access, 3);
 
   s->type("C");
   ASSERT_TRUE(s->wait_for_text("New colony name (default = Serenity): ")) << s->dump();
@@ -162,7 +183,7 @@ TEST_F(ColonyCommand, EveryChangeReachesTheColonyFileAtOnce) {
   ASSERT_TRUE(s->wait_for_text("Press [RETURN] to continue...")) << s->dump();
   EXPECT_TRUE(s->console().contains("Colony Report for Firefly (Star System 9, Planet 2)"))
       << s->dump();
-  EXPECT_TRUE(s->console().contains("Port Access : Owner only")) << s->dump();
+  EXPECT_TRUE(s->console().contains("Port Access : Team only")) << s->dump();
   EXPECT_TRUE(s->console().contains("Torpedos     : ")) << s->dump();
   s->type("\r");
   ASSERT_TRUE(s->wait_for_text(command_last_item)) << s->dump();
