@@ -3,8 +3,8 @@
 #include <cstdio>
 #include <cstdlib>
 
-#include "colonies/colony_menus.h"
 #include "colonies/colony_menu.h"
+#include "colonies/colony_menus.h"
 #include "colonies/colony_report.h"
 #include "core/data_files.h"
 #include "core/game_state.h"

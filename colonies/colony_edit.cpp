@@ -5,7 +5,6 @@
 #include "core/data_files.h"
 #include "core/game_state.h"
 
-
 bool edit_own_colony(int number, const std::function<void(colony_record&)>& edit) {
   const colony_store_batch locked;
   load_colony(number);
@@ -31,8 +30,8 @@ void balance_industry_shares(colony_record& colony) {
     if (count == 0) {
       colony.construction_share = 1.0;
     } else if (count == 1) {
-      colony.**std::find_if(industry_share_fields.begin(), industry_share_fields.end(),
-                            positive) = 1.0;
+      colony.**std::find_if(industry_share_fields.begin(), industry_share_fields.end(), positive) =
+          1.0;
     } else {
       const double step = d / static_cast<double>(count);
       for (const auto share : industry_share_fields) {

@@ -13,9 +13,9 @@ bool edit_own_colony(int number, const std::function<void(colony_record&)>& edit
 
 // The seven shares of the work force the owner sets, in the order Colony Command lists them.
 inline constexpr std::array<double colony_record::*, 7> industry_share_fields = {
-    &colony_record::mining_wanted,     &colony_record::refining_wanted,
+    &colony_record::mining_wanted,         &colony_record::refining_wanted,
     &colony_record::basic_industry_wanted, &colony_record::armaments_wanted,
-    &colony_record::ship_yards_wanted, &colony_record::service_wanted,
+    &colony_record::ship_yards_wanted,     &colony_record::service_wanted,
     &colony_record::construction_share};
 
 // The amount the seven shares miss a sum of 1 by (negative when they exceed it).

@@ -94,7 +94,9 @@ TEST_F(colony_report_test, the_report_file_holds_every_figure_in_its_place_witho
   set_graphics_mode(0);
   const std::string expected =
       "Colony Report for New Hope (Star System 5, Planet 3)\r\n"
-      "Star Date " + star_date() + "\r\n\r\n"
+      "Star Date " +
+      star_date() +
+      "\r\n\r\n"
       "  General Information       Industries     Capacity     Actual    Wanted/Actual\r\n"
       "------------------------  --------------  ----------  ----------  -------------\r\n"
       "Housing     :       5000  Mining        :        100          90   25.0 /  20.0\r\n"

@@ -104,15 +104,16 @@ void add_stocks(const colony_record& r, std::vector<std::string>& lines) {
   lines.push_back(printed(
       "%sMetal Rating:      %s%5.1f%%                 %s-------------  ----------  ----------\r\n",
       label(), value(), r.metal_rating, label()));
-  lines.push_back(printed("%sMetals      : %s%10.0f%s                  Metal Ores   : %s%10.0f  %10.0f\r\n",
-                          label(), value(), r.metals, label(), value(), r.metal_ores,
-                          r.metal_ores_threshold));
+  lines.push_back(
+      printed("%sMetals      : %s%10.0f%s                  Metal Ores   : %s%10.0f  %10.0f\r\n",
+              label(), value(), r.metals, label(), value(), r.metal_ores, r.metal_ores_threshold));
   lines.push_back(printed("%sPort Access : %s%-26s  %sTorpedos     : %s%10.0f  %10.0f\r\n", label(),
                           value(), port_access_name(r.port_access), label(), value(), r.torpedoes,
                           r.torpedoes_threshold));
   for (const stock_row& row : stock_rows) {
-    lines.push_back(printed("                                          %s%-13s: %s%10.0f  %10.0f\r\n",
-                            label(), row.name, value(), r.*row.actual, r.*row.threshold));
+    lines.push_back(
+        printed("                                          %s%-13s: %s%10.0f  %10.0f\r\n", label(),
+                row.name, value(), r.*row.actual, r.*row.threshold));
   }
 }
 
@@ -121,10 +122,10 @@ void add_stocks(const colony_record& r, std::vector<std::string>& lines) {
 colony_report_text format_colony_report(const colony_record& r, const char* star_date,
                                         double unemployed, double unemployment_rate) {
   colony_report_text report;
-  report.title = printed("%sColony Report for %s%s%s (Star System %s%u%s, Planet %s%u%s)",
-                         heading(), value(), r.name, heading(), value(),
-                         static_cast<unsigned>(r.system), heading(), value(),
-                         static_cast<unsigned>(r.planet), heading());
+  report.title =
+      printed("%sColony Report for %s%s%s (Star System %s%u%s, Planet %s%u%s)", heading(), value(),
+              r.name, heading(), value(), static_cast<unsigned>(r.system), heading(), value(),
+              static_cast<unsigned>(r.planet), heading());
   report.star_date = printed("%sStar Date %s%s%s", heading(), value(), star_date, heading());
   add_industries(r, report.lines);
   add_rates(r, unemployed, unemployment_rate, report.lines);

@@ -90,15 +90,21 @@ TEST(approximate, rounds_up_to_a_step_that_grows_with_the_figure) {
   const struct {
     double x;
     double rounded;
-  } cases[] = {{12345, 12400},     {999999, 1000000},       {1000001, 1001000}, {5, 10},
-               {0, 0},             {10000, 10000},          {10001, 10100},     {1000000, 1000000},
+  } cases[] = {{12345, 12400},
+               {999999, 1000000},
+               {1000001, 1001000},
+               {5, 10},
+               {0, 0},
+               {10000, 10000},
+               {10001, 10100},
+               {1000000, 1000000},
                {2000000001.0, 2001000000.0}};
   for (const auto& c : cases) EXPECT_EQ(approximate(c.x), c.rounded) << c.x;
 }
 
 TEST_F(colony_views_test, a_planet_without_a_living_colony_has_none_to_show) {
   const lines none = {"<clear>", "<begin 5>", "Survey of planet 2:", "", " No colony is present.",
-                      "<fill>", "<finish>"};
+                      "<fill>",  "<finish>"};
   EXPECT_EQ(survey(surveyed_planet), none);
   game().system.planets[surveyed_planet].colony = colony_number;
   put_colony(surveyed(-1, -2));
@@ -123,11 +129,11 @@ TEST_F(colony_views_test, an_open_port_shows_all_four_figures) {
   for (const auto& c : cases) {
     SCOPED_TRACE(c.owner_line);
     put_colony(surveyed(c.owner, c.port_access));
-    EXPECT_EQ(survey(surveyed_planet),
-              (lines{"<clear>", "<begin 5>", "Survey of planet 2:", "", " Name : Outpost",
-                     c.owner_line, c.port_line, "", " Population  : Apx. 12400",
-                     " Mercenaries : Apx. 10", " Surface Guns: Apx. 1240",
-                     " Fighters    : Apx. 1000000", "<fill>", "<finish>"}));
+    EXPECT_EQ(
+        survey(surveyed_planet),
+        (lines{"<clear>", "<begin 5>", "Survey of planet 2:", "", " Name : Outpost", c.owner_line,
+               c.port_line, "", " Population  : Apx. 12400", " Mercenaries : Apx. 10",
+               " Surface Guns: Apx. 1240", " Fighters    : Apx. 1000000", "<fill>", "<finish>"}));
   }
 }
 

@@ -54,9 +54,8 @@ T ask_number(const prompt_text& p, T min, T max, T default_value) {
   const char* value = colour_code(p.value_colour);
   for (;;) {
     clear_row(p.row);
-    door_printf("%s%s (%s%s-%s%s) [%sdefault = %s%s]: %s", text, p.message, value,
-                min_text.c_str(), max_text.c_str(), text, value, default_text.c_str(), text,
-                value);
+    door_printf("%s%s (%s%s-%s%s) [%sdefault = %s%s]: %s", text, p.message, value, min_text.c_str(),
+                max_text.c_str(), text, value, default_text.c_str(), text, value);
     char answer[longest_number + 1] = {};
     input_line(answer, width, true, default_text.c_str(), true);
     const auto number = read_number(answer, T{});

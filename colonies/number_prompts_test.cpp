@@ -39,7 +39,8 @@ TEST_F(number_prompts_test, amounts_are_asked_again_until_they_lie_in_the_range)
   }
 }
 
-TEST_F(number_prompts_test, the_prompt_shows_the_range_and_takes_as_many_characters_as_the_maximum) {
+TEST_F(number_prompts_test,
+       the_prompt_shows_the_range_and_takes_as_many_characters_as_the_maximum) {
   line.type("123456789\r5\r");
   EXPECT_DOUBLE_EQ(ask_amount("New trade surplus", 0.0, 9999.0, 50.0, "%0.2f", 22, 15, 7), 5.0);
   const std::string& shown = line.sent();
@@ -59,8 +60,8 @@ TEST_F(number_prompts_test, counts_read_whole_numbers_and_clamp_their_default) {
     std::int32_t default_value;
     std::int32_t answer;
   } cases[] = {
-      {"\r", 20, 10}, {"\r", 4, 4}, {"7x\r", 4, 7}, {"11\r-1\r2\r", 4, 2}, {"2.9\r", 4, 2},
-      {"nothing\r", 4, 0},
+      {"\r", 20, 10},        {"\r", 4, 4},    {"7x\r", 4, 7},
+      {"11\r-1\r2\r", 4, 2}, {"2.9\r", 4, 2}, {"nothing\r", 4, 0},
   };
   for (const auto& c : cases) {
     SCOPED_TRACE(c.typed);

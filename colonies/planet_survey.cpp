@@ -48,9 +48,7 @@ bool port_open(const colony_record& c) {
 }
 
 // A closed port shows only rough guesses of the defences: up to 4.9 times the truth, plus one.
-double estimate(double figure) {
-  return approximate((roll_dice(1, 50) - 1) * 0.1 * figure + 1.0);
-}
+double estimate(double figure) { return approximate((roll_dice(1, 50) - 1) * 0.1 * figure + 1.0); }
 
 void show_colony(const colony_record& c, page_window& window) {
   show(window, " Name : %s", c.name);

@@ -37,7 +37,8 @@ int choose(int redraw_item) {
   menu.add("Tax Rate     :    %s%5.2f%%", value_colour(), c.tax_rate);
   menu.add("Trade Surplus:  %s%7.2f%%", value_colour(), c.surplus);
   char team[40];
-  menu.add("Port Access  : %s%s", value_colour(), port_access_text(c.port_access, team, sizeof team));
+  menu.add("Port Access  : %s%s", value_colour(),
+           port_access_text(c.port_access, team, sizeof team));
   menu.add("Colony Name  : %s%s", value_colour(), c.name);
   menu.add("Return to Colony Command");
   return menu.choose(redraw_item);
@@ -109,9 +110,8 @@ bool change(int key) {
     default: {
       char name[sizeof colony_record::name] = {};
       ask_name(name);
-      return edit_own_colony(number, [&name](colony_record& r) {
-        std::snprintf(r.name, sizeof r.name, "%s", name);
-      });
+      return edit_own_colony(
+          number, [&name](colony_record& r) { std::snprintf(r.name, sizeof r.name, "%s", name); });
     }
   }
 }

@@ -24,8 +24,7 @@ constexpr std::array<stockpile, 7> stockpiles = {{
     {"Missiles     : %s%8.0f", "New missile stockpile", &colony_record::missiles_threshold},
     {"Probes       : %s%8.0f", "New probe stockpile", &colony_record::probes_threshold},
     {"Fighter Ships: %s%8.0f", "New fighter ship stockpile", &colony_record::fighters_threshold},
-    {"Surface Guns : %s%8.0f", "New surface gun stockpile",
-     &colony_record::surface_guns_threshold},
+    {"Surface Guns : %s%8.0f", "New surface gun stockpile", &colony_record::surface_guns_threshold},
     {"Troops       : %s%8.0f", "New troop stockpile", &colony_record::max_troops},
 }};
 

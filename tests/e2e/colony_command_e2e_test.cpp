@@ -156,8 +156,7 @@ TEST_F(ColonyCommand, EveryChangeReachesTheColonyFileAtOnce) {
   s->type("S");
   ASSERT_TRUE(s->wait_for_text("S T O C K P I L E   M A N A G E M E N T")) << s->dump();
   s->type("B");
-  ASSERT_TRUE(s->wait_for_text("New torpedo stockpile (0-99999999) [default = 0]: "))
-      << s->dump();
+  ASSERT_TRUE(s->wait_for_text("New torpedo stockpile (0-99999999) [default = 0]: ")) << s->dump();
   s->type("500\r");
   ASSERT_TRUE(s->wait_for_text("Torpedos     :      500")) << s->dump();
   EXPECT_EQ(stored_colony(2).torpedoes_threshold, 500.0);
