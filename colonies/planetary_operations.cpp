@@ -64,7 +64,7 @@ std::int16_t owners_team() {
 
 std::int16_t ask_port_access() {
   const std::int16_t present = game().colony.port_access;
-  const char present_key = present == open_to_all ? 'A' : is_team(present) ? 'T' : 'O';
+  const int present_key = present == open_to_all ? 'A' : is_team(present) ? 'T' : 'O';
   clear_prompt_row();
   door_printf("%sNew port access - All, Owner only, Team only (%sA/O/T, default = %c%s): %s",
               text_colour(), value_colour(), present_key, text_colour(), value_colour());
