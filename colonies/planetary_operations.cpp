@@ -62,9 +62,13 @@ std::int16_t owners_team() {
   return is_team(team) ? team : owner_only;
 }
 
+int access_key(std::int16_t access) {
+  if (access == open_to_all) return 'A';
+  return is_team(access) ? 'T' : 'O';
+}
+
 std::int16_t ask_port_access() {
-  const std::int16_t present = game().colony.port_access;
-  const int present_key = present == open_to_all ? 'A' : is_team(present) ? 'T' : 'O';
+  const int present_key = access_key(game().colony.port_access);
   clear_prompt_row();
   door_printf("%sNew port access - All, Owner only, Team only (%sA/O/T, default = %c%s): %s",
               text_colour(), value_colour(), present_key, text_colour(), value_colour());
