@@ -8,6 +8,7 @@
 
 namespace {
 
+constexpr int escape = 27;
 constexpr int title_colour = 10;
 constexpr int frame_colour = 6;
 constexpr int key_colour = 15;
@@ -35,4 +36,22 @@ int colony_menu::choose(int redraw_item) const {
   set_expert_allowed(true);
   return run_menu(top_line, title, items_, keys_, redraw_item, title_colour, frame_colour,
                   key_colour, item_colour);
+}
+
+bool run_colony_sub_menu(const std::function<int(int redraw_item)>& choose,
+                         const std::function<int(int key)>& act,
+                         const std::function<bool()>& leave) {
+  int changed = 0;
+  for (;;) {
+    set_exit_prompt_shown(false);
+    const int key = choose(changed);
+    changed = 0;
+    if (key == 'R') return leave();
+    if (key == escape) {
+      confirm_exit(colony_prompt_row);
+      continue;
+    }
+    changed = act(key);
+    if (changed < 0) return false;
+  }
 }

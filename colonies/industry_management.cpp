@@ -11,7 +11,6 @@
 
 namespace {
 
-constexpr int escape = 27;
 constexpr int adjustment_row = 16;
 constexpr int adjustment_column = 19;
 
@@ -69,28 +68,24 @@ bool store_shares(colony_record& shares) {
   });
 }
 
+// Asks for the share of the key's industry; nothing is stored before the player leaves.
+int change(colony_record& shares, int key) {
+  const int item = key - 'A';
+  if (item < 0 || item >= static_cast<int>(industries.size())) return 0;
+  const auto i = static_cast<std::size_t>(item);
+  const double percent =
+      ask_amount(industries[i].question, 0.0, 100.0, 100.0 * (shares.*industry_share_fields[i]),
+                 "%0.1f", colony_prompt_row, colony_value_colour, colony_text_colour);
+  shares.*industry_share_fields[i] = percent * 0.01;
+  redraw_adjustment(shares);
+  return item + 1;
+}
+
 }  // namespace
 
 bool industry_management() {
   colony_record shares = game().colony;
-  int changed = 0;
-  for (;;) {
-    set_exit_prompt_shown(false);
-    const int key = choose(shares, changed);
-    changed = 0;
-    if (key == 'R') return store_shares(shares);
-    if (key == escape) {
-      confirm_exit(colony_prompt_row);
-      continue;
-    }
-    const int item = key - 'A';
-    if (item < 0 || item >= static_cast<int>(industries.size())) continue;
-    const auto i = static_cast<std::size_t>(item);
-    const double percent =
-        ask_amount(industries[i].question, 0.0, 100.0, 100.0 * (shares.*industry_share_fields[i]),
-                   "%0.1f", colony_prompt_row, colony_value_colour, colony_text_colour);
-    shares.*industry_share_fields[i] = percent * 0.01;
-    redraw_adjustment(shares);
-    changed = item + 1;
-  }
+  return run_colony_sub_menu([&shares](int redraw_item) { return choose(shares, redraw_item); },
+                             [&shares](int key) { return change(shares, key); },
+                             [&shares] { return store_shares(shares); });
 }

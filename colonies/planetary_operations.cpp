@@ -12,7 +12,6 @@
 
 namespace {
 
-constexpr int escape = 27;
 constexpr std::int16_t open_to_all = -2;
 constexpr std::int16_t owner_only = -1;
 
@@ -124,19 +123,12 @@ bool change(int key) {
 
 bool planetary_operations() {
   static constexpr const char keys[] = "DLTPCR";
-  int changed = 0;
-  for (;;) {
-    set_exit_prompt_shown(false);
-    const int key = choose(changed);
-    changed = 0;
-    if (key == 'R') return true;
-    if (key == escape) {
-      confirm_exit(colony_prompt_row);
-      continue;
-    }
-    const char* at = std::strchr(keys, key);
-    if (at == nullptr || key == 0) continue;
-    if (!change(key)) return false;
-    changed = static_cast<int>(at - keys) + 1;
-  }
+  return run_colony_sub_menu(
+      choose,
+      [](int key) {
+        const char* at = std::strchr(keys, key);
+        if (at == nullptr || key == 0) return 0;
+        return change(key) ? static_cast<int>(at - keys) + 1 : -1;
+      },
+      [] { return true; });
 }

@@ -9,7 +9,6 @@
 
 namespace {
 
-constexpr int escape = 27;
 constexpr double most_stock = 99999999.0;
 
 struct stockpile {
@@ -37,28 +36,20 @@ int choose(int redraw_item) {
   return menu.choose(redraw_item);
 }
 
+// Asks for the stock level of the key's item and stores it: the changed item, or -1.
+int change(int key) {
+  const int item = key - 'A';
+  if (item < 0 || item >= static_cast<int>(stockpiles.size())) return 0;
+  const stockpile& s = stockpiles[static_cast<std::size_t>(item)];
+  const double level = ask_amount(s.question, 0.0, most_stock, game().colony.*s.level, "%0.0f",
+                                  colony_prompt_row, colony_value_colour, colony_text_colour);
+  const bool stored =
+      edit_own_colony(game().colony.number, [&s, level](colony_record& c) { c.*s.level = level; });
+  return stored ? item + 1 : -1;
+}
+
 }  // namespace
 
 bool stockpile_management() {
-  int changed = 0;
-  for (;;) {
-    set_exit_prompt_shown(false);
-    const int key = choose(changed);
-    changed = 0;
-    if (key == 'R') return true;
-    if (key == escape) {
-      confirm_exit(colony_prompt_row);
-      continue;
-    }
-    const int item = key - 'A';
-    if (item < 0 || item >= static_cast<int>(stockpiles.size())) continue;
-    const stockpile& s = stockpiles[static_cast<std::size_t>(item)];
-    const double level = ask_amount(s.question, 0.0, most_stock, game().colony.*s.level, "%0.0f",
-                                    colony_prompt_row, colony_value_colour, colony_text_colour);
-    if (!edit_own_colony(game().colony.number,
-                         [&s, level](colony_record& c) { c.*s.level = level; })) {
-      return false;
-    }
-    changed = item + 1;
-  }
+  return run_colony_sub_menu(choose, change, [] { return true; });
 }
