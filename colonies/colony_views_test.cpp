@@ -170,7 +170,8 @@ TEST_F(colony_views_test, the_colony_list_pages_six_colonies_at_a_time) {
     c.number = static_cast<std::int16_t>(k);
     c.system = k == 0 ? 5 : 9;
     c.planet = 4;
-    std::snprintf(c.name, sizeof c.name, "Colony %zu", k + 1);
+    const std::string name = "Colony " + std::to_string(k + 1);
+    std::snprintf(c.name, sizeof c.name, "%s", name.c_str());
     put_colony(c);
     game().roster.colonies[static_cast<std::size_t>(entries[k])] = c.number;
   }
