@@ -87,6 +87,7 @@ void colony_command() {
   int current = 1;
   for (;;) {
     set_exit_prompt_shown(false);
+    if (current > used_count()) current = 1;
     load_colony(colony_of(current));
     bool still_owned = true;
     switch (choose()) {
