@@ -36,20 +36,20 @@ struct industry_row {
   double colony_record::*share;
 };
 
-using c = colony_record;
+using record = colony_record;
 constexpr std::array<industry_row, 6> industry_rows = {{
-    {"Housing", &c::housing, "Mining", &c::mining_capacity, &c::mining, &c::mining_wanted,
-     &c::mining_share},
-    {"Colonists", &c::colonists, "Ore Refining", &c::refining_capacity, &c::refining,
-     &c::refining_wanted, &c::refining_share},
-    {"Mercenaries", &c::mercenaries, "Basic Industry", &c::basic_industry_capacity,
-     &c::basic_industry, &c::basic_industry_wanted, &c::basic_industry_share},
-    {"Max. Troops", &c::max_troops, "Armaments", &c::armaments_capacity, &c::armaments,
-     &c::armaments_wanted, &c::armaments_share},
-    {"Taxes", &c::taxes, "Ship Yards", &c::ship_yards_capacity, &c::ship_yards,
-     &c::ship_yards_wanted, &c::ship_yards_share},
-    {"Loan Left", &c::loan_left, "Service Sector", &c::service_capacity, &c::service,
-     &c::service_wanted, &c::service_share},
+    {"Housing", &record::housing, "Mining", &record::mining_capacity, &record::mining,
+     &record::mining_wanted, &record::mining_share},
+    {"Colonists", &record::colonists, "Ore Refining", &record::refining_capacity, &record::refining,
+     &record::refining_wanted, &record::refining_share},
+    {"Mercenaries", &record::mercenaries, "Basic Industry", &record::basic_industry_capacity,
+     &record::basic_industry, &record::basic_industry_wanted, &record::basic_industry_share},
+    {"Max. Troops", &record::max_troops, "Armaments", &record::armaments_capacity,
+     &record::armaments, &record::armaments_wanted, &record::armaments_share},
+    {"Taxes", &record::taxes, "Ship Yards", &record::ship_yards_capacity, &record::ship_yards,
+     &record::ship_yards_wanted, &record::ship_yards_share},
+    {"Loan Left", &record::loan_left, "Service Sector", &record::service_capacity, &record::service,
+     &record::service_wanted, &record::service_share},
 }};
 
 struct stock_row {
@@ -59,10 +59,10 @@ struct stock_row {
 };
 
 constexpr std::array<stock_row, 4> stock_rows = {{
-    {"Missiles", &c::missiles, &c::missiles_threshold},
-    {"Probes", &c::probes, &c::probes_threshold},
-    {"Fighter Ships", &c::fighters, &c::fighters_threshold},
-    {"Surface Guns", &c::surface_guns, &c::surface_guns_threshold},
+    {"Missiles", &record::missiles, &record::missiles_threshold},
+    {"Probes", &record::probes, &record::probes_threshold},
+    {"Fighter Ships", &record::fighters, &record::fighters_threshold},
+    {"Surface Guns", &record::surface_guns, &record::surface_guns_threshold},
 }};
 
 const char* port_access_name(std::int16_t access) {
