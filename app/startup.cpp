@@ -26,7 +26,8 @@ sysop_mode active_mode = sysop_mode::none;
 bool listing_shown = false;
 
 void shutdown_handler() {
-  if (!listing_shown) door_goodbye(15, door_setup.banner);
+  // After a fatal error its message stays on the screen.
+  if (!listing_shown && !fatal_exit_taken()) door_goodbye(15, door_setup.banner);
   if (active_mode == sysop_mode::none) save_player();
 }
 

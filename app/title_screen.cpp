@@ -60,12 +60,26 @@ constexpr star star_field[] = {{75, 1},  {36, 2},  {7, 3},   {56, 4},  {21, 5}, 
                                {11, 8},  {49, 8},  {69, 8},  {14, 13}, {67, 14}, {4, 19},
                                {22, 20}, {45, 20}, {71, 21}, {51, 22}};
 
+// Writes text from column on row but moves over its blanks, so the stars behind them stay.
+void draw_over_stars(int column, int row, const char* text) {
+  for (int start = 0; text[start] != '\0';) {
+    if (text[start] == ' ') {
+      ++start;
+      continue;
+    }
+    int end = start;
+    while (text[end] != '\0' && text[end] != ' ') ++end;
+    move_cursor(column + start, row);
+    door_printf("%.*s", end - start, text + start);
+    start = end;
+  }
+}
+
 template <std::size_t n>
 void draw(const placed_text (&parts)[n], int colour) {
   door_printf("%s", colour_code(colour));
   for (const placed_text& part : parts) {
-    move_cursor(part.column, part.row);
-    door_printf("%s", graphics_mode() == 0 ? part.plain : part.ibm);
+    draw_over_stars(part.column, part.row, graphics_mode() == 0 ? part.plain : part.ibm);
   }
 }
 

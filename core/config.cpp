@@ -71,6 +71,7 @@ constexpr config_key config_keys[] = {
     {"TELNET", field<&game_settings::telnet>},
     {"CP437_TO_UTF8", field<&game_settings::cp437_to_utf8>},
     {"MONITOR_PROGRAM", field<&game_settings::monitor_program>},
+    {"BBS_NAME", field<&game_settings::bbs_name>},
 };
 
 void copy_text(std::span<char> destination, const char* source) {
@@ -129,6 +130,7 @@ void config_handler(const char* key, const char* value) {
   set_telnet_mode(s.telnet);
   set_cp437_translation(s.cp437_to_utf8);
   set_monitor_program(s.monitor_program);
+  if (s.bbs_name[0] != '\0') set_bbs_name(s.bbs_name);
 }
 
 void set_config_setup(DoorSetup* setup) {

@@ -1,12 +1,14 @@
 // Arbitrary bytes as each game file: decoding is total, and every load either succeeds or
 // fails with the short-read message of its file, never anything else.
 
+#include <fcntl.h>
 #include <unistd.h>
 
 #include <cstdint>
 #include <cstdio>
 #include <cstdlib>
 #include <cstring>
+#include <filesystem>
 #include <span>
 #include <string>
 
@@ -32,10 +34,35 @@ void check_codecs(std::span<const std::uint8_t> bytes) {
   (check_codec<R>(bytes), ...);
 }
 
-void enter_scratch_directory() {
-  char pattern[] = "/tmp/vl-fuzz-XXXXXX";
-  require(mkdtemp(pattern) != nullptr && chdir(pattern) == 0);
+// A directory of its own for the game files, removed when the fuzzer ends.
+const std::string& scratch_directory() {
+  static const std::string path = [] {
+    char pattern[] = "/tmp/vl-records-XXXXXX";
+    require(mkdtemp(pattern) != nullptr);
+    static const std::string name = pattern;
+    std::atexit([] { std::filesystem::remove_all(name); });
+    return name;
+  }();
+  return path;
 }
+
+// The loads run in the scratch directory; the fuzzer's own paths (a relative corpus, crash
+// files) stay relative to where it was started.
+class in_scratch_directory {
+ public:
+  in_scratch_directory() : home_(open(".", O_RDONLY | O_DIRECTORY | O_CLOEXEC)) {
+    require(home_ >= 0 && chdir(scratch_directory().c_str()) == 0);
+  }
+  ~in_scratch_directory() {
+    require(fchdir(home_) == 0);
+    close(home_);
+  }
+  in_scratch_directory(const in_scratch_directory&) = delete;
+  in_scratch_directory& operator=(const in_scratch_directory&) = delete;
+
+ private:
+  int home_;
+};
 
 void write_as(const char* name, std::span<const std::uint8_t> bytes) {
   std::FILE* file = std::fopen(name, "wb");
@@ -88,12 +115,8 @@ void check_files(std::span<const std::uint8_t> bytes) {
 }  // namespace
 
 extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size) {
-  static const bool ready = [] {
-    enter_scratch_directory();
-    settings().max_players = 5;
-    return true;
-  }();
-  require(ready);
+  settings().max_players = 5;
+  const in_scratch_directory scratch;
   const std::span<const std::uint8_t> bytes(data, size);
   check_codecs<index_header, index_entry, space_object, ship_record, roster_record, stars_header,
                star_position, planet_entry, star_system, colony_record, team_record, angle_tables>(

@@ -37,6 +37,8 @@ struct game_settings {
   bool telnet = true;
   bool cp437_to_utf8 = false;
   char monitor_program[file_name_size] = "monitor1";
+  // The board the goodbye screen returns the caller to; empty leaves the drop file's name.
+  char bbs_name[81] = "";
 
   bool operator==(const game_settings&) const = default;
 };

@@ -28,6 +28,8 @@ void trimmed_login_name(char* target, std::size_t size) {
   copy_bounded(target, size, door_state_of_process().login_name);
   std::size_t length = std::strlen(target);
   while (length > 0 && target[length - 1] == ' ') target[--length] = '\0';
+  // Errors before the drop file is read have no caller to name.
+  if (length == 0) copy_bounded(target, size, "(unknown caller)");
 }
 
 void show_banner(const DoorBanner& banner) {
@@ -44,8 +46,18 @@ void show_banner(const DoorBanner& banner) {
 }
 
 [[noreturn]] void fail_bbs_info(int result) {
+  // Under a BBS standard input and output are often the caller's terminal, which must not get
+  // a scroll region or status line while it is unknown whose terminal they are.
+  if (!active_line_on_standard_io()) console::open(active_line() != nullptr);
   const char* message = bbs_info_message(result);
   fatal_error(message != nullptr ? message : "Error: Undefined return code from read_bbs_info()");
+}
+
+// The console is the sysop's screen beside the caller's line, unless that line is the terminal.
+void open_local_screen() {
+  if (active_line_on_standard_io()) return;
+  console::open(true);
+  if (caller_online() && door_state_of_process().snoop != '1') console::blank();
 }
 
 void ask_local_login(DoorSetup& setup) {
@@ -90,7 +102,7 @@ void door_start(DoorSetup& setup) {
   door_state& door = door_state_of_process();
   door.setup = &setup;
   if (setup.local_mode) {
-    console::open();
+    console::open(true);
     if (setup.ask_login) ask_local_login(setup);
     if (const int result = read_bbs_info(-1, "", ""); result != 0) fail_bbs_info(result);
     copy_bounded(door.login_name, sizeof door.login_name, setup.user_name);
@@ -99,18 +111,21 @@ void door_start(DoorSetup& setup) {
     door.end_time = door.start_time + 86400;
   } else {
     const int result = read_bbs_info(std::atoi(setup.node_text), setup.drop_path, setup.bbs_type);
-    // Under a BBS the caller's line may be the terminal itself; then there is no console.
-    if (!active_line_on_standard_io()) console::open();
     if (result != 0) fail_bbs_info(result);
   }
   normalize_name(door.login_name, setup.user_name, sizeof setup.user_name);
+  // The settings that shape the caller's line (telnet, CP437) hold before its first byte.
+  read_config_file(setup.config_path, setup.config_handler);
+  copy_bounded(door.error_log_name, sizeof door.error_log_name, setup.error_log_name);
+  copy_bounded(door.time_file_name, sizeof door.time_file_name, setup.time_file_name);
+  if (!setup.local_mode) {
+    if (const int result = open_bbs_line(); result != 0) fail_bbs_info(result);
+    open_local_screen();
+  }
   set_graphics_mode(0);
   build_status_line(setup.user_name, setup.banner.title, setup.banner.version);
   draw_status_line();
   show_banner(setup.banner);
-  read_config_file(setup.config_path, setup.config_handler);
-  copy_bounded(door.error_log_name, sizeof door.error_log_name, setup.error_log_name);
-  copy_bounded(door.time_file_name, sizeof door.time_file_name, setup.time_file_name);
 }
 
 void read_config_file(const char* path, void (*handler)(const char* key, const char* value)) {
@@ -182,8 +197,12 @@ void door_goodbye(int colour, const DoorBanner& banner) {
   std::snprintf(line, sizeof line, "%sThanks for playing %s!%s", colour_code(colour), banner.title,
                 colour_code(7));
   print_centered(line, 10);
-  std::snprintf(line, sizeof line, "Returning you to the %s.", door_state_of_process().bbs_name);
-  print_centered(line, 12);
+  const door_state& door = door_state_of_process();
+  // A sysop at the console has no BBS to return to.
+  if (door.setup == nullptr || !door.setup->local_mode) {
+    std::snprintf(line, sizeof line, "Returning you to the %s.", door.bbs_name);
+    print_centered(line, 12);
+  }
   door_printf("\r\n\r\n");
 }
 

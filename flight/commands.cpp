@@ -6,11 +6,12 @@
 
 #include "flight/command_handlers.h"
 #include "flight/display.h"
+#include "flight/flight_navigation.h"
 #include "flight/flight_state.h"
 
 const flight_command command_table[command_count] = {
-    {"END", end_command},         {"WAR", unavailable_command}, {"HEA", unavailable_command},
-    {"SHI", shields_command},     {"NAV", unavailable_command}, {"LOA", unavailable_command},
+    {"END", end_command},         {"WAR", warp_command},        {"HEA", heading_command},
+    {"SHI", shields_command},     {"NAV", navigation_command},  {"LOA", unavailable_command},
     {"HEL", help_command},        {"SCA", unavailable_command}, {"FIN", unavailable_command},
     {"PAG", page_command},        {"FUE", unavailable_command}, {"COL", unavailable_command},
     {"LIB", unavailable_command}, {"SUR", unavailable_command}, {"DRY", unavailable_command},

@@ -2,8 +2,11 @@
 
 #include <cstddef>
 
+#include "flight/flight_navigation.h"
+
 flight_state::flight_state() {
   for (space_object& object : objects) object.free = 1;
+  steps.move_objects = move_flight_objects;
 }
 
 flight_state& flight() {

@@ -55,7 +55,14 @@ int find_node_port(int node, const char* path, const char* type, bbs_info& info)
   info.snoop = '1';
   int port = 0;
   port_entry entry;
-  if (const int result = read_node_port(info.drop_dir, node, port, entry)) return result;
+  const int result = read_node_port(info.drop_dir, node, port, entry);
+  // Linux BBSes write no NODES.BBS: their doors talk to the caller on standard input and output.
+  if (result == nodes_not_found) {
+    info.port = 1;
+    info.line = {line_kind::stdio, 0, flow_none, -1};
+    return 0;
+  }
+  if (result != 0) return result;
   info.port = static_cast<std::uint16_t>(port);
   info.line = {};
   if (port != 0) info.line = {line_kind::node_port, port, entry.flow, -1};

@@ -41,7 +41,8 @@ enum bbs_result : int {
 const char* bbs_info_message(int code);
 
 // The node's port: keeps the node and directory, then NODES.BBS and PORTS.BBS (none for the
-// local node -1 and for DOOR32, whose drop file describes the line).
+// local node -1 and for DOOR32, whose drop file describes the line). Without NODES.BBS the
+// caller is on standard input and output.
 int find_node_port(int node, const char* path, const char* type, bbs_info& info);
 // The drop file of the type, or the TIMEOFF files for an empty path; nothing when the port
 // found is 0. now is the time of reading.
@@ -54,10 +55,16 @@ int read_drop_files(int node, const char* path, const char* type, std::int32_t n
 bbs_info bbs_info_from_state(const door_state& state);
 void apply_bbs_info(const bbs_info& info, door_state& state);
 
-// For door_start: reads what the BBS left, opens the caller's line and fills the door state
-// (online port, line, login name, security level, times, snoop, line_feed_nulls, BBS name,
-// TIMEOFF mode, node). 0 or a code for bbs_info_message.
+// For door_start: reads what the BBS left and fills the door state (login name, security
+// level, times, snoop, line_feed_nulls, BBS name, TIMEOFF mode, node). A line known before the
+// drop file (a NODES.BBS port, or standard input and output) opens first so that the drop
+// file's errors reach the caller; online stays 0 until the caller's line is open. 0 or a code
+// for bbs_info_message.
 int read_bbs_info(int node, const char* path, const char* type);
+// Opens the caller's line read_bbs_info described, unless it is open already, and puts the
+// caller online. door_start calls it once the configuration has set the line's settings. 0 or
+// bbs_line_unusable.
+int open_bbs_line();
 // Everything read_bbs_info found, with the facts the door state has no field for (logon
 // time, sysop available, page always, drop-file directory).
 const bbs_info& last_bbs_info();

@@ -5,7 +5,6 @@
 #include "door/dropfile/drop_files.h"
 #include "door/input/clock.h"
 #include "door/line/line_open.h"
-#include "door/screen/console.h"
 
 namespace {
 
@@ -24,21 +23,24 @@ int read_bbs_info(int node, const char* path, const char* type) {
   bbs_info info = bbs_info_from_state(state);
   int result = find_node_port(node, path, type, info);
   std::srand(read_timer());
-  // A NODES.BBS port opens before the drop file is read, so its errors reach the caller.
-  if (result == 0 && info.line.kind == line_kind::node_port && !open_described_line(info))
-    result = bbs_line_unusable;
+  const bool known_first =
+      info.line.kind == line_kind::node_port || info.line.kind == line_kind::stdio;
+  if (result == 0 && known_first && !open_described_line(info)) result = bbs_line_unusable;
   if (result == 0) result = read_drop_file(path, type, seconds_since_midnight(), info);
-  if (result == 0 && !open_described_line(info)) result = bbs_line_unusable;
   if (info.port == 0) close_active_line();
   apply_bbs_info(info, state);
   state.line = active_line();
   if (state.line == nullptr) state.online = 0;
-  if (result == 0 && state.online != 0 && state.snoop != '1' && console::present()) {
-    static constexpr char clear_and_hide[] = "\x1b[2J\x1b[?25l";
-    console::write(clear_and_hide, sizeof clear_and_hide - 1);
-  }
   last_read = info;
   return result;
+}
+
+int open_bbs_line() {
+  if (!open_described_line(last_read)) return bbs_line_unusable;
+  door_state& state = door_state_of_process();
+  state.line = active_line();
+  state.online = state.line != nullptr ? last_read.port : 0;
+  return 0;
 }
 
 const bbs_info& last_bbs_info() { return last_read; }

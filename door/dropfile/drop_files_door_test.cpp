@@ -47,6 +47,8 @@ TEST_F(DoorDropFiles, Door32SocketComesOnline) {
   ASSERT_EQ(::socketpair(AF_UNIX, SOCK_STREAM, 0, fds), 0);
   dir.write("DOOR32.SYS", door32("2", fds[0]));
   ASSERT_EQ(read_bbs_info(1, dir.dir().c_str(), "DOOR32"), 0);
+  EXPECT_EQ(door_state_of_process().online, 0) << "not before the line is open";
+  ASSERT_EQ(open_bbs_line(), 0);
   const door_state& state = door_state_of_process();
   EXPECT_EQ(state.online, 1);
   ASSERT_NE(state.line, nullptr);
@@ -71,11 +73,13 @@ TEST_F(DoorDropFiles, ALineThatCannotBeUsedIsAnError) {
   int fds[2];
   ASSERT_EQ(::pipe(fds), 0);
   dir.write("DOOR32.SYS", door32("2", fds[0]));
-  EXPECT_EQ(read_bbs_info(1, dir.dir().c_str(), "DOOR32"), bbs_line_unusable);
+  ASSERT_EQ(read_bbs_info(1, dir.dir().c_str(), "DOOR32"), 0);
+  EXPECT_EQ(open_bbs_line(), bbs_line_unusable);
   EXPECT_EQ(door_state_of_process().online, 0);
   EXPECT_EQ(door_state_of_process().line, nullptr);
   dir.write("DOOR32.SYS", door32("2", 900));
-  EXPECT_EQ(read_bbs_info(1, dir.dir().c_str(), "DOOR32"), bbs_line_unusable) << "not open";
+  ASSERT_EQ(read_bbs_info(1, dir.dir().c_str(), "DOOR32"), 0);
+  EXPECT_EQ(open_bbs_line(), bbs_line_unusable) << "not open";
   ::close(fds[0]);
   ::close(fds[1]);
 }
@@ -102,9 +106,11 @@ TEST_F(DoorDropFiles, Door32LocalReadsTheCallerWithoutALine) {
 TEST_F(DoorDropFilesRealClock, TheDoorTalksOverTheOpenedLine) {
   int fds[2];
   ASSERT_EQ(::socketpair(AF_UNIX, SOCK_STREAM, 0, fds), 0);
-  set_telnet_mode(false);
   dir.write("DOOR32.SYS", door32("2", fds[0]));
   ASSERT_EQ(read_bbs_info(1, dir.dir().c_str(), "DOOR32"), 0);
+  // The configuration is read between the two, so its telnet setting comes in time.
+  set_telnet_mode(false);
+  ASSERT_EQ(open_bbs_line(), 0);
   door_printf("Hello %s\r\n", "caller");
   expect_arrives(fds[1], "Hello caller\r\n");
   write_all(fds[1], "q");

@@ -178,13 +178,24 @@ TEST(DropFiles, LocalNodeReadsNoFileAndKeepsTheName) {
   EXPECT_EQ(local.port, 0);
 }
 
+TEST(DropFiles, WithoutNodesBbsTheCallerIsOnStandardInputAndOutput) {
+  temp_dir dir;
+  dir.write("DOOR.SYS", gap(31));
+  bbs_info info;
+  ASSERT_EQ(read_drop_files(1, dir.dir().c_str(), "GAP", now, info), 0);
+  EXPECT_EQ(info.port, 1);
+  EXPECT_EQ(info.line.kind, line_kind::stdio);
+  EXPECT_EQ(info.login_name, padded("BOB BROWN"));
+}
+
 TEST(DropFiles, NodeErrorsComeFirst) {
   temp_dir dir;
   dir.write("DOOR.SYS", gap(31));
   bbs_info info;
-  EXPECT_EQ(read_drop_files(1, dir.dir().c_str(), "GAP", now, info), -1);
   dir.write("NODES.BBS", "COM1\r\n");
   EXPECT_EQ(read_drop_files(1, dir.dir().c_str(), "", now, info), ports_port_missing);
+  dir.write("NODES.BBS", "COM\r\n");
+  EXPECT_EQ(read_drop_files(1, dir.dir().c_str(), "GAP", now, info), nodes_bad_device);
 }
 
 struct door32_case {

@@ -12,6 +12,7 @@ namespace {
 constexpr int ctrl_q = 17;
 constexpr int ctrl_s = 19;
 constexpr int lines_per_page = 21;
+constexpr int prompt_row = 23;
 constexpr int longest_file_line = 200;
 constexpr const char* paging_prompt = "[M]ore, [S]top, or [C]ontinuous (RETURN = More)? ";
 
@@ -36,11 +37,20 @@ bool ask_after_page(int colour) {
   return key == 'S';
 }
 
+// A listing that reached the bottom row moves up one line more: on a caller's terminal of 25
+// rows its last line would sit on row 23, under the prompt.
+void clear_prompt_row() {
+  int column = 0;
+  int row = 0;
+  get_cursor_pos(&column, &row);
+  if (row >= prompt_row) door_printf("\r\n");
+}
+
 }  // namespace
 
 int press_any_key(const char* prompt, const char* allowed) {
   print_centered(prompt != nullptr && *prompt != '\0' ? prompt : "Press any key to continue...",
-                 23);
+                 prompt_row);
   if (allowed != nullptr && *allowed != '\0') return get_key_from(allowed, false);
   for (;;) {
     const int key = get_key_from("", false);
@@ -73,6 +83,7 @@ int show_text_file(const char* path, int colour, const char* missing_message) {
   }
   close_shared_file(file);
   door_printf("%s", colour_code(7));
+  clear_prompt_row();
   return press_any_key("", "");
 }
 

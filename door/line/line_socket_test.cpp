@@ -3,6 +3,7 @@
 #include <arpa/inet.h>
 #include <gtest/gtest.h>
 #include <netinet/in.h>
+#include <netinet/tcp.h>
 #include <sys/socket.h>
 
 #include <thread>
@@ -131,31 +132,71 @@ TEST_F(SocketLine, ACallerWhoTakesNothingTimesOutAtTheThreshold) {
   EXPECT_EQ(line->send_byte('x'), -1);
 }
 
-TEST(SocketLineReset, ConnectionResetLosesTheCarrier) {
-  const int server = ::socket(AF_INET, SOCK_STREAM, 0);
-  sockaddr_in address{};
-  address.sin_family = AF_INET;
-  address.sin_addr.s_addr = htonl(INADDR_LOOPBACK);
-  socklen_t length = sizeof address;
-  ASSERT_EQ(::bind(server, reinterpret_cast<sockaddr*>(&address), length), 0);
-  ASSERT_EQ(::listen(server, 1), 0);
-  ASSERT_EQ(::getsockname(server, reinterpret_cast<sockaddr*>(&address), &length), 0);
-  const int caller = ::socket(AF_INET, SOCK_STREAM, 0);
-  ASSERT_EQ(::connect(caller, reinterpret_cast<sockaddr*>(&address), length), 0);
-  const int door = ::accept(server, nullptr, nullptr);
-  ASSERT_GE(door, 0);
-  {
-    auto line = socket_line::open(door, false);
-    ASSERT_NE(line, nullptr);
-    const linger abort_close{1, 0};
-    ::setsockopt(caller, SOL_SOCKET, SO_LINGER, &abort_close, sizeof abort_close);
-    ::close(caller);
-    ASSERT_TRUE(line_wakes(*line));
-    EXPECT_EQ(line->bytes_waiting(), -1);
-    EXPECT_FALSE(line->carrier());
+// A connected pair of TCP sockets on the loopback: the door's end and the caller's.
+struct tcp_pair {
+  tcp_pair() {
+    const int server = ::socket(AF_INET, SOCK_STREAM, 0);
+    sockaddr_in address{};
+    address.sin_family = AF_INET;
+    address.sin_addr.s_addr = htonl(INADDR_LOOPBACK);
+    socklen_t length = sizeof address;
+    EXPECT_EQ(::bind(server, reinterpret_cast<sockaddr*>(&address), length), 0);
+    EXPECT_EQ(::listen(server, 1), 0);
+    EXPECT_EQ(::getsockname(server, reinterpret_cast<sockaddr*>(&address), &length), 0);
+    caller = ::socket(AF_INET, SOCK_STREAM, 0);
+    EXPECT_EQ(::connect(caller, reinterpret_cast<sockaddr*>(&address), length), 0);
+    door = ::accept(server, nullptr, nullptr);
+    ::close(server);
   }
-  ::close(door);
-  ::close(server);
+  ~tcp_pair() {
+    for (const int fd : {door, caller})
+      if (fd >= 0) ::close(fd);
+  }
+  tcp_pair(const tcp_pair&) = delete;
+  tcp_pair& operator=(const tcp_pair&) = delete;
+  int door = -1;
+  int caller = -1;
+};
+
+int socket_option(int fd, int level, int name) {
+  int value = -1;
+  socklen_t size = sizeof value;
+  EXPECT_EQ(::getsockopt(fd, level, name, &value, &size), 0);
+  return value;
+}
+
+TEST(SocketLineTcp, ConnectionResetLosesTheCarrier) {
+  tcp_pair pair;
+  ASSERT_GE(pair.door, 0);
+  auto line = socket_line::open(pair.door, false);
+  ASSERT_NE(line, nullptr);
+  const linger abort_close{1, 0};
+  ::setsockopt(pair.caller, SOL_SOCKET, SO_LINGER, &abort_close, sizeof abort_close);
+  ::close(pair.caller);
+  pair.caller = -1;
+  ASSERT_TRUE(line_wakes(*line));
+  EXPECT_EQ(line->bytes_waiting(), -1);
+  EXPECT_FALSE(line->carrier());
+}
+
+TEST(SocketLineTcp, ASilentlyDeadPeerIsNoticedWithinAboutAMinute) {
+  tcp_pair pair;
+  ASSERT_GE(pair.door, 0);
+  auto line = socket_line::open(pair.door, false);
+  ASSERT_NE(line, nullptr);
+  EXPECT_EQ(socket_option(pair.door, SOL_SOCKET, SO_KEEPALIVE), 1);
+  const int idle = socket_option(pair.door, IPPROTO_TCP, TCP_KEEPIDLE);
+  const int interval = socket_option(pair.door, IPPROTO_TCP, TCP_KEEPINTVL);
+  const int probes = socket_option(pair.door, IPPROTO_TCP, TCP_KEEPCNT);
+  EXPECT_GT(idle, 0);
+  EXPECT_LE(idle + interval * probes, 75) << "seconds from the last byte to the lost carrier";
+  const int unacknowledged = socket_option(pair.door, IPPROTO_TCP, TCP_USER_TIMEOUT);
+  EXPECT_GT(unacknowledged, 0);
+  EXPECT_LE(unacknowledged, 75000) << "milliseconds output may stay unacknowledged";
+
+  line->close();
+  EXPECT_EQ(socket_option(pair.door, SOL_SOCKET, SO_KEEPALIVE), 0) << "the BBS's own again";
+  EXPECT_EQ(socket_option(pair.door, IPPROTO_TCP, TCP_USER_TIMEOUT), 0);
 }
 
 TEST(SocketLineOpen, RefusesWhatIsNotASocket) {

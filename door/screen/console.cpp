@@ -57,7 +57,7 @@ int console_fd() { return con().open ? con().fd : -1; }
 
 namespace console {
 
-void open() {
+void open(bool status_row) {
   console_state& c = con();
   if (c.open || !isatty(STDIN_FILENO) || !isatty(STDOUT_FILENO)) return;
   if (tcgetattr(STDIN_FILENO, &c.saved) != 0) return;
@@ -68,7 +68,7 @@ void open() {
   c.fd = STDIN_FILENO;
   c.utf8 = locale_is_utf8();
   winsize size{};
-  c.status_row = ioctl(STDOUT_FILENO, TIOCGWINSZ, &size) == 0 && size.ws_row >= 25;
+  c.status_row = status_row && ioctl(STDOUT_FILENO, TIOCGWINSZ, &size) == 0 && size.ws_row >= 25;
   if (c.status_row) write_text("\x1b[1;24r\x1b[H");
   static bool registered = false;
   if (!registered) {
@@ -81,10 +81,14 @@ void close() {
   console_state& c = con();
   if (!c.open) return;
   if (c.status_row) write_text("\x1b[r\x1b[25;1H\x1b[0m\x1b[K");
-  write_text("\x1b[0m\r\n");
+  write_text("\x1b[0m\x1b[?25h\r\n");
   tcsetattr(STDIN_FILENO, TCSAFLUSH, &c.saved);
   c.open = false;
   c.fd = -1;
+}
+
+void blank() {
+  if (con().open) write_text("\x1b[0m\x1b[2J\x1b[?25l");
 }
 
 bool present() { return con().open; }

@@ -7,8 +7,12 @@
 // writes nowhere and no local key ever arrives.
 namespace console {
 
-// Raw mode, scroll region and status-line row; safe to call more than once.
-void open();
+// Raw mode and, with status_row on a terminal of 25 rows or more, a scroll region that keeps
+// the bottom row for the status line; safe to call more than once.
+void open(bool status_row);
+// Clears every row and hides the cursor (the sysop does not watch the caller); close() shows
+// the cursor again.
+void blank();
 // Restores the terminal as it was found; safe from a signal handler's exit path.
 void close();
 bool present();

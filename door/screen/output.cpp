@@ -120,10 +120,10 @@ int erase_chars(int count) {
 }
 
 int clear_screen() {
-  door_printf("\x1b[2J");
+  // An xterm leaves the cursor where it was on ESC[2J; BBS terminals home it.
+  door_printf("\x1b[2J\x1b[H");
   out().local_line = 0;
   draw_status_line();
-  if (local_shows_caller_screen()) console::write("\x1b[H", 3);
   return 0;
 }
 

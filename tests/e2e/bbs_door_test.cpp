@@ -1,9 +1,14 @@
 // The door started as a BBS starts it: a drop file, the caller on the door's terminal or on a
 // socket handed over through DOOR32.SYS, and the caller hanging up.
+#include <fcntl.h>
 #include <gtest/gtest.h>
+#include <poll.h>
+#include <stdlib.h>
+#include <unistd.h>
 
 #include <algorithm>
 #include <chrono>
+#include <csignal>
 #include <filesystem>
 #include <string>
 #include <vector>
@@ -31,6 +36,53 @@ std::string door_sys(const std::string& name, int seconds_left, std::size_t line
   for (const std::string& line : lines) text += line + "\r\n";
   return text;
 }
+
+// lines numbered "Intro line N", each ending in CR LF.
+std::string numbered_text(int lines) {
+  std::string text;
+  for (int n = 1; n <= lines; ++n) text += "Intro line " + std::to_string(n) + "\r\n";
+  return text;
+}
+
+// A pseudo-terminal standing in for a serial port: the door opens its device, the test is the
+// caller at the other end.
+class caller_tty {
+ public:
+  caller_tty() {
+    master_ = ::posix_openpt(O_RDWR | O_NOCTTY | O_CLOEXEC | O_NONBLOCK);
+    if (master_ >= 0 && ::grantpt(master_) == 0 && ::unlockpt(master_) == 0) {
+      device_ = ::ptsname(master_);
+    }
+  }
+  ~caller_tty() {
+    if (master_ >= 0) ::close(master_);
+  }
+  caller_tty(const caller_tty&) = delete;
+  caller_tty& operator=(const caller_tty&) = delete;
+
+  const std::string& device() const { return device_; }
+  // Reads what the door sends until text has come or the timeout passes.
+  bool wait_for(std::string_view text, std::chrono::milliseconds timeout = default_timeout) {
+    const auto deadline = std::chrono::steady_clock::now() + timeout;
+    while (received_.find(text) == std::string::npos) {
+      const auto left = std::chrono::duration_cast<std::chrono::milliseconds>(
+          deadline - std::chrono::steady_clock::now());
+      if (left.count() <= 0) return false;
+      pollfd fd{master_, POLLIN, 0};
+      if (::poll(&fd, 1, static_cast<int>(left.count())) <= 0) continue;
+      char buffer[4096];
+      const ssize_t got = ::read(master_, buffer, sizeof buffer);
+      if (got <= 0) return false;
+      received_.append(buffer, static_cast<std::size_t>(got));
+    }
+    return true;
+  }
+
+ private:
+  int master_ = -1;
+  std::string device_;
+  std::string received_;
+};
 
 std::string door32_sys(const std::string& name, int descriptor, int minutes_left) {
   return "2\r\n" + std::to_string(descriptor) + "\r\n38400\r\nStarport BBS\r\n7\r\n" + name +
@@ -107,6 +159,107 @@ TEST_F(BbsDoor, AMissingOrShortDropFileEndsWithItsMessage) {
   door_session s(game_options(dir, {"1", (dir.path() / "node1").string(), "GAP"}));
   EXPECT_EQ(s.wait_exit(seconds(10)), 0);
   EXPECT_NE(s.raw().find("Error: Can't read record in DOOR.SYS"), std::string::npos) << s.dump();
+}
+
+TEST_F(BbsDoor, WithoutNodesBbsTheCallerIsOnTheDoorsTerminalAndSeesWholeScreens) {
+  std::filesystem::remove(dir / "node1/NODES.BBS");
+  std::filesystem::remove(dir / "node1/PORTS.BBS");
+  dir.write_file("VOIDLNCR.CFG", "INTRO_FILE = LONG.TXT\r\n");
+  dir.write_file("LONG.TXT", numbered_text(30));
+  auto s = start_stdio_door(3600);
+  ASSERT_TRUE(s->wait_for_text("You print: Captain ")) << s->dump();
+  s->type("Rhea Tarn\r");
+  ASSERT_TRUE(s->wait_for_text("You print: USS ")) << s->dump();
+  s->type("Kestrel\r");
+  ASSERT_TRUE(s->wait_for_text("Desired graphics: ")) << s->dump();
+  s->type("1");
+  // A cleared screen starts at the top even on a terminal that does not home on clearing.
+  ASSERT_TRUE(s->wait_for_text("[M]ore, [S]top, or [C]ontinuous")) << s->dump();
+  EXPECT_EQ(s->row_text(0), "Intro line 1") << s->dump();
+  s->type("c");
+  // The door's terminal has 25 rows: the file's last line stays clear of the prompt.
+  ASSERT_TRUE(s->wait_until([&] {
+    return s->console().find_in_row(23, "Press any key to continue...") >= 0;
+  })) << s->dump();
+  EXPECT_EQ(s->row_text(22), "Intro line 30") << s->dump();
+  s->type(" ");
+  ASSERT_TRUE(s->wait_until([&] { return s->console().find_in_row(11, "Version 1.10") >= 0; }))
+      << s->dump();
+  s->type(" ");
+  ASSERT_TRUE(s->wait_for_text("[E] Exit Void Lancer")) << s->dump();
+  EXPECT_TRUE(exit_game(*s)) << s->dump();
+  EXPECT_NE(s->raw().find("Returning you to the None."), std::string::npos) << s->dump();
+}
+
+TEST_F(BbsDoor, AFailureBeforeTheDropFileShowsItsMessageAloneAndNamesNoCaller) {
+  dir.write_file("node1/NODES.BBS", "COMX\n");
+  auto s = start_stdio_door(3600);
+  EXPECT_EQ(s->wait_exit(seconds(10)), 0) << s->dump();
+  EXPECT_TRUE(s->console().contains("Error: Invalid device in NODES.BBS")) << s->dump();
+  // The door's terminal may be the caller's: no scroll region, no status line, no goodbye.
+  EXPECT_EQ(s->raw().find("\x1b[1;24r"), std::string::npos) << s->dump();
+  EXPECT_EQ(s->raw().find("\x1b[25;1H"), std::string::npos) << s->dump();
+  EXPECT_EQ(s->raw().find("Thanks for playing"), std::string::npos) << s->dump();
+  EXPECT_NE(error_log().find("(unknown caller) at "), std::string::npos) << error_log();
+  EXPECT_NE(error_log().find("Error: Invalid device in NODES.BBS"), std::string::npos);
+}
+
+struct socket_case {
+  const char* what;
+  const char* config;
+  bool telnet_offered;
+  const char* goodbye;
+};
+
+class BbsDoorSocket : public BbsDoor, public ::testing::WithParamInterface<socket_case> {};
+
+TEST_P(BbsDoorSocket, TheConfigurationShapesTheLineFromItsFirstByteAndNamesTheBoard) {
+  const socket_case& c = GetParam();
+  dir.write_file("VOIDLNCR.CFG", c.config);
+  dir.write_file("node1/DOOR32.SYS", door32_sys("Jim Kirk", 60, 45));
+  spawn_options options = game_options(dir, {"1", (dir.path() / "node1").string(), "DOOR32"});
+  options.line_fd = 60;
+  door_session s(options);
+  terminal& caller = s.line();
+  ASSERT_TRUE(register_pilot(caller, "Jim Kirk", "Enterprise")) << caller.dump();
+  EXPECT_EQ(caller.raw().find('\xff') != std::string::npos, c.telnet_offered) << caller.raw();
+  ASSERT_TRUE(reach_central_command(caller)) << caller.dump();
+  EXPECT_TRUE(exit_game(s, caller)) << caller.dump();
+  EXPECT_NE(caller.raw().find(c.goodbye), std::string::npos) << caller.dump();
+}
+
+const socket_case socket_cases[] = {
+    {"defaults", "", true, "Returning you to the Starport BBS."},
+    {"telnet_off_and_board_named", "TELNET = OFF\r\nBBS_NAME = Nebula Nine\r\n", false,
+     "Returning you to the Nebula Nine."},
+};
+
+INSTANTIATE_TEST_SUITE_P(Settings, BbsDoorSocket, ::testing::ValuesIn(socket_cases),
+                         [](const auto& param_info) { return std::string(param_info.param.what); });
+
+TEST_F(BbsDoor, TheConsoleShowsTheCallerUnderTheStatusLineOnlyWhileTheSysopWatches) {
+  for (const bool watching : {true, false}) {
+    SCOPED_TRACE(watching ? "snoop on" : "snoop off");
+    caller_tty caller;
+    ASSERT_FALSE(caller.device().empty());
+    std::string drop = door_sys("Rhea Tarn", 3600);
+    drop[drop.find("\r\nY\r\n") + 2] = watching ? 'Y' : 'N';
+    dir.write_file("node1/DOOR.SYS", drop);
+    spawn_options options = game_options(dir, {"1", (dir.path() / "node1").string(), "GAP"});
+    options.env = {"VOIDLNCR_COM1=" + caller.device()};
+    door_session s(options);
+    ASSERT_TRUE(caller.wait_for("You print: Captain ")) << s.dump();
+    if (watching) {
+      ASSERT_TRUE(s.wait_for_text("You print: Captain ")) << s.dump();
+      EXPECT_EQ(s.console().find_in_row(24, "RHEA TARN"), 0) << s.dump();
+    } else {
+      ASSERT_TRUE(s.wait_for_output("\x1b[?25l")) << "the cursor is hidden";
+      EXPECT_FALSE(s.console().contains("You print: Captain")) << s.dump();
+      EXPECT_EQ(s.row_text(24), "") << s.dump();
+    }
+    s.send_signal(SIGTERM);
+    EXPECT_EQ(s.wait_exit(seconds(5)), 0);
+  }
 }
 
 }  // namespace

@@ -107,8 +107,8 @@ TEST_F(Flight, TheFlightLineShowsTheDisplayAndTakesCommandsUntilEnd) {
   ASSERT_TRUE(s->wait_for_text(" set to 33 ly")) << s->dump();
   command(*s, "per 40;per 41");
   ASSERT_TRUE(s->wait_for_text(" set to 41 ly")) << s->dump();
-  command(*s, "war 5");
-  ASSERT_TRUE(s->wait_for_text(" WAR is not available")) << s->dump();
+  command(*s, "sca 5");
+  ASSERT_TRUE(s->wait_for_text(" SCA is not available")) << s->dump();
   command(*s, "tim");
   ASSERT_TRUE(s->wait_for_text("Local users have no time")) << s->dump();
 

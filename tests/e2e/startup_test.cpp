@@ -98,9 +98,9 @@ TEST_F(Startup, TitleScreenThenGoodbyeAndExitCodeZero) {
             std::string(static_cast<std::size_t>(version_column), ' ') + version_line)
       << s->dump();
   EXPECT_EQ(s->console().find_in_row(23, "Press any key to continue..."), centred_column(28));
-  const position stars[] = {{75, 1}, {7, 3},   {56, 4},  {21, 5},  {30, 7},
-                            {11, 8}, {49, 8},  {69, 8},  {14, 13}, {67, 14},
-                            {4, 19}, {22, 20}, {45, 20}, {71, 21}, {51, 22}};
+  const position stars[] = {{75, 1},  {36, 2},  {7, 3},   {56, 4},  {21, 5},  {30, 7},
+                            {11, 8},  {49, 8},  {69, 8},  {14, 13}, {67, 14}, {4, 19},
+                            {22, 20}, {45, 20}, {71, 21}, {51, 22}};
   for (const position& star : stars) {
     EXPECT_EQ(s->cell(star.column, star.row).text, ".") << star.column << "," << star.row;
   }
@@ -109,13 +109,13 @@ TEST_F(Startup, TitleScreenThenGoodbyeAndExitCodeZero) {
   s->type("x");
   ASSERT_TRUE(s->wait_for_text("C E N T R A L   C O M M A N D")) << s->dump();
   EXPECT_TRUE(exit_game(*s)) << s->dump();
-  const auto goodbye = s->console().as_it_stood_after("Returning you to the None.");
+  const auto goodbye = s->console().as_it_stood_after("Thanks for playing Void Lancer!");
   ASSERT_NE(goodbye, nullptr) << s->dump();
   EXPECT_EQ(goodbye->find_in_row(10, "Thanks for playing Void Lancer!"), centred_column(31))
       << goodbye->dump();
-  EXPECT_EQ(goodbye->find_in_row(12, "Returning you to the None."), centred_column(26))
-      << goodbye->dump();
-  for (int row : {0, 2, 11, 23}) EXPECT_EQ(goodbye->row_text(row), "") << goodbye->dump();
+  // A local game has no BBS to return to.
+  EXPECT_EQ(s->raw().find("Returning you to the"), std::string::npos) << s->dump();
+  for (int row : {0, 2, 11, 12, 23}) EXPECT_EQ(goodbye->row_text(row), "") << goodbye->dump();
 }
 
 TEST_F(Startup, SysopSwitchNamesTheModeOnTheStatusLineWithoutLogin) {
@@ -127,9 +127,21 @@ TEST_F(Startup, SysopSwitchNamesTheModeOnTheStatusLineWithoutLogin) {
     const auto banner = s.console().as_it_stood_after("Then use numeric pad to run menus");
     ASSERT_NE(banner, nullptr) << s.dump();
     expect_status_line(*banner, "RESET INUSE");
-    const auto goodbye = s.console().as_it_stood_after("Returning you to the None.");
+    const auto goodbye = s.console().as_it_stood_after("Thanks for playing Void Lancer!");
     ASSERT_NE(goodbye, nullptr) << s.dump();
+    EXPECT_EQ(s.raw().find("Returning you to the"), std::string::npos) << s.dump();
     EXPECT_EQ(goodbye->find_in_row(10, "Thanks for playing Void Lancer!"), centred_column(31));
+  }
+}
+
+TEST_F(Startup, HelpPrintsTheCommandLinesAndExitsWithZero) {
+  for (const char* argument : {"--help", "-h", "-?"}) {
+    SCOPED_TRACE(argument);
+    door_session s(game_options(dir, {argument}));
+    EXPECT_EQ(s.wait_exit(), 0) << s.dump();
+    EXPECT_NE(s.raw().find("voidlncr NODE DROPDIR TYPE"), std::string::npos) << s.dump();
+    EXPECT_NE(s.raw().find("voidlncr -M"), std::string::npos) << s.dump();
+    EXPECT_EQ(s.raw().find("Please enter login"), std::string::npos) << s.dump();
   }
 }
 
