@@ -109,6 +109,10 @@ TEST_F(Flight, TheFlightLineShowsTheDisplayAndTakesCommandsUntilEnd) {
   ASSERT_TRUE(s->wait_for_text(" set to 41 ly")) << s->dump();
   command(*s, "sca 5");
   ASSERT_TRUE(s->wait_for_text(" SCA is not available")) << s->dump();
+  command(*s, "hea 4294967386");
+  ASSERT_TRUE(s->wait_for_text(">> Bad heading value <<")) << "no wrap to 90: " << s->dump();
+  command(*s, "war nan");
+  ASSERT_TRUE(s->wait_for_text(">> Bad warp value <<")) << s->dump();
   command(*s, "tim");
   ASSERT_TRUE(s->wait_for_text("Local users have no time")) << s->dump();
 
