@@ -115,6 +115,7 @@ char* upper_string(char* text) {
 }
 
 int door_delay(int seconds) {
+  send_pending_output();
   connection* line = caller_line();
   if (line != nullptr) line->drain();
   // A key typed meanwhile keeps the line readable; it waits for the next key wait, and only

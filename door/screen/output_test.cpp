@@ -18,6 +18,7 @@ class output_test : public ::testing::Test {
     door.line = &line;
     door.line_feed_nulls = 0;
     set_graphics_mode(0);
+    reset_caller_stream();
   }
   void TearDown() override {
     door_state& door = door_state_of_process();
@@ -73,6 +74,7 @@ TEST_F(output_test, CentredTextStartsWhereItsVisibleLengthSays) {
     line.take_sent();
     const std::string text(static_cast<std::size_t>(c.visible), 'x');
     print_centered(text.c_str(), c.row);
+    send_pending_output();
     EXPECT_EQ(line.sent(), c.expected_move + text) << c.visible << " on row " << c.row;
   }
 }

@@ -26,10 +26,13 @@ class fake_connection final : public connection {
   std::string take_sent() {
     std::string all;
     all.swap(sent_);
+    flushed_ = 0;
     return all;
   }
   bool typed_all() const { return incoming_.empty(); }
   int drains() const { return drains_; }
+  // How many bytes of sent() had been flushed (the rest still sits in the queue).
+  std::size_t flushed() const { return flushed_; }
   bool closed() const { return closed_; }
 
   int send_byte(std::uint8_t byte) override {
@@ -37,6 +40,7 @@ class fake_connection final : public connection {
     sent_.push_back(static_cast<char>(byte));
     return 0;
   }
+  void flush() override { flushed_ = sent_.size(); }
   int bytes_waiting() override {
     if (!carrier_) return -1;
     return incoming_.empty() ? 0 : 1;
@@ -49,6 +53,7 @@ class fake_connection final : public connection {
   }
   bool carrier() override { return carrier_; }
   int drain() override {
+    flush();
     ++drains_;
     return carrier_ ? 0 : -1;
   }
@@ -62,6 +67,7 @@ class fake_connection final : public connection {
   std::deque<int> incoming_;
   bool carrier_ = true;
   int drains_ = 0;
+  std::size_t flushed_ = 0;
   bool closed_ = false;
   int input_fd_ = -1;
 };
