@@ -123,7 +123,7 @@ int fd_line::receive_byte() {
   if (xoff_sent_) {
     xoff_sent_ = false;
     control_pending_ = xon;
-    send_control();
+    write_out();
   }
   return byte;
 }
@@ -161,8 +161,7 @@ int fd_line::input_fd() const { return epoll_fd_; }
 
 void fd_line::pump() {
   take_input();
-  send_control();
-  if (sending_) write_out();
+  write_out();
 }
 
 bool fd_line::has_queued_output() const {
@@ -258,12 +257,13 @@ void fd_line::send_control() {
       break;
     }
   }
-  update_interest();
 }
 
+// Control bytes, then the queue once a flush released it; the descriptor is watched only for
+// what could not go out at once.
 void fd_line::write_out() {
   send_control();
-  while (!lost_ && control_pending_ < 0 && tx_count_ > 0 && !xoff_received_) {
+  while (sending_ && !lost_ && control_pending_ < 0 && tx_count_ > 0 && !xoff_received_) {
     const std::size_t run = std::min(tx_count_, tx_.size() - tx_head_);
     const ssize_t put = write_some(&tx_[tx_head_], run);
     if (put > 0) {

@@ -34,6 +34,13 @@ int number(std::string_view digits) {
 }
 
 // Parameter index (from 0), or fallback when it is missing or 0.
+int parameter(std::string_view sequence, int index, int fallback);
+
+// A placement in the top left corner, where BBS terminals put the cursor when they clear.
+bool moves_home(std::string_view move) {
+  return parameter(move, 0, 1) == 1 && parameter(move, 1, 1) == 1;
+}
+
 int parameter(std::string_view sequence, int index, int fallback) {
   std::string_view rest = parameters(sequence);
   for (int i = 0; i < index; ++i) {
@@ -167,7 +174,8 @@ void output_filter::take_sequence(std::string& out) {
       }
       break;
     case 'J':
-      if (parameter(sequence_, 0, 0) == 2 && just_cleared_ && move_.empty()) break;
+      if (parameter(sequence_, 0, 0) == 2 && just_cleared_ && (move_.empty() || moves_home(move_)))
+        break;
       send_move(out);
       out += sequence_;
       just_cleared_ = parameter(sequence_, 0, 0) == 2;
