@@ -5,7 +5,6 @@
 #include <benchmark/benchmark.h>
 #include <stdlib.h>
 
-#include <filesystem>
 #include <fstream>
 #include <map>
 #include <memory>
@@ -13,6 +12,7 @@
 #include <vector>
 
 #include "tests/e2e/harness.h"
+#include "tests/e2e/multinode_node.h"
 #include "tests/e2e/pilot.h"
 
 namespace {
@@ -50,33 +50,11 @@ io_counts settled_counts(door_session& s, terminal& t) {
   return before;
 }
 
-std::string door_sys(const std::string& name) {
-  std::vector<std::string> lines(31, "0");
-  lines[0] = "COM1:";
-  lines[5] = "Y";
-  lines[7] = "Y";
-  lines[9] = name;
-  lines[14] = "100";
-  lines[17] = "3600";
-  std::string text;
-  for (const std::string& line : lines) text += line + "\r\n";
-  return text;
-}
-
 // A new pilot's game up to the intro, on the caller's line or at the console.
 std::unique_ptr<door_session> start_game(const game_dir& dir, bool caller_line) {
   write_small_world(dir);
-  std::unique_ptr<door_session> s;
-  if (caller_line) {
-    std::filesystem::create_directories(dir.path() / "node1");
-    dir.write_file("node1/NODES.BBS", "COM1\n");
-    dir.write_file("node1/PORTS.BBS", "COM1 3F8 IRQ4 INTR NONE NO\n");
-    dir.write_file("node1/door.sys", door_sys("Rhea Tarn"));
-    s = std::make_unique<door_session>(
-        game_options(dir, {"1", (dir.path() / "node1").string(), "gap"}));
-  } else {
-    s = start_login(dir, "Rhea Tarn");
-  }
+  auto s = caller_line ? multinode::start_node(dir, 1, multinode::line_type::pty, "Rhea Tarn")
+                       : start_login(dir, "Rhea Tarn");
   if (!register_pilot(*s, "Rhea Tarn", "Lance", '3')) return nullptr;
   settled_counts(*s, s->console());
   return s;
