@@ -135,6 +135,7 @@ void reset_caller_stream() {
   output_state& o = out();
   o.filter = output_filter{};
   o.filtered.clear();
+  o.unsent_since_ms = -1;
   const connection* line = remote_line();
   o.filtered_lending = line == nullptr ? 0 : line->times_lent();
 }
