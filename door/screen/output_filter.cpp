@@ -34,13 +34,6 @@ int number(std::string_view digits) {
 }
 
 // Parameter index (from 0), or fallback when it is missing or 0.
-int parameter(std::string_view sequence, int index, int fallback);
-
-// A placement in the top left corner, where BBS terminals put the cursor when they clear.
-bool moves_home(std::string_view move) {
-  return parameter(move, 0, 1) == 1 && parameter(move, 1, 1) == 1;
-}
-
 int parameter(std::string_view sequence, int index, int fallback) {
   std::string_view rest = parameters(sequence);
   for (int i = 0; i < index; ++i) {
@@ -50,6 +43,11 @@ int parameter(std::string_view sequence, int index, int fallback) {
   }
   const int value = number(rest.substr(0, rest.find(';')));
   return value == 0 ? fallback : value;
+}
+
+// A placement in the top left corner, where BBS terminals put the cursor when they clear.
+bool moves_home(std::string_view move) {
+  return parameter(move, 0, 1) == 1 && parameter(move, 1, 1) == 1;
 }
 
 }  // namespace
