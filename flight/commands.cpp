@@ -4,6 +4,7 @@
 #include <cstddef>
 #include <cstring>
 
+#include "flight/assault_commands.h"
 #include "flight/command_handlers.h"
 #include "flight/display.h"
 #include "flight/flight_navigation.h"
@@ -16,8 +17,8 @@ const flight_command command_table[command_count] = {
     {"PAG", page_command},        {"FUE", unavailable_command}, {"COL", unavailable_command},
     {"LIB", unavailable_command}, {"SUR", unavailable_command}, {"DRY", unavailable_command},
     {"TAX", unavailable_command}, {"BAS", unavailable_command}, {"PRO", unavailable_command},
-    {"PAY", unavailable_command}, {"ABA", unavailable_command}, {"ATT", unavailable_command},
-    {"OCC", unavailable_command}, {"SEL", unavailable_command}, {"SEA", unavailable_command},
+    {"PAY", unavailable_command}, {"ABA", unavailable_command}, {"ATT", attack_command},
+    {"OCC", occupy_command},      {"SEL", unavailable_command}, {"SEA", unavailable_command},
     {"SIZ", unavailable_command}, {"DEB", unavailable_command}, {"DIS", display_command},
     {"SSC", unavailable_command}, {"PER", perimeter_command},   {"MIS", unavailable_command},
     {"TOR", unavailable_command}, {"LAS", unavailable_command}, {"SHO", unavailable_command},
