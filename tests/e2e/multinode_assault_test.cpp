@@ -192,7 +192,7 @@ TEST_F(Assault, TheDefenderInColonyCommandCannotChangeTheColonyTakenMeanwhile) {
   t.type("D");
   ASSERT_TRUE(t.wait_for_text("New draft rate")) << t.dump();
   t.type("12.5\r");
-  t.type("R");
+  // The refused edit takes the player back to the colonies he still owns.
   ASSERT_TRUE(t.wait_for_text("[R] Return to Central Command")) << t.dump();
   t.type("R");
   ASSERT_TRUE(t.wait_for_text("[E] Exit Void Lancer")) << t.dump();
