@@ -6,6 +6,7 @@
 #include "app/imperial_control.h"
 #include "core/game_state.h"
 #include "door/door.h"
+#include "flight/flight.h"
 
 namespace {
 
@@ -35,7 +36,8 @@ void report_ship_destroyed() {
 }
 
 void flight_line() {
-  not_available("The Flight Line");
+  flight().summon_sysop = summon_sysop;
+  run_flight();
   game_state& g = game();
   g.unauthorized_exit = false;
   if (g.roster.ship.hull_points == 0) report_ship_destroyed();

@@ -6,15 +6,13 @@
 #include "core/data_files.h"
 #include "core/game_state.h"
 #include "door/door.h"
+#include "flight/flight.h"
 
 void save_player() {
   game_state& g = game();
   if (!g.logged_in) return;
   get_session_times(g.roster);
-  if (g.unauthorized_exit) {
-    g.roster.ship.hull_points = 0;
-    log_error(false, "Player's ship destroyed because of unauthorized exit from flight mode.");
-  }
+  flight_exit_handler();
   store_roster();
   compute_scores();
   release_player_slot();

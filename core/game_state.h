@@ -6,19 +6,10 @@
 #include "core/records.h"
 #include "core/settings.h"
 
-inline constexpr int flight_object_count = 250;
-inline constexpr int command_word_count = 6;
-inline constexpr int command_word_size = 35;
-inline constexpr int command_line_size = 512;
-inline constexpr int popup_line_count = 5;
-inline constexpr int popup_line_size = 102;
-
-// Everything one node keeps in memory of the shared world: the current records, whole-table
-// copies of the small files and the flight buffers. One instance per process, reached through
-// game(); tests build their own and assign it.
+// Everything one node keeps in memory of the shared world: the current records and whole-table
+// copies of the small files. One instance per process, reached through game(); tests build
+// their own and assign it.
 struct game_state {
-  game_state();
-
   // The player slot whose roster record is current, and the current records.
   std::int16_t current_slot = 0;
   roster_record roster;
@@ -41,11 +32,6 @@ struct game_state {
 
   std::array<team_record, team_count> teams;
   angle_tables angles;
-
-  std::array<space_object, flight_object_count> objects;
-  char command_words[command_word_count][command_word_size] = {};
-  char command_line[command_line_size] = {};
-  char popup_lines[popup_line_count][popup_line_size] = {};
 
   // The session: set by login once the player is marked in use; the caller is one of the
   // configured sysops; the ship is flying away from a planet (flight mode keeps it, the

@@ -65,10 +65,6 @@ TEST_F(Login, NewPilotBuildsAShipAtArconisWithNoMoneyAndFindsItNextCall) {
     }
     s->type("A");
     ASSERT_TRUE(s->wait_for_text("[F] Flight Line")) << s->dump();
-    s->type("F");
-    ASSERT_TRUE(s->wait_for_text("The Flight Line is not available in this version.")) << s->dump();
-    s->type(" ");
-    ASSERT_TRUE(s->wait_for_text("[F] Flight Line")) << s->dump();
     ASSERT_TRUE(exit_game(*s)) << s->dump();
   }
   const index_view entry = index_slot(dir, 0);

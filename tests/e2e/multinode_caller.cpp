@@ -204,7 +204,7 @@ class call {
     switch (std::uniform_int_distribution<int>(0, 5)(random_)) {
       case 0:
       case 1:
-        return has_ship_ ? visit_closed("F") : build_ship();
+        return has_ship_ ? fly() : build_ship();
       case 2:
       case 3:
         return imperial_control();
@@ -220,6 +220,14 @@ class call {
       return false;
     }
     press(" ");
+    return true;
+  }
+
+  // Takes off and ends the flight at once: the ship stays where it orbits.
+  bool fly() {
+    press("F");
+    if (expect({"Welcome to the USS "}, "the flight display") != 0) return false;
+    press("end\r");
     return true;
   }
 

@@ -118,6 +118,7 @@ roster_view roster_slot(const game_dir& dir, int slot) {
   r.ship_planet = get_s16(bytes, ship + 10);
   r.hull_points = get_s32(bytes, ship + 113);
   r.hulls = get_s16(bytes, ship + 117);
+  r.deaths = get_s16(bytes, at + 67);
   return r;
 }
 

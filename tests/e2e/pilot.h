@@ -69,11 +69,13 @@ struct roster_view {
   int ship_planet = 0;
   std::int32_t hull_points = 0;
   int hulls = 0;
+  int deaths = 0;
 };
 index_view index_slot(const game_dir& dir, int slot);
 roster_view roster_slot(const game_dir& dir, int slot);
 // Sets one byte of VLRoster.DAT (a node that vanished leaves in_use behind).
 void poke_roster_byte(const game_dir& dir, int slot, int offset, std::uint8_t value);
 inline constexpr int roster_in_use_offset = 32;
+inline constexpr int roster_ship_planet_offset = 3667 + 10;
 
 }  // namespace e2e

@@ -1,0 +1,100 @@
+#include "flight/commands.h"
+
+#include <cctype>
+#include <cstddef>
+#include <cstring>
+
+#include "flight/command_handlers.h"
+#include "flight/display.h"
+#include "flight/flight_navigation.h"
+#include "flight/flight_state.h"
+
+const flight_command command_table[command_count] = {
+    {"END", end_command},         {"WAR", warp_command},        {"HEA", heading_command},
+    {"SHI", shields_command},     {"NAV", navigation_command},  {"LOA", unavailable_command},
+    {"HEL", help_command},        {"SCA", unavailable_command}, {"FIN", unavailable_command},
+    {"PAG", page_command},        {"FUE", unavailable_command}, {"COL", unavailable_command},
+    {"LIB", unavailable_command}, {"SUR", unavailable_command}, {"DRY", unavailable_command},
+    {"TAX", unavailable_command}, {"BAS", unavailable_command}, {"PRO", unavailable_command},
+    {"PAY", unavailable_command}, {"ABA", unavailable_command}, {"ATT", unavailable_command},
+    {"OCC", unavailable_command}, {"SEL", unavailable_command}, {"SEA", unavailable_command},
+    {"SIZ", unavailable_command}, {"DEB", unavailable_command}, {"DIS", display_command},
+    {"SSC", unavailable_command}, {"PER", perimeter_command},   {"MIS", unavailable_command},
+    {"TOR", unavailable_command}, {"LAS", unavailable_command}, {"SHO", unavailable_command},
+    {"TIM", time_command},        {"ESE", unavailable_command}, {"BAR", unavailable_command},
+    {"SAL", unavailable_command}, {"BAN", unavailable_command}, {"TRO", unavailable_command},
+    {"FIG", unavailable_command},
+};
+
+namespace {
+
+// What an Enter on an empty line does while a listing of each page kind is up; a kind
+// without one closes its page.
+constexpr command_handler page_continuations[] = {
+    nullptr, nullptr, continue_help, nullptr, nullptr, nullptr,
+    nullptr, nullptr, nullptr,       nullptr, nullptr,
+};
+constexpr int page_kind_count = sizeof page_continuations / sizeof page_continuations[0];
+
+void split_words(const char* line, char (&words)[command_word_count][command_word_size]) {
+  for (char* word : words) word[0] = '\0';
+  const char* at = line;
+  for (char* word : words) {
+    while (*at == ' ') ++at;
+    if (*at == '\0') return;
+    std::size_t length = 0;
+    while (at[length] != '\0' && at[length] != ' ') ++length;
+    const std::size_t kept = length < command_word_size - 1 ? length : command_word_size - 1;
+    std::memcpy(word, at, kept);
+    word[kept] = '\0';
+    at += length;
+  }
+}
+
+void continue_listing() {
+  const popup_state& p = flight().popups;
+  if (p.page_kind < 2) return;
+  const command_handler next =
+      p.page_kind < page_kind_count ? page_continuations[p.page_kind] : nullptr;
+  if (p.listing_done || next == nullptr) {
+    page_end();
+  } else {
+    next();
+  }
+}
+
+}  // namespace
+
+int command_index(const char* word) {
+  char name[4] = {};
+  for (int i = 0; i < 3 && word[i] != '\0'; ++i) {
+    name[i] = static_cast<char>(std::toupper(static_cast<unsigned char>(word[i])));
+  }
+  for (int index = 0; index < command_count; ++index) {
+    if (std::strcmp(command_table[index].name, name) == 0) return index;
+  }
+  return unknown_command;
+}
+
+int parse_command() {
+  command_line_state& c = flight().command;
+  if (c.line[0] == '\0') return empty_line;
+  split_words(c.line, c.words);
+  c.line[0] = '\0';
+  char* first = c.words[0];
+  if (first[0] == '?') return help_command_index;
+  for (int i = 0; i < 3 && first[i] != '\0'; ++i) {
+    first[i] = static_cast<char>(std::toupper(static_cast<unsigned char>(first[i])));
+  }
+  return command_index(first);
+}
+
+void dispatch_command(int index) {
+  if (index == empty_line) {
+    continue_listing();
+  } else if (index >= 0 && index < command_count) {
+    command_table[index].handler();
+  } else {
+    show_error(0);
+  }
+}

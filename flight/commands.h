@@ -1,0 +1,41 @@
+#pragma once
+
+#include <cstdint>
+
+// The flight commands: the table of 40 three-letter commands, the lookup of a finished line
+// and the error popup. A handler reads its arguments from flight().command.words[1] to [5]
+// (word 0 is the command) and reports in the message or page window.
+
+using command_handler = void (*)();
+
+struct flight_command {
+  const char* name;
+  command_handler handler;
+};
+
+inline constexpr int command_count = 40;
+inline constexpr int unknown_command = -1;
+inline constexpr int empty_line = -2;
+inline constexpr int help_command_index = 6;
+
+// By index, as parse_command finds them.
+extern const flight_command command_table[command_count];
+
+// The index of a word's first three letters, any case; -1 when no command has them.
+int command_index(const char* word);
+// Splits the line into words and looks the first one up: an index, unknown_command or
+// empty_line.
+int parse_command();
+// Runs the command, shows error 0 for an unknown one, or applies the rule for an empty line.
+void dispatch_command(int index);
+
+// The error popup: ">> text <<" in the message window, in colour 1.
+void show_error(int error);
+// False, after the error popup, when value lies outside low to high.
+bool check_range(std::int32_t low, std::int32_t high, std::int32_t value, int error);
+
+// A whole number from a word's leading sign and digits (0 without digits), held at the ends
+// of the 32-bit range instead of wrapping.
+std::int32_t read_whole(const char* word);
+// A real number from a word (0 without digits); false for one that is not finite.
+bool read_real(const char* word, double& value);

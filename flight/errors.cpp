@@ -1,0 +1,67 @@
+#include "flight/commands.h"
+#include "flight/display.h"
+
+namespace {
+
+constexpr const char* error_texts[] = {
+    "Unrecognized command",
+    "You do not have that much",
+    "Invalid amount",
+    "Invalid banking option",
+    "You do not have permission",
+    "There is no colony here",
+    "You do not have that many",
+    "You cannot hold that many",
+    "Invalid transfer option",
+    "You don't have one",
+    "Bad warp value",
+    "Not enough torpedos",
+    "Not enough missiles",
+    "Unknown weapon type",
+    "Bad star number",
+    "Specify either fore or aft",
+    "You can only page the Sysop",
+    "No fuel present",
+    "You aren't orbiting a planet",
+    "Planet must be uninhabited",
+    "Planet's hab. is too low",
+    "System has not been probed",
+    "You are in hyperspace",
+    "No such planet",
+    "There are no docks here",
+    "You do not own them",
+    "Not enough fuel",
+    "No probes left",
+    "This is not your colony",
+    "This is your colony",
+    "Unknown ship ID",
+    "Radius must be 1-50",
+    "Radius must be 1-300",
+    "Radius must be 0-150",
+    "Invalid tube number",
+    "Invalid launcher number",
+    "Bad heading value",
+    "Must be a ship ID",
+    "You have no bases",
+    "Must be in hyperspace",
+    "Bad target value",
+    "Must be in normal space",
+    "AutoNav is not on",
+    "Destination non-existant",
+};
+constexpr int error_count = sizeof error_texts / sizeof error_texts[0];
+static_assert(error_count == 44);
+
+}  // namespace
+
+void show_error(int error) {
+  clear_messages();
+  set_message(0, "\a>> %s <<", error_texts[error >= 0 && error < error_count ? error : 0]);
+  show_messages(1);
+}
+
+bool check_range(std::int32_t low, std::int32_t high, std::int32_t value, int error) {
+  if (value >= low && value <= high) return true;
+  show_error(error);
+  return false;
+}

@@ -1,0 +1,67 @@
+#include "flight/flight_navigation.h"
+
+#include <cstddef>
+
+#include "flight/commands.h"
+#include "flight/display.h"
+#include "flight/flight_clock.h"
+#include "flight/flight_state.h"
+#include "flight/movement.h"
+#include "flight/nav_commands.h"
+
+namespace {
+
+// Weapons, missiles and teams take over these moments of a step as they come into flight; until
+// then ships have nothing to recharge, no missile flies and no team shares explored systems.
+class flight_events final : public movement_events {
+ public:
+  void report(const std::vector<std::string>& lines, int colour) override {
+    clear_messages();
+    for (std::size_t line = 0; line < lines.size(); ++line) {
+      set_message(static_cast<int>(line), "%s", lines[line].c_str());
+    }
+    show_messages(colour);
+  }
+  void ship_upkeep(space_object&) override {}
+  bool track_target(space_object&) override { return false; }
+  void missile_hit(space_object&) override {}
+  void share_explored() override {}
+};
+
+flight_events events;
+
+letter_targets shown_letters() {
+  letter_targets targets;
+  const auto& letters = flight().display.letters;
+  for (std::size_t i = 0; i < targets.size() && i < letters.size(); ++i) {
+    targets[i] = {letters[i].type, letters[i].id, letters[i].cell_x, letters[i].cell_y};
+  }
+  return targets;
+}
+
+void show_any_error(int error) {
+  if (error != no_command_error) show_error(error);
+}
+
+const char* word(int index) { return flight().command.words[index]; }
+
+}  // namespace
+
+movement_context flight_movement() {
+  flight_state& f = flight();
+  return {f.objects, f.own_slot, flight_now(), &events};
+}
+
+void move_flight_objects() { move_all(flight_movement()); }
+
+void warp_command() {
+  flight().air_superiority = false;
+  show_any_error(command_war(flight_movement(), word(1)));
+}
+
+void heading_command() { show_any_error(command_hea(flight_movement(), word(1))); }
+
+void navigation_command() {
+  flight().air_superiority = false;
+  show_any_error(command_nav(flight_movement(), shown_letters(), word(1), word(2)));
+}

@@ -1,0 +1,20 @@
+#include "flight/flight_state.h"
+
+#include <cstddef>
+
+#include "flight/flight_navigation.h"
+
+flight_state::flight_state() {
+  for (space_object& object : objects) object.free = 1;
+  steps.move_objects = move_flight_objects;
+}
+
+flight_state& flight() {
+  static flight_state instance;
+  return instance;
+}
+
+space_object& own_object() {
+  flight_state& f = flight();
+  return f.objects[static_cast<std::size_t>(f.own_slot)];
+}

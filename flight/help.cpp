@@ -1,0 +1,83 @@
+#include <cstdio>
+#include <cstring>
+
+#include "door/door.h"
+#include "flight/command_handlers.h"
+#include "flight/commands.h"
+#include "flight/display.h"
+#include "flight/flight_state.h"
+
+namespace {
+
+constexpr int help_page_kind = 2;
+// A file line is read up to 38 characters and shown in the window's 37.
+constexpr int read_width = 38;
+constexpr int shown_width = 37;
+
+void help_file_name(char* name, std::size_t size) {
+  const char* topic = flight().command.words[1];
+  const int index = topic[0] != '\0' ? command_index(topic) : unknown_command;
+  if (index == unknown_command) {
+    std::snprintf(name, size, "Help\\QuickRef.hlp");
+  } else {
+    std::snprintf(name, size, "Help\\Help%s.hlp", command_table[index].name);
+  }
+}
+
+void end_of_help() {
+  SharedFile& file = flight().popups.help_file;
+  if (file.stream != nullptr) close_shared_file(file);
+  file = {};
+  page_fill();
+  finish_listing();
+}
+
+// One page: the heading, then file lines until the window's last row is written.
+void help_page() {
+  SharedFile& file = flight().popups.help_file;
+  page_line("         Online Ship's Help");
+  page_line("");
+  while (flight().popups.page_row != 1) {
+    char line[read_width + 1];
+    if (file.stream == nullptr || std::fgets(line, sizeof line, file.stream) == nullptr) {
+      end_of_help();
+      return;
+    }
+    line[shown_width] = '\0';
+    line[std::strcspn(line, "\r\n")] = '\0';
+    page_line(line);
+  }
+  print_field(command_column, command_row, "Press [RETURN] to continue...", 12);
+}
+
+}  // namespace
+
+void help_command() {
+  char name[32];
+  help_file_name(name, sizeof name);
+  move_cursor(command_column, command_row);
+  clear_to_eol();
+  page_begin(help_page_kind);
+  SharedFile& file = flight().popups.help_file;
+  if (file.stream != nullptr) close_shared_file(file);
+  file = {};
+  set_shared_file_path(file, name);
+  const int status = open_shared_file(file, 0, false, false);
+  if (status == file_ok) {
+    help_page();
+    return;
+  }
+  char message[128];
+  std::snprintf(message, sizeof message, "Error opening help file (%s): %s", name,
+                file_error_text(status));
+  log_error(false, message);
+  file = {};
+  page_line("Error opening help file");
+  end_of_help();
+}
+
+void continue_help() {
+  move_cursor(command_column, command_row);
+  clear_to_eol();
+  help_page();
+}

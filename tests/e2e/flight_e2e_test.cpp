@@ -1,0 +1,185 @@
+// Flight mode as a caller meets it: the Flight Line from Central Command, the tactical display,
+// the command line, and the ways a flight ends.
+#include <gtest/gtest.h>
+
+#include <chrono>
+#include <filesystem>
+#include <memory>
+#include <string>
+#include <vector>
+
+#include "tests/e2e/harness.h"
+#include "tests/e2e/pilot.h"
+
+namespace e2e {
+namespace {
+
+using std::chrono::seconds;
+
+std::string door_sys(const std::string& name, int seconds_left) {
+  std::vector<std::string> lines(31, "0");
+  lines[0] = "COM1:";
+  lines[5] = "Y";
+  lines[7] = "Y";
+  lines[9] = name;
+  lines[14] = "100";
+  lines[17] = std::to_string(seconds_left);
+  std::string text;
+  for (const std::string& line : lines) text += line + "\r\n";
+  return text;
+}
+
+class Flight : public ::testing::Test {
+ protected:
+  Flight() { write_small_world(dir); }
+
+  // A new pilot who builds a ship at Arconis and stands at Central Command.
+  std::unique_ptr<door_session> pilot_with_ship() {
+    auto s = start_login(dir, "Jim Kirk");
+    if (!register_pilot(*s, "Jim Kirk", "Enterprise") || !reach_central_command(*s)) return s;
+    build_at_arconis(*s);
+    return s;
+  }
+
+  static bool build_at_arconis(door_session& s) {
+    s.type("B");
+    if (!s.wait_for_text("[R] Return to Central Command without building a ship")) return false;
+    s.type("A");
+    return s.wait_for_text("[F] Flight Line");
+  }
+
+  static bool enter_flight(door_session& s) {
+    s.type("F");
+    return s.wait_for_text("Captain Jim Kirk!");
+  }
+
+  static void command(door_session& s, const std::string& line) {
+    s.type(line);
+    s.key(key_code::enter);
+  }
+
+  // A caller of a BBS on the door's terminal with the given seconds left today.
+  std::unique_ptr<door_session> door_caller(int seconds_left) {
+    std::filesystem::create_directories(dir.path() / "node1");
+    dir.write_file("node1/NODES.BBS", "COM1\n");
+    dir.write_file("node1/PORTS.BBS", "COM1 3F8 IRQ4 INTR NONE NO\n");
+    dir.write_file("node1/door.sys", door_sys("Jim Kirk", seconds_left));
+    auto s = std::make_unique<door_session>(
+        game_options(dir, {"1", (dir.path() / "node1").string(), "gap"}));
+    if (register_pilot(*s, "Jim Kirk", "Enterprise") && reach_central_command(*s)) {
+      build_at_arconis(*s);
+    }
+    return s;
+  }
+
+  std::string error_log() const { return read_bytes(dir, "VOIDLNCR.ERR"); }
+
+  game_dir dir;
+};
+
+TEST_F(Flight, TheFlightLineShowsTheDisplayAndTakesCommandsUntilEnd) {
+  auto s = pilot_with_ship();
+  ASSERT_TRUE(enter_flight(*s)) << s->dump();
+  EXPECT_TRUE(s->console().contains("Welcome to the USS Enterprise,")) << s->dump();
+  ASSERT_TRUE(s->wait_for_text("In orbit above Planet 0.")) << s->dump();
+  EXPECT_EQ(s->console().find_in_row(1, "Torpedo Tubes"), 46) << "the shipped frame";
+  // The ship's position, its name and slot, the fuel of two full tanks and the system.
+  EXPECT_EQ(s->row_text(1).substr(3, 3), "510") << s->dump();
+  EXPECT_EQ(s->row_text(2).substr(3, 3), "490") << s->dump();
+  EXPECT_EQ(s->console().find_in_row(5, "USS Enterprise"), 62) << s->dump();
+  EXPECT_EQ(s->row_text(5).substr(55, 5), " 5000") << s->dump();
+  EXPECT_EQ(s->row_text(21).substr(31, 13), "Sublight 0.00") << s->dump();
+  EXPECT_EQ(s->console().find_in_row(22, "<Star System   0>"), 17) << s->dump();
+  // The planet orbited is letter A under the ship; the star lies just off the map.
+  EXPECT_EQ(s->row_text(10).substr(7 + 2 * 9, 1), "#") << s->dump();
+  EXPECT_EQ(s->row_text(5).substr(2, 4), "@  0") << s->dump();
+
+  command(*s, "xyz");
+  ASSERT_TRUE(s->wait_for_text(">> Unrecognized command <<")) << s->dump();
+  command(*s, "per 20");
+  ASSERT_TRUE(s->wait_for_text(" set to 20 ly")) << s->dump();
+  command(*s, "PERIMETER 0");
+  ASSERT_TRUE(s->wait_for_text(" turned off.")) << s->dump();
+  command(*s, "!2");
+  ASSERT_TRUE(s->wait_for_text(" set to 20 ly")) << s->dump();
+  command(*s, "set 3 per 33");
+  command(*s, "$3");
+  ASSERT_TRUE(s->wait_for_text(" set to 33 ly")) << s->dump();
+  command(*s, "per 40;per 41");
+  ASSERT_TRUE(s->wait_for_text(" set to 41 ly")) << s->dump();
+  command(*s, "sca 5");
+  ASSERT_TRUE(s->wait_for_text(" SCA is not available")) << s->dump();
+  command(*s, "tim");
+  ASSERT_TRUE(s->wait_for_text("Local users have no time")) << s->dump();
+
+  command(*s, "end");
+  ASSERT_TRUE(s->wait_for_text("[F] Flight Line")) << s->dump();
+  ASSERT_TRUE(exit_game(*s)) << s->dump();
+  const roster_view saved = roster_slot(dir, 0);
+  EXPECT_EQ(saved.hull_points, 300);
+  EXPECT_EQ(saved.ship_planet, 0);
+  EXPECT_EQ(saved.deaths, 0);
+}
+
+TEST_F(Flight, AHangUpInOrbitKeepsTheShip) {
+  auto s = pilot_with_ship();
+  ASSERT_TRUE(enter_flight(*s)) << s->dump();
+  s->hang_up();
+  EXPECT_EQ(s->wait_exit(seconds(5)), 0);
+  const roster_view saved = roster_slot(dir, 0);
+  EXPECT_EQ(saved.hull_points, 300);
+  EXPECT_EQ(saved.ship_x, home_world_x);
+  EXPECT_EQ(error_log().find("unauthorized exit"), std::string::npos) << error_log();
+}
+
+TEST_F(Flight, AHangUpAwayFromAPlanetLosesTheShip) {
+  {
+    auto s = pilot_with_ship();
+    ASSERT_TRUE(exit_game(*s)) << s->dump();
+  }
+  poke_roster_byte(dir, 0, roster_ship_planet_offset, 8);
+  auto s = start_login(dir, "Jim Kirk");
+  ASSERT_TRUE(reach_central_command(*s, false)) << s->dump();
+  ASSERT_TRUE(enter_flight(*s)) << s->dump();
+  EXPECT_FALSE(s->console().contains("In orbit above")) << s->dump();
+  command(*s, "end");
+  ASSERT_TRUE(s->wait_for_text(">> You must be in orbit to END. <<")) << s->dump();
+  s->hang_up();
+  EXPECT_EQ(s->wait_exit(seconds(5)), 0);
+  EXPECT_EQ(roster_slot(dir, 0).hull_points, 0);
+  EXPECT_NE(
+      error_log().find("Player's ship destroyed because of unauthorized exit from flight mode."),
+      std::string::npos)
+      << error_log();
+
+  auto next = start_login(dir, "Jim Kirk");
+  ASSERT_TRUE(reach_central_command(*next, false)) << next->dump();
+  EXPECT_TRUE(next->console().contains("[B] Build your ship")) << next->dump();
+  EXPECT_TRUE(exit_game(*next));
+}
+
+TEST_F(Flight, TheTimeWarningComesInFlightFiveMinutesBeforeTheEnd) {
+  auto s = door_caller(300 + 12);
+  ASSERT_TRUE(enter_flight(*s)) << s->dump();
+  ASSERT_TRUE(s->wait_for_text(">> Warning, less than 5 minutes <<", seconds(20))) << s->dump();
+  EXPECT_TRUE(s->wait_for_text(">> ship will be destroyed.      <<")) << s->dump();
+  command(*s, "tim");
+  ASSERT_TRUE(s->wait_for_text("You have 4 minutes left")) << s->dump();
+  s->hang_up();
+  EXPECT_EQ(s->wait_exit(seconds(5)), 0);
+  EXPECT_EQ(roster_slot(dir, 0).hull_points, 300) << "the ship was in orbit";
+}
+
+TEST_F(Flight, TheShipIsDestroyedWhenTheTimeRunsOutInFlight) {
+  auto s = door_caller(15);
+  ASSERT_TRUE(enter_flight(*s)) << s->dump();
+  EXPECT_EQ(s->wait_exit(seconds(20)), 0) << s->dump();
+  EXPECT_NE(error_log().find("Error: Game connect time exhausted."), std::string::npos)
+      << error_log();
+  const roster_view saved = roster_slot(dir, 0);
+  EXPECT_EQ(saved.hull_points, 0);
+  EXPECT_EQ(saved.deaths, 1);
+}
+
+}  // namespace
+}  // namespace e2e
