@@ -38,8 +38,8 @@ bool write_slot(SharedFile& file, int slot, const roster_record& record) {
 
 }  // namespace
 
-bool store_roster_with(int other_slot,
-                       const std::function<bool(roster_record& mine, roster_record& other)>& change) {
+bool store_roster_with(
+    int other_slot, const std::function<bool(roster_record& mine, roster_record& other)>& change) {
   game_state& g = game();
   SharedFile file;
   set_shared_file_path(file, roster_file);
@@ -52,7 +52,8 @@ bool store_roster_with(int other_slot,
     fail("Could not read '%s'.%s", "");
   }
   roster_record mine = g.roster;
-  if (g.roster_read_slot == g.current_slot) keep_changes_of_other_nodes(g.roster_read, on_disk, mine);
+  if (g.roster_read_slot == g.current_slot)
+    keep_changes_of_other_nodes(g.roster_read, on_disk, mine);
   const bool agreed = change(mine, other);
   const bool written =
       !agreed || (write_slot(file, other_slot, other) && write_slot(file, g.current_slot, mine));

@@ -10,5 +10,5 @@
 // sees the current record after other nodes' changes to it were kept (as store_roster keeps
 // them) and the other record as it is on disk; when it returns false nothing is written.
 // Returns what change returned; a file error ends the door.
-bool store_roster_with(int other_slot,
-                       const std::function<bool(roster_record& mine, roster_record& other)>& change);
+bool store_roster_with(
+    int other_slot, const std::function<bool(roster_record& mine, roster_record& other)>& change);

@@ -77,9 +77,8 @@ void move_credits(bool into_bank) {
   double& bank_credits = game().roster.bank_credits;
   const double most = offered(into_bank ? ship.credits : bank_credits);
   char question[96];
-  std::snprintf(question, sizeof question,
-                "%sHow many credits do you want to %s your account", colour_code(2),
-                into_bank ? "deposit into" : "withdraw from");
+  std::snprintf(question, sizeof question, "%sHow many credits do you want to %s your account",
+                colour_code(2), into_bank ? "deposit into" : "withdraw from");
   ask_range(question, most);
   const double v = ask_credits(most);
   if (v >= 0.0) {
@@ -103,8 +102,7 @@ int choose_in_bank(const dock_visit& visit) {
   const char* items[] = {deposit_text, withdraw_text, "Transfer credits to another player",
                          "Return to Dry Dock", ""};
   char title[80];
-  menu_title(title, sizeof title, "F I R S T   I N T E R S T E L L A R   B A N K",
-             game().is_sysop);
+  menu_title(title, sizeof title, "F I R S T   I N T E R S T E L L A R   B A N K", game().is_sysop);
   set_expert_allowed(false);
   set_exit_prompt_shown(false);
   return run_menu(visit.top_line, title, items, "DWTR", 0, 10, 2, 15, 7);
@@ -125,8 +123,7 @@ void transfer_to(int receiver_slot) {
   game_state& g = game();
   if (receiver_slot == g.current_slot) {
     char text[64];
-    std::snprintf(text, sizeof text, "%sYou cannot transfer credits to yourself!",
-                  colour_code(10));
+    std::snprintf(text, sizeof text, "%sYou cannot transfer credits to yourself!", colour_code(10));
     print_centered(text, 10);
     finish();
     return;

@@ -37,7 +37,7 @@ bool counted(int) { return true; }
 double first_offer(int row, double offer) { return barge_needs_yards(row) ? 0.0 : offer; }
 
 constexpr trade_rules barge_rules{barge_offer, barge_sell_limit, add_to_barge, barge_price,
-                                  barge_stock, counted, first_offer};
+                                  barge_stock, counted,          first_offer};
 
 std::string price_text(int row, const dock_terms& terms) {
   return price_column(barge_needs_yards(row), barge_price(row, terms), terms);
@@ -74,8 +74,7 @@ void show_values(const dock_visit& visit, shown_values& shown) {
   shown.show(shield_slot, 31, summary_row + 3, printed("%5ld", s.fore_shield_level / 100L));
   shown.show(crew_slot, 60, summary_row, counted_text(s.barge_crew_quarters * 2000L));
   shown.show(fighter_slot, 60, summary_row + 1, counted_text(s.barge_fighter_bays * 100L));
-  shown.show(credits_slot, 60, summary_row + 2,
-             format_amount(s.credits, credits, sizeof credits));
+  shown.show(credits_slot, 60, summary_row + 2, format_amount(s.credits, credits, sizeof credits));
 }
 
 void trade_on_barge_row(const dock_visit& visit, int row, bool selling) {
@@ -98,8 +97,8 @@ constexpr trade_screen barge_screen{
     trade_on_barge_row};
 
 void offer_installation(const dock_visit& visit) {
-  const double price = visit.terms.kind == dock_kind::own_colony ? barge_price_at_own_colony
-                                                                  : barge_price_elsewhere;
+  const double price =
+      visit.terms.kind == dock_kind::own_colony ? barge_price_at_own_colony : barge_price_elsewhere;
   door_printf("%sTo install the necessary equipment for an Assualt Barge and to buy the base\r\n",
               colour_code(7));
   door_printf("platform will cost %0.0f credits.\r\n\r\n", price);

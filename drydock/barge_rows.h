@@ -9,8 +9,13 @@
 // The Assault Barge's four items: its quarters and bays, built by the yards, and the
 // mercenaries and fighters they hold, taken from the colony's stock.
 
-enum barge_row : int { barge_quarters_row, barge_mercenaries_row, barge_bays_row,
-                       barge_fighters_row, barge_row_count };
+enum barge_row : int {
+  barge_quarters_row,
+  barge_mercenaries_row,
+  barge_bays_row,
+  barge_fighters_row,
+  barge_row_count
+};
 
 const char* barge_item_name(int row);
 bool barge_needs_yards(int row);

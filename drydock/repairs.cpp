@@ -30,9 +30,8 @@ long affordable(long damage, double price) {
 long ask_repairs(long damage, double price, int width) {
   const long most = affordable(damage, price);
   door_printf("You can afford to repair %s%ld%s.\r\n\r\n", colour_code(15), most, colour_code(3));
-  door_printf("How many do you want to repair (%s0-%ld%s) [%sdefault = %ld%s]? %s",
-              colour_code(15), most, colour_code(3), colour_code(15), most, colour_code(3),
-              colour_code(15));
+  door_printf("How many do you want to repair (%s0-%ld%s) [%sdefault = %ld%s]? %s", colour_code(15),
+              most, colour_code(3), colour_code(15), most, colour_code(3), colour_code(15));
   char first[24];
   std::snprintf(first, sizeof first, "%ld", most);
   char answer[16] = {};
@@ -52,7 +51,7 @@ void finish() {
 
 // The texts of one kind of slot repair.
 struct slot_repair {
-  const char* what;      // "torpedo tube"
+  const char* what;        // "torpedo tube"
   const char* short_name;  // "tube"
   const char* cost_unit;   // "torpedo tube damaged"
 };

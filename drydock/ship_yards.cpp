@@ -70,8 +70,7 @@ void show_summary(shown_values& shown) {
   const long shield_cap = s.hulls > 0 ? s.shield_power / s.hulls / 100 : 0;
   shown.show(shield_slot, 61, summary_row, printed("%5ld", shield_cap));
   shown.show(fighter_slot, 61, summary_row + 1, counted_text(s.fighter_bays * 100L));
-  shown.show(credits_slot, 73, summary_row + 1,
-             format_amount(s.credits, credits, sizeof credits));
+  shown.show(credits_slot, 73, summary_row + 1, format_amount(s.credits, credits, sizeof credits));
 }
 
 void show_values(const dock_visit& visit, shown_values& shown) {

@@ -133,7 +133,8 @@ double buy_offer(int row, const ship_record& ship, const colony_record& colony,
   double offer = std::min(field_room(row, ship), capacity_room(row, ship));
   const int limit = yard_limit(row, terms);
   if (limit >= 0) offer = std::min(offer, static_cast<double>(limit - carried(row, ship)));
-  if (c.units_per_room > 0.0) offer = std::min(offer, std::floor(free_room(ship) * c.units_per_room));
+  if (c.units_per_room > 0.0)
+    offer = std::min(offer, std::floor(free_room(ship) * c.units_per_room));
   const double price = unit_price(row, terms);
   if (price > 0.0) offer = std::min(offer, std::floor(ship.credits / price));
   if (c.stock != stock_item::none) {
@@ -216,8 +217,7 @@ void add_to_ship(int row, ship_record& ship, std::int32_t count) {
   }
 }
 
-const char* hull_refusal(const ship_record& ship, const dock_terms& terms, char* buffer,
-                         int size) {
+const char* hull_refusal(const ship_record& ship, const dock_terms& terms, char* buffer, int size) {
   if (ship.hulls >= terms.hull_limit) {
     return "\aThis ship yard does not have the facilities to add another hull.";
   }

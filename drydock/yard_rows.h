@@ -49,5 +49,4 @@ double sell_limit(int row, const ship_record& ship);
 void add_to_ship(int row, ship_record& ship, std::int32_t count);
 
 // Why one more hull cannot be added (a text with its bell), or nullptr when it can.
-const char* hull_refusal(const ship_record& ship, const dock_terms& terms, char* buffer,
-                         int size);
+const char* hull_refusal(const ship_record& ship, const dock_terms& terms, char* buffer, int size);

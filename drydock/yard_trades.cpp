@@ -21,8 +21,8 @@ double first_offer(int row, double offer) {
   return offer >= 1.0 ? 1.0 : 0.0;
 }
 
-constexpr trade_rules yard_rules{buy_offer, sell_limit, add_to_ship, unit_price,
-                                 stock_of_row, counted, first_offer};
+constexpr trade_rules yard_rules{buy_offer,    sell_limit, add_to_ship, unit_price,
+                                 stock_of_row, counted,    first_offer};
 
 void buy_hull(const dock_visit& visit) {
   char text[96];
