@@ -47,11 +47,11 @@ double barge_offer(int row, const ship_record& ship, const colony_record& colony
                    const dock_terms& terms) {
   double offer = long_field - static_cast<double>(barge_carried(row, ship));
   const double price = barge_price(row, terms);
-  if (price > 0.0) offer = std::min(offer, std::floor(ship.credits / price));
+  if (price > 0.0) offer = at_most(offer, std::floor(ship.credits / price));
   if (!barge_needs_yards(row)) {
     offer =
-        std::min(offer, stock_offer(colony, items[row].stock, terms.kind == dock_kind::own_colony));
-    offer = std::min(offer, free_capacity(row, ship));
+        at_most(offer, stock_offer(colony, items[row].stock, terms.kind == dock_kind::own_colony));
+    offer = at_most(offer, free_capacity(row, ship));
   }
   return offer > 0.0 ? offer : 0.0;
 }

@@ -43,3 +43,8 @@ void settle_with_colony(colony_record& colony, stock_item item, double moved, do
   colony.metals = std::max(colony.metals + paid, 0.0);
   if (item != stock_item::none) stock_of(colony, item) -= moved;
 }
+
+double at_most(double offer, double bound) {
+  if (std::isnan(bound)) return 0.0;
+  return std::min(offer, bound);
+}

@@ -130,15 +130,15 @@ double buy_offer(int row, const ship_record& ship, const colony_record& colony,
                  const dock_terms& terms) {
   if (row == hulls_row) return 0.0;
   const yard_component& c = components[row];
-  double offer = std::min(field_room(row, ship), capacity_room(row, ship));
+  double offer = at_most(field_room(row, ship), capacity_room(row, ship));
   const int limit = yard_limit(row, terms);
-  if (limit >= 0) offer = std::min(offer, static_cast<double>(limit - carried(row, ship)));
+  if (limit >= 0) offer = at_most(offer, static_cast<double>(limit - carried(row, ship)));
   if (c.units_per_room > 0.0)
-    offer = std::min(offer, std::floor(free_room(ship) * c.units_per_room));
+    offer = at_most(offer, std::floor(free_room(ship) * c.units_per_room));
   const double price = unit_price(row, terms);
-  if (price > 0.0) offer = std::min(offer, std::floor(ship.credits / price));
+  if (price > 0.0) offer = at_most(offer, std::floor(ship.credits / price));
   if (c.stock != stock_item::none) {
-    offer = std::min(offer, stock_offer(colony, c.stock, terms.kind == dock_kind::own_colony));
+    offer = at_most(offer, stock_offer(colony, c.stock, terms.kind == dock_kind::own_colony));
   }
   return offer > 0.0 ? offer : 0.0;
 }
