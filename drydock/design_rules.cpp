@@ -12,8 +12,8 @@ constexpr std::int32_t largest_hull_count = std::numeric_limits<std::int16_t>::m
 
 template <typename Slots>
 int installed(const Slots& slots) {
-  return static_cast<int>(
-      std::count_if(slots.begin(), slots.end(), [](std::int16_t code) { return code != no_slot; }));
+  return static_cast<int>(std::count_if(slots.begin(), slots.end(),
+                                        [](std::int16_t code) { return code != slot_not_fitted; }));
 }
 
 }  // namespace

@@ -18,10 +18,9 @@ struct dock_terms {
 };
 
 inline constexpr int imperial_owner = -3;
-inline constexpr int independent_owner = -2;
 inline constexpr int open_to_all = -2;
-inline constexpr std::int16_t no_slot = 255;
-inline constexpr std::int16_t damaged_slot = 254;
+inline constexpr std::int16_t slot_not_fitted = 255;
+inline constexpr std::int16_t slot_damaged = 254;
 
 dock_terms terms_of_dock(const colony_record& colony, int player);
 

@@ -37,9 +37,9 @@ TEST(terms_of_dock, follow_the_first_place_that_fits) {
     double factor;
     int limit;
   } cases[] = {
-      {-3, -2, dock_kind::imperial_world, 1.0, 50},  {4, -1, dock_kind::own_colony, 0.25, 9},
-      {4, -2, dock_kind::own_colony, 0.25, 9},       {1, -2, dock_kind::open_colony, 1.0, 9},
-      {-2, -2, dock_kind::open_colony, 1.0, 9},      {1, 3, dock_kind::team_colony, 0.5, 9},
+      {-3, -2, dock_kind::imperial_world, 1.0, 50}, {4, -1, dock_kind::own_colony, 0.25, 9},
+      {4, -2, dock_kind::own_colony, 0.25, 9},      {1, -2, dock_kind::open_colony, 1.0, 9},
+      {-2, -2, dock_kind::open_colony, 1.0, 9},     {1, 3, dock_kind::team_colony, 0.5, 9},
   };
   for (const auto& k : cases) {
     c.owner = k.owner;

@@ -7,6 +7,7 @@
 #include "core/data_files.h"
 #include "core/game_state.h"
 #include "door/door.h"
+#include "drydock/design_rules.h"
 
 namespace {
 
@@ -60,7 +61,7 @@ void repair_slots(std::span<std::int16_t> slots, const slot_repair& kind, double
   clear_screen();
   move_cursor(0, 0);
   long damaged = 0;
-  for (const std::int16_t code : slots) damaged += code == 254 ? 1 : 0;
+  for (const std::int16_t code : slots) damaged += code == slot_damaged ? 1 : 0;
   if (damaged == 0) {
     report_nothing_to_do(kind.what);
     finish();
@@ -77,7 +78,7 @@ void repair_slots(std::span<std::int16_t> slots, const slot_repair& kind, double
     ship().credits -= static_cast<double>(n) * price;
     long left = n;
     for (std::int16_t& code : slots) {
-      if (left > 0 && code == 254) {
+      if (left > 0 && code == slot_damaged) {
         code = 0;
         --left;
       }

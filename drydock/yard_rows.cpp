@@ -57,7 +57,7 @@ template <typename Slots>
 void fill_empty_slots(Slots& slots, std::int32_t count) {
   for (std::int16_t& slot : slots) {
     if (count <= 0) return;
-    if (slot == no_slot) {
+    if (slot == slot_not_fitted) {
       slot = 0;
       --count;
     }

@@ -83,11 +83,11 @@ TEST(buy_offer, is_the_smallest_of_room_credits_limit_and_stock) {
   colony_record c;
   c.missiles = 100.0;
   c.missiles_threshold = 30.0;
-  const ship_record s = new_ship(1e9);  // 0.66 of room free
-  EXPECT_DOUBLE_EQ(buy_offer(engine_row, s, c, imperial), 18.0);   // 14 x 3 - 24
-  EXPECT_DOUBLE_EQ(buy_offer(tanks_row, s, c, imperial), 2.0);     // floor(0.66 x 4)
-  EXPECT_DOUBLE_EQ(buy_offer(missiles_row, s, c, imperial), 70.0); // above the threshold
-  EXPECT_DOUBLE_EQ(buy_offer(missiles_row, s, c, own), 100.0);     // all of it at home
+  const ship_record s = new_ship(1e9);                              // 0.66 of room free
+  EXPECT_DOUBLE_EQ(buy_offer(engine_row, s, c, imperial), 18.0);    // 14 x 3 - 24
+  EXPECT_DOUBLE_EQ(buy_offer(tanks_row, s, c, imperial), 2.0);      // floor(0.66 x 4)
+  EXPECT_DOUBLE_EQ(buy_offer(missiles_row, s, c, imperial), 70.0);  // above the threshold
+  EXPECT_DOUBLE_EQ(buy_offer(missiles_row, s, c, own), 100.0);      // all of it at home
   EXPECT_DOUBLE_EQ(buy_offer(launchers_row, s, c, terms(dock_kind::open_colony, 1.0, 7)), 0.0);
   EXPECT_DOUBLE_EQ(buy_offer(mercenaries_row, s, c, imperial), 0.0);  // nothing in stock
   EXPECT_DOUBLE_EQ(buy_offer(hulls_row, s, c, imperial), 0.0);
