@@ -1,13 +1,7 @@
 #include "colonies/colony_report.h"
 
+#include "core/vocabulary.h"
 #include "door/door.h"
-
-namespace {
-
-constexpr std::int16_t to_captain = 0;
-constexpr std::int16_t from_hyperwave_channels = 3;
-
-}  // namespace
 
 void send_colony_report(int owner_slot, const std::vector<std::string>& lines) {
   clear_message_text();
@@ -16,9 +10,9 @@ void send_colony_report(int owner_slot, const std::vector<std::string>& lines) {
   }
   message_header header;
   header.to = static_cast<std::int16_t>(owner_slot);
-  header.to_kind = to_captain;
+  header.to_kind = kind_captain;
   header.from = 0;
-  header.from_kind = from_hyperwave_channels;
-  header.special = 0;
+  header.from_kind = kind_hyperwave_channels;
+  header.special = message_plain;
   write_message(false, header);
 }

@@ -77,19 +77,25 @@ void write_teams(std::FILE* out, std::span<const score_entry> teams, const char*
   std::fprintf(out, "\r\n");
 }
 
+void log_failure(const char* format, const char* detail) {
+  char message[200];
+  std::snprintf(message, sizeof message, format, detail);
+  log_error(false, message);
+}
+
+// A file that cannot be written keeps its last standings.
 void write_file(const char* name, const char* failure, write_body body,
                 std::span<const score_entry> table, const char* date) {
   SharedFile file;
-  const int status =
-      set_shared_file_path(file, name) ? open_shared_file(file, 3, false, true) : file_failed;
+  const int status = set_shared_file_path(file, name)
+                         ? open_shared_file(file, open_mode::replace, false, true)
+                         : file_failed;
   if (status != file_ok) {
-    char message[200];
-    std::snprintf(message, sizeof message, failure, file_error_text(status));
-    log_error(false, message);
+    log_failure(failure, file_error_text(status));
     return;
   }
   body(file.stream, table, date);
-  close_shared_file(file);
+  if (close_shared_file(file) != file_ok) log_failure("Could not write '%s'.", name);
 }
 
 }  // namespace

@@ -47,14 +47,11 @@ bool send_file_with_zmodem(const char* path, int in_fd, int out_fd) {
 }
 
 bool send_file_to_caller(const char* path) {
-  connection* line = door_state_of_process().line;
   int in_fd = -1;
   int out_fd = -1;
-  if (!caller_online() || line == nullptr || line->begin_transfer(in_fd, out_fd) != 0) {
-    return false;
-  }
+  if (!lend_caller_line(in_fd, out_fd)) return false;
   const bool sent = send_file_with_zmodem(path, in_fd, out_fd);
-  line->end_transfer();
+  return_caller_line();
   return sent;
 }
 

@@ -28,7 +28,7 @@ void copy_bounded(const std::string& text, char* destination, std::size_t size) 
 int remove_file(const char* path, bool announce) {
   SharedFile file;
   if (!set_shared_file_path(file, path)) return file_failed;
-  const int status = open_shared_file(file, 0, true, false);
+  const int status = open_shared_file(file, open_mode::read, true, false);
   if (status != file_ok) return status;
   close_shared_file(file);
   if (announce) door_printf("Removing '%s'.\r\n", path);

@@ -10,7 +10,7 @@
 #include <string>
 
 #include "door/input/key_wait.h"
-#include "door/screen/console.h"
+#include "door/screen/console_keys.h"
 #include "door/testing/session_fixture.h"
 
 namespace {

@@ -1,3 +1,5 @@
+#include "door/input/prompts.h"
+
 #include <gmock/gmock.h>
 #include <gtest/gtest.h>
 

@@ -1,6 +1,7 @@
 #pragma once
 
 #include <cstdint>
+#include <functional>
 #include <optional>
 #include <span>
 #include <string>
@@ -58,6 +59,9 @@ std::optional<std::string> read_locked(const game_dir& dir, const std::string& f
                                        std::int64_t offset, std::size_t size);
 std::optional<roster_record> read_roster(const game_dir& dir, int slot);
 std::optional<index_entry> read_index_entry(const game_dir& dir, int slot);
+// Changes one slot's record in one step under the writer's lock, as another node would.
+bool update_roster_locked(const game_dir& dir, int slot,
+                          const std::function<void(roster_record&)>& change);
 // The slot registered for user (ignoring case), or -1.
 int slot_of(const game_dir& dir, const std::string& user);
 
