@@ -33,8 +33,7 @@ dock_visit visit_of_current_colony() {
   return visit;
 }
 
-void trade_with_colony(const dock_visit& visit,
-                       const std::function<bool(colony_record&)>& settle) {
+void trade_with_colony(const dock_visit& visit, const std::function<bool(colony_record&)>& settle) {
   bool agreed = false;
   update_colony_record(visit.colony, [&](colony_record& colony) { agreed = settle(colony); });
   if (agreed) store_roster();
