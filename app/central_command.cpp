@@ -4,6 +4,7 @@
 
 #include "app/build_ship.h"
 #include "app/imperial_control.h"
+#include "community/star_lounge.h"
 #include "core/game_state.h"
 #include "door/door.h"
 #include "flight/flight.h"
@@ -61,7 +62,7 @@ void central_command() {
     set_exit_prompt_shown(false);
     switch (choose(game().roster.ship.hull_points != 0)) {
       case 'S':
-        not_available("The Star Lounge");
+        star_lounge();
         break;
       case 'F':
         flight_line();

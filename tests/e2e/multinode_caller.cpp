@@ -24,6 +24,7 @@ constexpr std::string_view central_full = "[E] Exit Void Lancer";
 constexpr std::string_view central_expert = "C,I,E";
 constexpr std::string_view imperial_full = "[R] Return to Central Command";
 constexpr std::string_view imperial_expert = "C,T,P,V,S";
+constexpr std::string_view lounge_title = "S T A R   L O U N G E";
 constexpr std::string_view any_key = "Press any key to continue...";
 constexpr int probe_node_offset = 100;
 constexpr int killed_status = 128 + SIGKILL;
@@ -209,8 +210,16 @@ class call {
       case 3:
         return imperial_control();
       default:
-        return visit_closed(std::uniform_int_distribution<int>(0, 1)(random_) == 0 ? "S" : "C");
+        return std::uniform_int_distribution<int>(0, 1)(random_) == 0 ? star_lounge()
+                                                                      : visit_closed("C");
     }
+  }
+
+  bool star_lounge() {
+    press("S");
+    if (expect({lounge_title}, "the Star Lounge") != 0) return false;
+    press("R");
+    return true;
   }
 
   bool visit_closed(std::string_view key) {
