@@ -4,9 +4,11 @@
 #include <cstdio>
 #include <cstdlib>
 
+#include "community/message_center.h"
 #include "core/data_files.h"
 #include "core/game_state.h"
 #include "core/roster_pair.h"
+#include "core/vocabulary.h"
 #include "door/door.h"
 
 namespace {
@@ -54,7 +56,8 @@ void tell_receiver(int receiver_slot, double amount) {
   set_message_line(1, line);
   message_header header;
   header.to = static_cast<std::int16_t>(receiver_slot);
-  header.from_kind = 4;
+  header.to_kind = kind_captain;
+  header.from_kind = kind_bank;
   write_message(false, header);
 }
 
@@ -146,12 +149,18 @@ void transfer_to(int receiver_slot) {
   finish();
 }
 
+void transfer() {
+  const int receiver = choose_captain(10, 2);
+  if (receiver >= 0) transfer_to(receiver);
+}
+
 void bank(const dock_visit& visit) {
   for (;;) {
     const int key = choose_in_bank(visit);
     if (key == 'R') break;
     if (key == 'D') deposit();
     if (key == 'W') withdraw();
+    if (key == 'T') transfer();
     if (key == escape) confirm_exit(22);
   }
   set_expert_allowed(true);

@@ -8,6 +8,8 @@ void bank(const dock_visit& visit);
 
 void deposit();
 void withdraw();
+// Asks for the Captain to send credits to; nobody goes straight back.
+void transfer();
 // Asks how much to send to the Captain in receiver_slot and sends it.
 void transfer_to(int receiver_slot);
 

@@ -3,14 +3,29 @@
 #include <gtest/gtest.h>
 
 #include <cmath>
+#include <filesystem>
+#include <string>
 
-#include "door/messages/message_files.h"
 #include "drydock/dock_test_fixture.h"
 
 namespace {
 
 class bank_test : public dock_test {
  protected:
+  // The text file of the message in the index's first entry, its lines 80 bytes apart.
+  std::string first_message_text() const {
+    const std::string suffix = "." + std::to_string(base.index[0].slot - 1);
+    for (const auto& entry : std::filesystem::directory_iterator("MESSAGES")) {
+      const std::string name = entry.path().filename().string();
+      if (name.ends_with(suffix)) return read_file(entry.path().string());
+    }
+    return "";
+  }
+  // A line of the text without the NULs that stand for its trailing blanks.
+  static std::string line_of(const std::string& text, int line) {
+    const std::string piece = text.substr(static_cast<std::size_t>(line) * 80, 80);
+    return piece.substr(0, piece.find('\0'));
+  }
   // The player's and one other Captain's accounts on disk.
   void open_accounts(double ship_credits, double mine, int other, double theirs) {
     roster_record r;
@@ -84,9 +99,9 @@ TEST_F(bank_test, a_transfer_pays_the_receiver_and_tells_him) {
   EXPECT_EQ(h.to_kind, 0);
   EXPECT_EQ(h.from, 0);
   EXPECT_EQ(h.from_kind, 4);
-  load_message_text(base, h.slot - 1);
-  EXPECT_STREQ(base.text, "400 credits have been transferred into");
-  EXPECT_STREQ(base.text + 80, "your account by Captain Kirk.");
+  const std::string text = first_message_text();
+  EXPECT_EQ(line_of(text, 0), "400 credits have been transferred into");
+  EXPECT_EQ(line_of(text, 1), "your account by Captain Kirk.");
 }
 
 TEST_F(bank_test, a_transfer_of_nothing_still_tells_the_receiver) {
@@ -94,8 +109,7 @@ TEST_F(bank_test, a_transfer_of_nothing_still_tells_the_receiver) {
   line.type("0\r ");
   transfer_to(3);
   ASSERT_EQ(live_numbers().size(), 1u);
-  load_message_text(base, base.index[0].slot - 1);
-  EXPECT_STREQ(base.text, "0 credits have been transferred into");
+  EXPECT_EQ(line_of(first_message_text(), 0), "0 credits have been transferred into");
 }
 
 TEST_F(bank_test, nobody_can_transfer_to_himself_or_more_than_he_has) {

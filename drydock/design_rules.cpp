@@ -20,13 +20,13 @@ int installed(const Slots& slots) {
 
 dock_terms terms_of_dock(const colony_record& colony, int player) {
   dock_terms terms;
-  if (colony.owner == imperial_owner) return terms;
+  if (colony.owner == owner_imperial) return terms;
   terms.hull_limit = yard_hull_limit(colony.ship_yards);
   terms.has_yards = colony.ship_yards >= 1.0;
   if (colony.owner == player) {
     terms.kind = dock_kind::own_colony;
     terms.price_factor = 0.25;
-  } else if (colony.port_access == open_to_all) {
+  } else if (colony.port_access == port_open_to_all) {
     terms.kind = dock_kind::open_colony;
   } else {
     terms.kind = dock_kind::team_colony;

@@ -3,6 +3,7 @@
 #include <cstdint>
 
 #include "core/records.h"
+#include "core/vocabulary.h"
 
 // The rules a ship is built by: what a dock charges, how many hulls its yards can take, how
 // much room the components fill and how the performance figures follow from them.
@@ -17,8 +18,6 @@ struct dock_terms {
   bool has_yards = true;
 };
 
-inline constexpr int imperial_owner = -3;
-inline constexpr int open_to_all = -2;
 inline constexpr std::int16_t slot_not_fitted = 255;
 inline constexpr std::int16_t slot_damaged = 254;
 

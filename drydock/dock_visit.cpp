@@ -22,7 +22,7 @@ dock_visit visit_of_current_colony() {
   visit.colony = c.number;
   visit.planet = c.planet;
   visit.terms = terms_of_dock(c, g.current_slot);
-  if (c.owner == imperial_owner) {
+  if (c.owner == owner_imperial) {
     std::snprintf(visit.top_line, sizeof visit.top_line, "Imperial World %.26s", c.name);
   } else if (const char* name = owner_name(c); name != nullptr) {
     std::snprintf(visit.top_line, sizeof visit.top_line, "%.26s (Owner: Captain %.26s)", c.name,

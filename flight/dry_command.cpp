@@ -4,6 +4,7 @@
 
 #include "core/data_files.h"
 #include "core/game_state.h"
+#include "core/vocabulary.h"
 #include "door/door.h"
 #include "drydock/dry_dock.h"
 #include "flight/commands.h"
@@ -69,8 +70,8 @@ bool visit_dock() {
 
 bool port_open_to_player(std::int16_t owner, std::int16_t port_access) {
   const game_state& g = game();
-  if (port_access == -2) return true;
-  if (port_access == -1) return owner == g.current_slot;
+  if (port_access == port_open_to_all) return true;
+  if (port_access == port_owner_only) return owner == g.current_slot;
   return port_access == g.index[static_cast<std::size_t>(g.current_slot)].team;
 }
 
