@@ -37,7 +37,8 @@ dock_terms terms_of_dock(const colony_record& colony, int player) {
 
 double hull_price(std::int32_t n) {
   const double triangle = n <= 1 ? 1.0 : static_cast<double>(n) * (n + 1.0) / 2.0;
-  return 100.0 * static_cast<double>(n / 10 + 1) * triangle;
+  const std::int32_t tens = n / 10 + 1;
+  return 100.0 * tens * triangle;
 }
 
 double next_hull_price(int hulls, double price_factor) {

@@ -30,9 +30,8 @@ constexpr double long_field = std::numeric_limits<std::int32_t>::max();
 double field_room(int row, const ship_record& ship) {
   switch (row) {
     case engine_row:
-      return std::floor(long_field / 100.0) - ship.engine_power / 100;
     case shield_row:
-      return std::floor(long_field / 100.0) - ship.shield_power / 100;
+      return std::floor(long_field / 100.0) - static_cast<double>(carried(row, ship));
     case mercenaries_row:
     case fighters_row:
       return long_field - static_cast<double>(carried(row, ship));
@@ -147,7 +146,7 @@ double sell_limit(int row, const ship_record& ship) {
   double limit = 0.0;
   switch (row) {
     case engine_row:
-      limit = ship.engine_power / 100 - ship.hulls;
+      limit = static_cast<double>(carried(row, ship) - ship.hulls);
       break;
     case shield_row:
       limit = std::floor(ship.shield_power * 0.01);
