@@ -50,14 +50,19 @@ void warn_of_enemies() {
 }
 
 // The dock runs outside flight time: no time warning, and a hang-up there leaves the ship at
-// the planet.
+// the planet. While docked the ship record is the ship itself, so a door that ends in the dock
+// stores the ship as the dock left it rather than the table entry from before.
 bool visit_dock() {
   game_state& g = game();
+  flight_state& f = flight();
   const bool away = g.unauthorized_exit;
   g.unauthorized_exit = false;
   set_time_warning_handler(nullptr);
   copy_own_entry();
+  const std::int16_t own_slot = f.own_slot;
+  f.own_slot = no_own_slot;
   const bool exit = dry_dock();
+  f.own_slot = own_slot;
   own_object() = static_cast<const space_object&>(g.roster.ship);
   g.unauthorized_exit = away;
   free_missiles();

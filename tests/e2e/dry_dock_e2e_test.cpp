@@ -2,6 +2,7 @@
 // barge and the bank, back to orbit or out to Central Command.
 #include <gtest/gtest.h>
 
+#include <chrono>
 #include <cstring>
 #include <functional>
 #include <memory>
@@ -144,6 +145,27 @@ TEST_F(DryDock, BuysAHullRepairsAndBanksThenReturnsToOrbit) {
   EXPECT_NEAR(r.ship.credits, 20000.0 - 11000.0 / 3.0 - 50 * 100.0 - 10000.0, 1e-6);
   EXPECT_DOUBLE_EQ(r.bank_credits, 10000.0);
   EXPECT_NEAR(colony_of(dir, 0).metals, 11000.0 / 3.0, 1e-6);
+}
+
+TEST_F(DryDock, AHangUpInTheShipYardsLeavesShipAndColonyAgreeing) {
+  pilot_with_credits(20000.0, 0.0);
+  auto s = docked();
+  s->type("S");
+  ASSERT_TRUE(s->wait_for_text("Press [ESC] to return to Dry Dock")) << s->dump();
+  s->key(key_code::enter);
+  ASSERT_TRUE(s->wait_for_text("Go ahead and do it")) << s->dump();
+  s->type("Y");
+  ASSERT_TRUE(s->wait_for_text("      4         50")) << s->dump();
+  s->hang_up();
+  EXPECT_EQ(s->wait_exit(std::chrono::seconds(5)), 0);
+
+  const roster_record r = roster_of(dir, 0);
+  EXPECT_EQ(r.ship.hulls, 4);
+  EXPECT_EQ(r.ship.max_warp, 600) << "the speed the new hull gave, not the one from before";
+  EXPECT_EQ(r.ship.hull_points, 350) << "the ship is kept: it was docked";
+  EXPECT_NEAR(r.ship.credits, 20000.0 - 11000.0 / 3.0, 1e-6);
+  EXPECT_NEAR(colony_of(dir, 0).metals, 11000.0 / 3.0, 1e-6);
+  EXPECT_EQ(r.in_use, 0);
 }
 
 TEST_F(DryDock, ExitBackToCentralCommandEndsTheFlight) {
