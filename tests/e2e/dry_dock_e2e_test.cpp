@@ -2,6 +2,7 @@
 // barge and the bank, back to orbit or out to Central Command.
 #include <gtest/gtest.h>
 
+#include <array>
 #include <chrono>
 #include <cstring>
 #include <functional>
@@ -91,6 +92,16 @@ class DryDock : public ::testing::Test {
     return s;
   }
 
+  // From the Dry Dock menu into the Ship Yards, where a fourth hull is bought.
+  static bool buy_a_hull(door_session& s) {
+    s.type("S");
+    if (!s.wait_for_text("Press [ESC] to return to Dry Dock")) return false;
+    s.key(key_code::enter);
+    if (!s.wait_for_text("Go ahead and do it")) return false;
+    s.type("Y");
+    return s.wait_for_text("      4         50");
+  }
+
   static void command(door_session& s, const std::string& line) {
     s.type(line);
     s.key(key_code::enter);
@@ -105,12 +116,7 @@ TEST_F(DryDock, BuysAHullRepairsAndBanksThenReturnsToOrbit) {
   ASSERT_TRUE(s->console().contains("Imperial World Arconis")) << s->dump();
   ASSERT_TRUE(s->console().contains("[I] Install Assault Barge Hookups")) << s->dump();
 
-  s->type("S");
-  ASSERT_TRUE(s->wait_for_text("Press [ESC] to return to Dry Dock")) << s->dump();
-  s->key(key_code::enter);
-  ASSERT_TRUE(s->wait_for_text("One more hull will cost 3667 credits.")) << s->dump();
-  s->type("Y");
-  ASSERT_TRUE(s->wait_for_text("      4         50")) << s->dump();
+  ASSERT_TRUE(buy_a_hull(*s)) << s->dump();
   s->key(key_code::escape);
 
   ASSERT_TRUE(s->wait_for_text("[H] Hull Repair Facilities")) << s->dump();
@@ -147,15 +153,104 @@ TEST_F(DryDock, BuysAHullRepairsAndBanksThenReturnsToOrbit) {
   EXPECT_NEAR(colony_of(dir, 0).metals, 11000.0 / 3.0, 1e-6);
 }
 
+// Answers the count prompt of the row under the cursor with 1 once it shows.
+bool trade_one(door_session& s) {
+  s.key(key_code::enter);
+  if (!s.wait_for_text(" how many")) return false;
+  s.type("1");
+  s.key(key_code::enter);
+  return s.wait_until([&s] { return !s.console().contains(" how many"); });
+}
+
+TEST_F(DryDock, ShipYardsBuyOneOfEachAndSellItBack) {
+  pilot_with_credits(100000.0, 0.0);
+  auto s = docked();
+  ASSERT_TRUE(buy_a_hull(*s)) << s->dump();
+  for (int row = 1; row < 13; ++row) {
+    s->type("2");
+    ASSERT_TRUE(trade_one(*s)) << "buying row " << row << "\n" << s->dump();
+  }
+  s->type("67");
+  for (int row = 1; row < 13; ++row) {
+    s->type("2");
+    if (row == 8 || row == 10) continue;  // launchers and tubes are not sold
+    ASSERT_TRUE(trade_one(*s)) << "selling row " << row << "\n" << s->dump();
+  }
+  s->key(key_code::escape);
+  ASSERT_TRUE(s->wait_for_text("[R] Return to orbit")) << s->dump();
+  s->type("E");
+  ASSERT_TRUE(s->wait_for_text("[F] Flight Line")) << s->dump();
+  ASSERT_TRUE(exit_game(*s)) << s->dump();
+
+  constexpr double hull = 11000.0 / 3.0;
+  constexpr double sellable = 1250 + 25 + 2000 + 300 + 1 + 1000 + 300 + 70 + 60 + 100;
+  constexpr double bought = hull + sellable + 1500 + 2000;
+  const ship_record ship = roster_of(dir, 0).ship;
+  EXPECT_EQ(ship.hulls, 4);
+  EXPECT_EQ(ship.engine_power, 2400);
+  EXPECT_EQ(ship.shield_power, 30000);
+  EXPECT_EQ(ship.fuel_tanks, 2);
+  EXPECT_EQ(ship.crew_quarters, 1);
+  EXPECT_EQ(ship.fighter_bays, 1);
+  EXPECT_EQ(ship.mercenaries + ship.fighters, 0);
+  EXPECT_EQ(ship.missile_launchers, (std::array<std::int16_t, 3>{0, 0, 255}));
+  EXPECT_EQ(ship.torpedo_tubes, (std::array<std::int16_t, 4>{0, 0, 255, 255}));
+  EXPECT_EQ(ship.missiles, 20);
+  EXPECT_EQ(ship.torpedoes, 5);
+  EXPECT_EQ(ship.probes, 20);
+  EXPECT_NEAR(ship.credits, 100000.0 - bought + 0.25 * sellable, 1e-6);
+  EXPECT_NEAR(colony_of(dir, 0).metals, bought - 0.25 * sellable, 1e-6);
+}
+
+TEST_F(DryDock, ABargeIsPaidFromTheBankFittedAndEngaged) {
+  pilot_with_credits(0.0, 600000.0);
+  auto s = docked();
+  s->type("F");
+  ASSERT_TRUE(s->wait_for_text("[R] Return to Dry Dock")) << s->dump();
+  s->type("W");
+  ASSERT_TRUE(s->wait_for_text("(0-600000, default = 600000)?")) << s->dump();
+  s->key(key_code::enter);
+  ASSERT_TRUE(s->wait_for_text("600000 credits have been withdrawn from your account."));
+  s->type(" ");
+  ASSERT_TRUE(s->wait_for_text("[R] Return to Dry Dock")) << s->dump();
+  s->type("R");
+  ASSERT_TRUE(s->wait_for_text("[I] Install Assault Barge Hookups")) << s->dump();
+  s->type("I");
+  ASSERT_TRUE(s->wait_for_text("platform will cost 500000 credits.")) << s->dump();
+  s->type("Y");
+  ASSERT_TRUE(s->wait_for_text("OK, the Assault Barge installation is complete.")) << s->dump();
+  s->type(" ");
+  ASSERT_TRUE(s->wait_for_text("[A] Assault Barge Facilities")) << s->dump();
+  s->type("A");
+  ASSERT_TRUE(s->wait_for_text("Shield Capacity (with Barge):")) << s->dump();
+  s->type("22");
+  s->key(key_code::enter);
+  ASSERT_TRUE(s->wait_for_text("Buy how many")) << s->dump();
+  s->type("3");
+  s->key(key_code::enter);
+  ASSERT_TRUE(s->wait_for_text("Max Warp Factor (with Barge):   4.8")) << s->dump();
+  s->key(key_code::escape);
+  ASSERT_TRUE(s->wait_for_text("[B] Engage Assault Barge")) << s->dump();
+  s->type("B");
+  ASSERT_TRUE(s->wait_for_text("[D] Disengage Assault Barge")) << s->dump();
+  s->type("E");
+  ASSERT_TRUE(s->wait_for_text("[F] Flight Line")) << s->dump();
+  ASSERT_TRUE(exit_game(*s)) << s->dump();
+
+  const roster_record r = roster_of(dir, 0);
+  EXPECT_DOUBLE_EQ(r.bank_credits, 0.0);
+  EXPECT_DOUBLE_EQ(r.ship.credits, 100000.0 - 3 * 1500.0);
+  EXPECT_EQ(r.ship.barge_fighter_bays, 4);
+  EXPECT_EQ(r.ship.barge_hulls, 2);
+  EXPECT_EQ(r.ship.barge_engaged, 1);
+  EXPECT_EQ(r.ship.barge_planet, 0);
+  EXPECT_EQ(r.ship.max_warp, 480) << "engines over three hulls and two of the barge";
+}
+
 TEST_F(DryDock, AHangUpInTheShipYardsLeavesShipAndColonyAgreeing) {
   pilot_with_credits(20000.0, 0.0);
   auto s = docked();
-  s->type("S");
-  ASSERT_TRUE(s->wait_for_text("Press [ESC] to return to Dry Dock")) << s->dump();
-  s->key(key_code::enter);
-  ASSERT_TRUE(s->wait_for_text("Go ahead and do it")) << s->dump();
-  s->type("Y");
-  ASSERT_TRUE(s->wait_for_text("      4         50")) << s->dump();
+  ASSERT_TRUE(buy_a_hull(*s)) << s->dump();
   s->hang_up();
   EXPECT_EQ(s->wait_exit(std::chrono::seconds(5)), 0);
 
