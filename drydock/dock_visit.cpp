@@ -20,7 +20,6 @@ dock_visit visit_of_current_colony() {
   const colony_record& c = g.colony;
   dock_visit visit;
   visit.colony = c.number;
-  visit.planet = c.planet;
   visit.terms = terms_of_dock(c, g.current_slot);
   if (c.owner == owner_imperial) {
     std::snprintf(visit.top_line, sizeof visit.top_line, "Imperial World %.26s", c.name);

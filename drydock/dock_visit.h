@@ -8,7 +8,6 @@
 // One stay at a dock: its colony, terms and the line that heads each of its screens.
 struct dock_visit {
   int colony = 0;
-  int planet = 0;
   dock_terms terms;
   char top_line[96] = {};
 };
