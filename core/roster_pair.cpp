@@ -16,7 +16,8 @@ std::int64_t offset_of(int slot) {
   return static_cast<std::int64_t>(slot) * static_cast<std::int64_t>(roster_record::size);
 }
 
-[[noreturn]] void fail(const char* format, const char* detail) {
+// The record layer's messages: the file's name, then the open's reason where there is one.
+[[noreturn]] void fail(const char* format, const char* detail = "") {
   char message[192];
   std::snprintf(message, sizeof message, format, roster_file, detail);
   fatal_error(message);
@@ -49,7 +50,7 @@ bool store_roster_with(
   roster_record other;
   if (!read_slot(file, g.current_slot, on_disk) || !read_slot(file, other_slot, other)) {
     close_shared_file(file);
-    fail("Could not read '%s'.%s", "");
+    fail("Could not read '%s'.");
   }
   roster_record mine = g.roster;
   if (g.roster_read_slot == g.current_slot)
@@ -57,7 +58,7 @@ bool store_roster_with(
   const bool agreed = change(mine, other);
   const bool written =
       !agreed || (write_slot(file, other_slot, other) && write_slot(file, g.current_slot, mine));
-  if (close_shared_file(file) != file_ok || !written) fail("Could not write '%s'.%s", "");
+  if (close_shared_file(file) != file_ok || !written) fail("Could not write '%s'.");
   if (agreed) {
     g.roster = mine;
     g.roster_read = mine;
