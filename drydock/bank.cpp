@@ -3,6 +3,7 @@
 #include <cmath>
 #include <cstdio>
 #include <cstdlib>
+#include <cstring>
 
 #include "community/message_center.h"
 #include "core/data_files.h"
@@ -28,7 +29,10 @@ double ask_credits(double most) {
   std::snprintf(first, sizeof first, "%0.0f", most);
   char answer[answer_width + 1] = {};
   input_line(answer, answer_width, true, first, false);
-  const double v = whole_credits(answer);
+  // A balance too long for the answer's width is taken whole when Enter takes the default.
+  const bool whole_default =
+      std::strlen(first) > answer_width && std::strncmp(answer, first, answer_width) == 0;
+  const double v = whole_default ? most : whole_credits(answer);
   if (!(v >= 0.0 && v <= most)) {
     door_printf("%s\r\n\r\nThat is an invalid value.", colour_code(4));
     return -1.0;

@@ -72,6 +72,14 @@ TEST_F(bank_test, no_answer_makes_a_balance_negative_or_not_a_number) {
   }
 }
 
+TEST_F(bank_test, the_default_of_a_balance_longer_than_the_answer_is_the_whole_balance) {
+  open_accounts(0.0, 1e20, 2, 0.0);
+  line.type("\r ");
+  withdraw();
+  EXPECT_DOUBLE_EQ(stored_roster(player).ship.credits, 1e20);
+  EXPECT_DOUBLE_EQ(stored_roster(player).bank_credits, 0.0);
+}
+
 TEST_F(bank_test, whole_credits_reads_real_numbers_and_rounds_them_down) {
   EXPECT_DOUBLE_EQ(whole_credits("12.9"), 12.0);
   EXPECT_DOUBLE_EQ(whole_credits("1e3"), 1000.0);
