@@ -61,7 +61,7 @@ int read_ship_argument(const char* word) {
     return k == no_argument ? no_argument : small_object_values + k;
   }
   const letter_entry* shown = letter_of(word);
-  if (shown == nullptr) return read_number(word, last_ship_number);
+  if (shown == nullptr) return all_digits(word) ? read_whole(word) : no_argument;
   if (shown->type == ship_object) return shown->id;
   if (shown->type == missile_object || shown->type == probe_object) {
     return small_object_values + shown->id;

@@ -19,6 +19,7 @@ int read_star_argument(const char* word);
 int read_planet_argument(const char* word);
 // The loaded star system has that planet, a number 0-7.
 bool loaded_planet_exists(int planet);
-// The ship a word names as a missile target: digits are a ship number, -k is 1000 + k, a letter
-// is its ship's number or 1000 + a missile's or probe's; no_argument otherwise.
+// The ship a word names as a missile target: digits are a ship number (of any size, for the
+// caller to check), -k is 1000 + k, a letter is its ship's number or 1000 + a missile's or
+// probe's; no_argument otherwise.
 int read_ship_argument(const char* word);
