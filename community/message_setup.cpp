@@ -3,6 +3,7 @@
 #include <cstdio>
 #include <ctime>
 
+#include "community/message_center.h"
 #include "core/game_state.h"
 #include "core/records.h"
 #include "core/settings.h"
@@ -34,14 +35,14 @@ const char* name_of(std::int16_t number, std::int16_t kind) {
       std::snprintf(name, sizeof name, "Captain %s%s",
                     game().index[static_cast<std::size_t>(number)].captain_name,
                     leads_team(number) ? " (Team Leader)" : "");
-      return name;
+      return printable_copy(name, name, sizeof name);
     case kind_all:
       return "All";
     case kind_team:
       if (!team_in_range(number)) return "Team";
       std::snprintf(name, sizeof name, "%s (Team)",
                     game().teams[static_cast<std::size_t>(number)].name);
-      return name;
+      return printable_copy(name, name, sizeof name);
     case kind_hyperwave_channels:
       return "Imperial Hyperwave Channels";
     case kind_bank:
@@ -101,6 +102,8 @@ void setup_message_base() {
   game_base.time_text = format_time;
   game_base.may_see = is_for_player;
   game_base.may_delete = may_delete;
+  game_base.special_action = after_read;
+  game_base.compose = address_message;
   game_base.title = "M E S S A G E   V I E W E R";
   game_base.bright_colour = 15;
   game_base.frame_colour = 3;

@@ -65,6 +65,17 @@ char* trim_copy(const char* source, char* destination, std::size_t size) {
   return destination;
 }
 
+char* printable_copy(const char* source, char* destination, std::size_t size) {
+  if (size == 0) return destination;
+  std::size_t i = 0;
+  for (; i + 1 < size && source[i] != '\0'; ++i) {
+    const auto c = static_cast<unsigned char>(source[i]);
+    destination[i] = c >= ' ' && c <= '~' ? static_cast<char>(c) : '?';
+  }
+  destination[i] = '\0';
+  return destination;
+}
+
 void normalize_name(const char* source, char* destination, std::size_t size) {
   constexpr std::size_t word_limit = 31;
   std::string name;

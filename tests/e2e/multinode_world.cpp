@@ -36,12 +36,6 @@ bool replace_file(const std::filesystem::path& path, const std::string& bytes) {
   return static_cast<bool>(out);
 }
 
-template <game_record R>
-void encode_at(std::string& bytes, std::size_t offset, const R& record) {
-  const record_bytes<R> encoded = encode(record);
-  bytes.replace(offset, R::size, reinterpret_cast<const char*>(encoded.data()), R::size);
-}
-
 template <std::size_t N>
 void set_text(char (&field)[N], const std::string& text) {
   std::snprintf(field, N, "%s", text.c_str());

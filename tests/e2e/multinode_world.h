@@ -53,6 +53,13 @@ R decode_at(const std::string& bytes, std::size_t offset) {
   return decode<R>(std::span<const std::uint8_t>(data, R::size));
 }
 
+// Writes record over the bytes from offset on, encoded by the game's own codec.
+template <game_record R>
+void encode_at(std::string& bytes, std::size_t offset, const R& record) {
+  const record_bytes<R> encoded = encode(record);
+  bytes.replace(offset, R::size, reinterpret_cast<const char*>(encoded.data()), R::size);
+}
+
 // Whole records as the game stored them, read under the game's locks; empty when the file or
 // the record is not there.
 std::optional<std::string> read_locked(const game_dir& dir, const std::string& file,
