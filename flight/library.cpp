@@ -25,10 +25,10 @@ const char* atmosphere_name(std::int16_t atmosphere) {
 // The runs of consecutive explored systems, "first" or "first-last".
 std::vector<std::string> explored_runs(const std::array<std::uint8_t, star_count>& explored) {
   std::vector<std::string> runs;
-  for (int first = 0; first < star_count; ++first) {
-    if (explored[static_cast<std::size_t>(first)] == 0) continue;
-    int last = first;
-    while (last + 1 < star_count && explored[static_cast<std::size_t>(last + 1)] != 0) ++last;
+  for (std::size_t first = 0; first < explored.size(); ++first) {
+    if (explored[first] == 0) continue;
+    std::size_t last = first;
+    while (last + 1 < explored.size() && explored[last + 1] != 0) ++last;
     runs.push_back(last == first ? std::to_string(first)
                                  : std::to_string(first) + "-" + std::to_string(last));
     first = last;
