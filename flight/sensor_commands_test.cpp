@@ -11,6 +11,7 @@
 #include "flight/commands.h"
 #include "flight/flight_state.h"
 #include "flight/flight_test_fixture.h"
+#include "flight/sensor_arguments.h"
 
 namespace {
 
@@ -151,6 +152,37 @@ TEST_F(sensor_commands, the_survey_needs_a_system_and_a_planet_of_it) {
   own_object().system = no_system;
   run("sur 0");
   EXPECT_EQ(messages(), lines{"\a>> You are in hyperspace <<"});
+}
+
+TEST_F(sensor_commands, arguments_name_stars_planets_and_ships_by_number_or_letter) {
+  auto& letters = flight().display.letters;
+  letters[0] = {3, 35, 0, 0, 0, 1};
+  letters[1] = {4, 2, 0, 0, 0, 1};
+  letters[2] = {1, 905, 1, 0, 0, 1};
+  letters[3] = {2, 7, 2, 0, 0, 1};
+  const struct {
+    int (*read)(const char*);
+    const char* word;
+    int expected;
+  } cases[] = {
+      {read_star_argument, "a", 35},
+      {read_star_argument, "B", no_argument},
+      {read_star_argument, "999", 999},
+      {read_star_argument, "1000", no_argument},
+      {read_star_argument, "", no_argument},
+      {read_star_argument, "x5", no_argument},
+      {read_planet_argument, "b", 2},
+      {read_planet_argument, "7", 7},
+      {read_planet_argument, "8", no_argument},
+      {read_planet_argument, "a", no_argument},
+      {read_ship_argument, "c", 905},
+      {read_ship_argument, "D", 1007},
+      {read_ship_argument, "-12", 1012},
+      {read_ship_argument, "-1000", no_argument},
+      {read_ship_argument, "e", no_argument},
+      {read_ship_argument, "1000", 1000},
+  };
+  for (const auto& c : cases) EXPECT_EQ(c.read(c.word), c.expected) << c.word;
 }
 
 }  // namespace
