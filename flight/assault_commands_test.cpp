@@ -148,6 +148,17 @@ TEST_F(assault_commands, a_won_attack_gives_air_superiority_and_stores_both_side
   EXPECT_NE(base.index[0].slot, 0) << "the owner's transcript";
 }
 
+TEST_F(assault_commands, an_imperial_world_shoots_down_the_fighters_and_hears_of_it_from_nobody) {
+  update_colony_record(colony_number, [](colony_record& c) { c.owner = owner_imperial; });
+  scripted_dice every_gun_hits({});
+  run(attack_command, "10");
+  EXPECT_FALSE(flight().air_superiority);
+  EXPECT_EQ(stored_colony().surface_guns, 1000000.0) << "refilled by its update";
+  EXPECT_EQ(roster_of(0).ship.fighters, 190);
+  EXPECT_EQ(roster_of(0).ship.mercenaries, 980) << "each fighter's crew of two";
+  EXPECT_EQ(base.index[0].slot, 0) << "no transcript";
+}
+
 TEST_F(assault_commands, a_defenceless_colony_is_taken_without_an_attack) {
   put_colony(0, 3, 1);
   scripted_dice dice({face(50), face(56)});
