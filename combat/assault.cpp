@@ -9,8 +9,6 @@
 
 namespace {
 
-// Both counts above this many are rolled as thousands and remainders to save time.
-constexpr long split_above = 7000;
 constexpr int gun_chance = 61;
 constexpr int dogfight_chance = 56;
 constexpr int gun_assault_chance = 46;
@@ -140,7 +138,7 @@ long run_gauntlet(long& fighters, long guns, battle_report& report) {
 }  // namespace
 
 long volley(long shots, long& targets, int chance) {
-  if (shots > split_above && targets > split_above) {
+  if (shots > split_battle_above && targets > split_battle_above) {
     long target_rest = targets % 1000;
     long target_thousands = targets / 1000;
     const long rest_left = volley(shots % 1000, target_rest, chance);
