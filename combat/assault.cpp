@@ -13,7 +13,6 @@ constexpr int gun_chance = 61;
 constexpr int dogfight_chance = 56;
 constexpr int gun_assault_chance = 46;
 constexpr int ship_hit_chance = 41;
-constexpr int crew_per_fighter = 2;
 constexpr int crew_per_gun = 5;
 
 long whole(double stock) { return static_cast<long>(std::floor(std::max(stock, 0.0))); }

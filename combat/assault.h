@@ -8,6 +8,9 @@
 // report to the attacker's page and the owner's transcript and take the losses from the colony
 // and the ship (the towed barge's units first).
 
+// Troops that fly each fighter, and fall with it.
+inline constexpr int crew_per_fighter = 2;
+
 // Each of the shots fells one of the targets with the chance (a roll below it) while targets
 // remain; returns the shots left when the targets ran out.
 long volley(long shots, long& targets, int chance);

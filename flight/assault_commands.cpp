@@ -2,6 +2,7 @@
 
 #include <cctype>
 #include <cstdint>
+#include <cstdio>
 #include <string>
 
 #include "colonies/colony_report.h"
@@ -33,6 +34,7 @@ void surface_gun_hit() {
 // The colony on the planet the ship orbits, or no_colony.
 int orbited_colony() {
   const space_object& ship = own_object();
+  if (ship.planet < 0 || ship.planet >= planets_per_system) return no_colony;
   load_system(ship.system);
   const planet_entry& planet = game().system.planets[static_cast<std::size_t>(ship.planet)];
   if (planet.exists == 0 || planet.colony < 0 || planet.colony >= game().colony_count) {
@@ -88,7 +90,7 @@ bool fighters_ready(long fighters) {
     popup(1, "\a>> You do not have    <<", ">> that many fighters <<");
     return false;
   }
-  const long crews = 2 * fighters;
+  const long crews = crew_per_fighter * fighters;
   if (troops_available(ship) < crews) {
     char need[40];
     std::snprintf(need, sizeof need, "You need %ld", crews);
