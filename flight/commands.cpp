@@ -8,22 +8,23 @@
 #include "flight/display.h"
 #include "flight/flight_navigation.h"
 #include "flight/flight_state.h"
+#include "flight/planet_commands.h"
 
 const flight_command command_table[command_count] = {
-    {"END", end_command},         {"WAR", warp_command},        {"HEA", heading_command},
-    {"SHI", shields_command},     {"NAV", navigation_command},  {"LOA", unavailable_command},
-    {"HEL", help_command},        {"SCA", unavailable_command}, {"FIN", unavailable_command},
-    {"PAG", page_command},        {"FUE", unavailable_command}, {"COL", unavailable_command},
-    {"LIB", unavailable_command}, {"SUR", unavailable_command}, {"DRY", unavailable_command},
-    {"TAX", unavailable_command}, {"BAS", unavailable_command}, {"PRO", unavailable_command},
-    {"PAY", unavailable_command}, {"ABA", unavailable_command}, {"ATT", unavailable_command},
-    {"OCC", unavailable_command}, {"SEL", unavailable_command}, {"SEA", unavailable_command},
-    {"SIZ", unavailable_command}, {"DEB", unavailable_command}, {"DIS", display_command},
-    {"SSC", unavailable_command}, {"PER", perimeter_command},   {"MIS", unavailable_command},
-    {"TOR", unavailable_command}, {"LAS", unavailable_command}, {"SHO", unavailable_command},
-    {"TIM", time_command},        {"ESE", unavailable_command}, {"BAR", unavailable_command},
-    {"SAL", unavailable_command}, {"BAN", unavailable_command}, {"TRO", unavailable_command},
-    {"FIG", unavailable_command},
+    {"END", end_command},         {"WAR", warp_command},          {"HEA", heading_command},
+    {"SHI", shields_command},     {"NAV", navigation_command},    {"LOA", unavailable_command},
+    {"HEL", help_command},        {"SCA", unavailable_command},   {"FIN", unavailable_command},
+    {"PAG", page_command},        {"FUE", fuel_command},          {"COL", colonize_command},
+    {"LIB", unavailable_command}, {"SUR", unavailable_command},   {"DRY", unavailable_command},
+    {"TAX", tax_command},         {"BAS", bases_command},         {"PRO", unavailable_command},
+    {"PAY", pay_command},         {"ABA", abandon_command},       {"ATT", unavailable_command},
+    {"OCC", unavailable_command}, {"SEL", self_destruct_command}, {"SEA", unavailable_command},
+    {"SIZ", unavailable_command}, {"DEB", debt_command},          {"DIS", display_command},
+    {"SSC", unavailable_command}, {"PER", perimeter_command},     {"MIS", unavailable_command},
+    {"TOR", unavailable_command}, {"LAS", unavailable_command},   {"SHO", unavailable_command},
+    {"TIM", time_command},        {"ESE", unavailable_command},   {"BAR", barge_command},
+    {"SAL", unavailable_command}, {"BAN", bank_command},          {"TRO", troops_command},
+    {"FIG", fighters_command},
 };
 
 namespace {
@@ -31,8 +32,8 @@ namespace {
 // What an Enter on an empty line does while a listing of each page kind is up; a kind
 // without one closes its page.
 constexpr command_handler page_continuations[] = {
-    nullptr, nullptr, continue_help, nullptr, nullptr, nullptr,
-    nullptr, nullptr, nullptr,       nullptr, nullptr,
+    nullptr,        nullptr, continue_help, nullptr, nullptr, nullptr,
+    continue_bases, nullptr, nullptr,       nullptr, nullptr,
 };
 constexpr int page_kind_count = sizeof page_continuations / sizeof page_continuations[0];
 
