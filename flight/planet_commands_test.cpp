@@ -47,8 +47,7 @@ class planet_commands : public flight_fixture {
   std::string run(const char* text) {
     std::strcpy(flight().command.line, text);
     dispatch_command(parse_command());
-    return std::string(flight().popups.message_lines[0]) + "|" +
-           flight().popups.message_lines[1];
+    return std::string(flight().popups.message_lines[0]) + "|" + flight().popups.message_lines[1];
   }
 
   static ship_record& ship() { return game().roster.ship; }
