@@ -45,6 +45,8 @@ const char* owner_name(std::int16_t owner) {
 bool port_admits_player(const colony_record& c) {
   const std::int16_t viewer = game().current_slot;
   if (c.port_access == open_to_all || c.owner == viewer) return true;
+  // The player may have joined or left a team on another node since login.
+  load_index();
   const index_entry* entry = index_of(viewer);
   return c.port_access != owner_only && entry != nullptr && c.port_access == entry->team;
 }

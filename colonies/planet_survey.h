@@ -11,6 +11,6 @@ double approximate(double x);
 // player sees it; -1 only closes the page.
 void planet_survey(int planet, page_window& window);
 
-// The colony's port lets the current player in: open to all, his own colony, or open to his
-// team.
+// The colony's port lets the current player in: open to all, his own colony, or open to the
+// team the index names for him now (it is read afresh).
 bool port_admits_player(const colony_record& c);

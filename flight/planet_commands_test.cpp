@@ -122,6 +122,19 @@ TEST_F(planet_commands, the_bank_moves_the_whole_balance_with_a) {
   EXPECT_EQ(run("ban d -5"), "\a>> Invalid amount <<|");
 }
 
+TEST_F(planet_commands, the_bank_opens_to_the_team_the_index_names_now) {
+  set_colony([](colony_record& c) {
+    c.owner = 1;
+    c.port_access = 3;
+  });
+  EXPECT_EQ(run("ban b"), "\a>> You do not have permission <<|");
+  game().index[0].team = 3;
+  store_index();
+  game().index[0].team = no_team;
+  EXPECT_EQ(run("ban b"), "You currently have|0 credits") << "joined on another node";
+  EXPECT_EQ(run("tax"), "\a>> You do not own them <<|");
+}
+
 TEST_F(planet_commands, the_loan_is_paid_up_to_what_is_owed) {
   set_colony([](colony_record& c) { c.loan_left = 200.0; });
   ship().credits = 300.0;
