@@ -15,6 +15,7 @@
 namespace {
 
 constexpr int no_colony_here = 5;
+constexpr int not_in_orbit = 18;
 
 }  // namespace
 
@@ -23,7 +24,7 @@ const planet_entry* orbited_planet() {
   const space_object& ship = own_object();
   if (ship.planet < 0 || ship.planet >= planets_per_system || ship.system < 0 ||
       ship.system >= star_count) {
-    show_error(18);
+    show_error(not_in_orbit);
     return nullptr;
   }
   load_system(ship.system);

@@ -2,6 +2,7 @@
 #include <cctype>
 #include <cmath>
 #include <cstdint>
+#include <limits>
 #include <string>
 
 #include "core/data_files.h"
@@ -99,7 +100,9 @@ bool drop_units(colony_record& c, const unit_kind& kind) {
 bool take_units(colony_record& c, const unit_kind& kind) {
   ship_record& ship = game().roster.ship;
   const carriers held = carriers_of(ship, kind);
-  const auto stock = static_cast<std::int64_t>(std::floor(c.*kind.colony_stock));
+  // Held to what a ship's counts can take, whatever the record holds.
+  const auto stock = static_cast<std::int64_t>(std::floor(
+      std::clamp(c.*kind.colony_stock, 0.0, double{std::numeric_limits<std::int32_t>::max()})));
   const std::int64_t count = read_count(stock);
   if (count < 0) return false;
   if (held.ship_units + held.barge_units + count > held.ship_room + held.barge_room) {
