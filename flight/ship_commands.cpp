@@ -9,6 +9,7 @@
 #include "flight/commands.h"
 #include "flight/display.h"
 #include "flight/flight_page_window.h"
+#include "flight/flight_session.h"
 #include "flight/flight_state.h"
 #include "flight/listing_page.h"
 #include "flight/orbited_colony.h"
@@ -27,7 +28,7 @@ bool confirmed(const char* question) {
   door_printf("%s%s", colour_code(5), question);
   const int key = get_key_from("", true);
   clear_command_row();
-  return std::toupper(key) == 'Y';
+  return to_upper(key) == 'Y';
 }
 
 void scuttle_barge(ship_record& ship) {
@@ -89,7 +90,9 @@ void barge_command() {
     report_barge(ship);
     return;
   }
-  if (confirmed("Destroy your barge? ")) scuttle_barge(ship);
+  if (!confirmed("Destroy your barge? ")) return;
+  scuttle_barge(ship);
+  store_own_ship();
 }
 
 void self_destruct_command() {
