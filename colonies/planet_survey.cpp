@@ -39,19 +39,13 @@ const char* owner_name(std::int16_t owner) {
   return entry != nullptr ? entry->captain_name : "";
 }
 
-}  // namespace
-
-// A player always sees into and docks at his own colonies, whatever their port admits.
-bool port_admits_player(const colony_record& c) {
+// A player always sees into his own colonies, whatever their port admits.
+bool port_open(const colony_record& c) {
   const std::int16_t viewer = game().current_slot;
   if (c.port_access == open_to_all || c.owner == viewer) return true;
-  // The player may have joined or left a team on another node since login.
-  load_index();
   const index_entry* entry = index_of(viewer);
   return c.port_access != owner_only && entry != nullptr && c.port_access == entry->team;
 }
-
-namespace {
 
 // A closed port shows only rough guesses of the defences: up to 4.9 times the truth, plus one.
 double estimate(double figure) { return approximate((roll_dice(1, 50) - 1) * 0.1 * figure + 1.0); }
@@ -59,7 +53,7 @@ double estimate(double figure) { return approximate((roll_dice(1, 50) - 1) * 0.1
 void show_colony(const colony_record& c, page_window& window) {
   show(window, " Name : %s", c.name);
   show(window, " Owner: %s", owner_name(c.owner));
-  const bool open = port_admits_player(c);
+  const bool open = port_open(c);
   const char* port = c.port_access == open_to_all ? "Open to all" : open ? "Open" : "Closed";
   show(window, " Port : %s", port);
   window.line("");

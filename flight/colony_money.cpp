@@ -2,10 +2,10 @@
 #include <cctype>
 #include <cmath>
 
-#include "colonies/planet_survey.h"
 #include "core/data_files.h"
 #include "core/game_state.h"
 #include "flight/commands.h"
+#include "flight/dry_command.h"
 #include "flight/flight_session.h"
 #include "flight/flight_state.h"
 #include "flight/orbited_colony.h"
@@ -90,7 +90,9 @@ void bank_command() {
   const std::int16_t number = orbited_colony(no_colony_here);
   if (number == no_colony) return;
   load_colony(number);
-  if (!port_admits_player(game().colony)) {
+  // The player may have joined or left a team on another node since login.
+  load_index();
+  if (!port_open_to_player(game().colony.owner, game().colony.port_access)) {
     show_error(no_permission);
     return;
   }

@@ -6,6 +6,7 @@
 
 #include "flight/command_handlers.h"
 #include "flight/display.h"
+#include "flight/dry_command.h"
 #include "flight/flight_navigation.h"
 #include "flight/flight_state.h"
 #include "flight/planet_commands.h"
@@ -15,7 +16,7 @@ const flight_command command_table[command_count] = {
     {"SHI", shields_command},     {"NAV", navigation_command},    {"LOA", unavailable_command},
     {"HEL", help_command},        {"SCA", unavailable_command},   {"FIN", unavailable_command},
     {"PAG", page_command},        {"FUE", fuel_command},          {"COL", colonize_command},
-    {"LIB", unavailable_command}, {"SUR", unavailable_command},   {"DRY", unavailable_command},
+    {"LIB", unavailable_command}, {"SUR", unavailable_command},   {"DRY", dry_dock_command},
     {"TAX", tax_command},         {"BAS", bases_command},         {"PRO", unavailable_command},
     {"PAY", pay_command},         {"ABA", abandon_command},       {"ATT", unavailable_command},
     {"OCC", unavailable_command}, {"SEL", self_destruct_command}, {"SEA", unavailable_command},

@@ -154,8 +154,11 @@ TEST_F(planet_commands, the_barge_reports_where_it_docks_and_is_scuttled_after_y
   line.type("n");
   run("bar d");
   EXPECT_EQ(ship().barge_hulls, 2);
+  own_object().engine_power = 3000;
+  own_object().max_warp = 600;
   line.type("Y");
   run("bar d");
+  EXPECT_EQ(own_object().max_warp, 1000) << "three hulls without the barge's two";
   EXPECT_EQ(ship().barge_hulls, 0);
   EXPECT_EQ(ship().barge_engaged, 0);
   EXPECT_EQ(ship().barge_fighters, 0);

@@ -6,6 +6,7 @@
 #include "core/data_files.h"
 #include "core/game_state.h"
 #include "door/door.h"
+#include "drydock/design_rules.h"
 #include "flight/commands.h"
 #include "flight/display.h"
 #include "flight/flight_page_window.h"
@@ -38,6 +39,7 @@ void scuttle_barge(ship_record& ship) {
   ship.barge_fighters = 0;
   ship.barge_crew_quarters = 0;
   ship.barge_fighter_bays = 0;
+  recompute_performance(ship, false);
 }
 
 void report_barge(const ship_record& ship) {
@@ -91,7 +93,11 @@ void barge_command() {
     return;
   }
   if (!confirmed("Destroy your barge? ")) return;
+  // The speed figures belong to the table entry while flying: worked out on the record, they
+  // go back into the entry.
+  copy_own_entry();
   scuttle_barge(ship);
+  own_object() = static_cast<const space_object&>(ship);
   store_own_ship();
 }
 
