@@ -166,7 +166,7 @@ TEST_F(command_line, small_commands_report_in_the_message_window) {
       {"dis r", "has been fully completed."},
       {"tim", "You have 60 minutes left"},
       {"pag bob", ">> You can only page the Sysop <<"},
-      {"col", " COL is not available"},
+      {"fue", ">> No fuel present <<"},
       {"end", ""},
   };
   for (const auto& c : cases) {

@@ -10,23 +10,24 @@
 #include "flight/dry_command.h"
 #include "flight/flight_navigation.h"
 #include "flight/flight_state.h"
+#include "flight/planet_commands.h"
 #include "flight/sensor_commands.h"
 
 const flight_command command_table[command_count] = {
-    {"END", end_command},         {"WAR", warp_command},         {"HEA", heading_command},
-    {"SHI", shields_command},     {"NAV", navigation_command},   {"LOA", unavailable_command},
-    {"HEL", help_command},        {"SCA", scan_command},         {"FIN", find_command},
-    {"PAG", page_command},        {"FUE", unavailable_command},  {"COL", unavailable_command},
-    {"LIB", library_command},     {"SUR", survey_command},       {"DRY", dry_dock_command},
-    {"TAX", unavailable_command}, {"BAS", unavailable_command},  {"PRO", unavailable_command},
-    {"PAY", unavailable_command}, {"ABA", unavailable_command},  {"ATT", attack_command},
-    {"OCC", occupy_command},      {"SEL", unavailable_command},  {"SEA", search_command},
-    {"SIZ", size_up_command},     {"DEB", unavailable_command},  {"DIS", display_command},
-    {"SSC", star_scan_command},   {"PER", perimeter_command},    {"MIS", unavailable_command},
-    {"TOR", unavailable_command}, {"LAS", unavailable_command},  {"SHO", library_list_command},
-    {"TIM", time_command},        {"ESE", enemy_search_command}, {"BAR", unavailable_command},
-    {"SAL", unavailable_command}, {"BAN", unavailable_command},  {"TRO", unavailable_command},
-    {"FIG", unavailable_command},
+    {"END", end_command},         {"WAR", warp_command},          {"HEA", heading_command},
+    {"SHI", shields_command},     {"NAV", navigation_command},    {"LOA", unavailable_command},
+    {"HEL", help_command},        {"SCA", scan_command},          {"FIN", find_command},
+    {"PAG", page_command},        {"FUE", fuel_command},          {"COL", colonize_command},
+    {"LIB", library_command},     {"SUR", survey_command},        {"DRY", dry_dock_command},
+    {"TAX", tax_command},         {"BAS", bases_command},         {"PRO", unavailable_command},
+    {"PAY", pay_command},         {"ABA", abandon_command},       {"ATT", attack_command},
+    {"OCC", occupy_command},      {"SEL", self_destruct_command}, {"SEA", search_command},
+    {"SIZ", size_up_command},     {"DEB", debt_command},          {"DIS", display_command},
+    {"SSC", star_scan_command},   {"PER", perimeter_command},     {"MIS", unavailable_command},
+    {"TOR", unavailable_command}, {"LAS", unavailable_command},   {"SHO", library_list_command},
+    {"TIM", time_command},        {"ESE", enemy_search_command},  {"BAR", barge_command},
+    {"SAL", unavailable_command}, {"BAN", bank_command},          {"TRO", troops_command},
+    {"FIG", fighters_command},
 };
 
 namespace {
@@ -34,8 +35,8 @@ namespace {
 // What an Enter on an empty line does while a listing of each page kind is up; a kind
 // without one closes its page.
 constexpr command_handler page_continuations[] = {
-    nullptr, nullptr, continue_help, nullptr, nullptr, nullptr,
-    nullptr, nullptr, nullptr,       nullptr, nullptr,
+    nullptr,        nullptr, continue_help, nullptr, nullptr, nullptr,
+    continue_bases, nullptr, nullptr,       nullptr, nullptr,
 };
 constexpr int page_kind_count = sizeof page_continuations / sizeof page_continuations[0];
 

@@ -95,6 +95,8 @@ struct popup_state {
   bool listing_done = false;
   // The help file being paged, open between Enters.
   SharedFile help_file;
+  // The entry of the player's colony list the next page of BAS starts at.
+  int colony_list_entry = 0;
 };
 
 struct command_line_state {

@@ -38,8 +38,14 @@ std::unique_ptr<door_session> pilot_in_orbit(const game_dir& dir) {
   write_world_with_neighbour(dir);
   write_plain_frames(dir);
   use_short_update_period(dir);
-  auto s = start_login(dir, "Nav Tester");
-  if (!register_pilot(*s, "Ann Helm", "Wayfarer") || !reach_central_command(*s)) return s;
+  return new_pilot_in_orbit(dir, "Nav Tester", "Ann Helm", "Wayfarer");
+}
+
+std::unique_ptr<door_session> new_pilot_in_orbit(const game_dir& dir, const std::string& user,
+                                                 const std::string& captain,
+                                                 const std::string& ship) {
+  auto s = start_login(dir, user);
+  if (!register_pilot(*s, captain, ship) || !reach_central_command(*s)) return s;
   s->type("B");
   if (!s->wait_for_text("Pick a planet to build your ship at:")) return s;
   s->type("A");

@@ -23,6 +23,10 @@ void write_plain_frames(const game_dir& dir);
 // A new pilot with a ship built at the first home world, in orbit there in flight mode, in that
 // world with those frames and an update period of five seconds.
 std::unique_ptr<door_session> pilot_in_orbit(const game_dir& dir);
+// Another new pilot in that world, once pilot_in_orbit has written it.
+std::unique_ptr<door_session> new_pilot_in_orbit(const game_dir& dir, const std::string& user,
+                                                 const std::string& captain,
+                                                 const std::string& ship);
 
 // Types the line and Enter.
 void command(door_session& s, const std::string& line);
