@@ -45,8 +45,9 @@ void show_colony_limit() {
 }
 
 // Under the colony file's lock, so that of two nodes founding here at once one finds the
-// colony taken.
-bool claim_colony(std::int16_t number) {
+// colony taken; the player's list takes it under the same lock, so no colony is ever owned by
+// a player whose stored list lacks it.
+bool claim_colony(std::int16_t number, int entry) {
   const colony_store_batch claim;
   load_colony(number);
   colony_record& c = game().colony;
@@ -54,6 +55,8 @@ bool claim_colony(std::int16_t number) {
   c.owner = game().current_slot;
   c.last_update = flight_now();
   store_colony(number);
+  game().roster.colonies[static_cast<std::size_t>(entry)] = number;
+  store_own_ship();
   return true;
 }
 
@@ -68,12 +71,10 @@ void colonize_command() {
   }
   const std::int16_t number = orbited_colony(habitability_too_low);
   if (number == no_colony) return;
-  if (!claim_colony(number)) {
+  if (!claim_colony(number, entry)) {
     show_error(uninhabited_only);
     return;
   }
-  game().roster.colonies[static_cast<std::size_t>(entry)] = number;
-  store_own_ship();
   show_report({" Colony established."});
 }
 
