@@ -2,7 +2,9 @@
 
 #include <cstdio>
 #include <cstring>
+#include <vector>
 
+#include "core/colony_list.h"
 #include "core/data_files.h"
 #include "core/game_state.h"
 #include "door/door.h"
@@ -45,8 +47,7 @@ void fill_sites(site_menu& m) {
   }
   char key = 'E';
   for (const std::int16_t number : game().roster.colonies) {
-    if (number == no_colony) continue;
-    load_colony(number);
+    if (!colony_entry_held(game().current_slot, number)) continue;
     const colony_record& c = game().colony;
     // A colony record that names no real planet cannot be built at.
     if (c.system < 0 || c.system >= star_count || c.planet < 0 || c.planet >= planets_per_system) {
@@ -70,17 +71,21 @@ double pay_for_ship(double& bank_credits) {
   return shortfall;
 }
 
+// Each colony's share is added in one locked step, and only while the colony is still the
+// player's.
 void spread_debt_over_colonies(double shortfall) {
-  const auto& colonies = game().roster.colonies;
-  int owned = 0;
-  for (const std::int16_t number : colonies) owned += number != no_colony ? 1 : 0;
-  if (owned == 0 || shortfall <= 0.0) return;
-  for (const std::int16_t number : colonies) {
-    if (number == no_colony) continue;
-    const colony_store_batch one_step;
-    load_colony(number);
-    game().colony.loan_left += 2.0 * shortfall / owned;
-    store_colony(number);
+  if (shortfall <= 0.0) return;
+  const std::int16_t slot = game().current_slot;
+  std::vector<std::int16_t> held;
+  for (const std::int16_t number : game().roster.colonies) {
+    if (colony_entry_held(slot, number)) held.push_back(number);
+  }
+  if (held.empty()) return;
+  const double share = 2.0 * shortfall / static_cast<double>(held.size());
+  for (const std::int16_t number : held) {
+    update_colony_record(number, [slot, share](colony_record& c) {
+      if (c.owner == slot) c.loan_left += share;
+    });
   }
 }
 

@@ -30,9 +30,11 @@ class build_ship_files : public ::testing::Test {
     write_file("VLColony.DAT", std::string(colony_record::size * 2, '\0'));
     for (int number = 0; number < 2; ++number) {
       game().colony = colony_record{};
+      game().colony.number = static_cast<std::int16_t>(number);
       game().colony.loan_left = 100.0;
       store_colony(number);
     }
+    game().colony_count = 2;
     game().roster.colonies.fill(no_colony);
   }
 
@@ -43,6 +45,17 @@ class build_ship_files : public ::testing::Test {
 
   scratch_dir here;
 };
+
+// A colony still on the list but taken by someone else meanwhile carries none of the debt.
+TEST_F(build_ship_files, a_listed_colony_that_is_no_longer_the_players_is_not_charged) {
+  update_colony_record(1, [](colony_record& c) { c.owner = 3; });
+  game().roster.colonies[0] = 0;
+  game().roster.colonies[1] = 1;
+  game().roster.bank_credits = 0.0;
+  buy_ship_at(built_at_system, 0);
+  EXPECT_EQ(loan_of(0), 100.0 + 20000.0);
+  EXPECT_EQ(loan_of(1), 100.0);
+}
 
 TEST_F(build_ship_files, bank_pays_what_it_can_and_colonies_carry_twice_the_rest) {
   const struct {

@@ -4,6 +4,8 @@
 
 #include "app/build_ship.h"
 #include "app/imperial_control.h"
+#include "colonies/colony_command.h"
+#include "community/star_lounge.h"
 #include "core/game_state.h"
 #include "door/door.h"
 #include "flight/flight.h"
@@ -11,14 +13,6 @@
 namespace {
 
 constexpr int escape = 27;
-
-void not_available(const char* what) {
-  clear_screen();
-  char line[96];
-  std::snprintf(line, sizeof line, "%s is not available in this version.", what);
-  print_centered(line, 10);
-  press_any_key("", "");
-}
 
 void report_ship_destroyed() {
   game_state& g = game();
@@ -61,7 +55,7 @@ void central_command() {
     set_exit_prompt_shown(false);
     switch (choose(game().roster.ship.hull_points != 0)) {
       case 'S':
-        not_available("The Star Lounge");
+        star_lounge();
         break;
       case 'F':
         flight_line();
@@ -70,7 +64,7 @@ void central_command() {
         build_ship();
         break;
       case 'C':
-        not_available("Colony Command");
+        colony_command();
         break;
       case 'I':
         imperial_control();

@@ -19,8 +19,6 @@
 
 namespace {
 
-constexpr int replace_mode = 3;
-
 [[noreturn]] void fail(const char* format, const char* name, const char* reason = "") {
   char message[256];
   std::snprintf(message, sizeof message, format, name, reason);
@@ -43,7 +41,7 @@ class galaxy_file {
  public:
   explicit galaxy_file(const char* name) : name_(name) {
     set_shared_file_path(file_, name);
-    const int status = open_shared_file(file_, replace_mode, true, true);
+    const int status = open_shared_file(file_, open_mode::replace, true, true);
     if (status != file_ok) fail("Error opening '%s': %s", name, file_error_text(status));
   }
   ~galaxy_file() = default;
@@ -52,6 +50,7 @@ class galaxy_file {
 
   void write(std::span<const std::uint8_t> bytes) {
     if (write_shared_block(file_, 0, bytes.data(), bytes.size()) != transfer_ok) {
+      close_shared_file(file_);
       fail("Could not write '%s'.", name_);
     }
   }
@@ -109,7 +108,7 @@ void write_star_list() {
   char message[256];
   SharedFile file;
   set_shared_file_path(file, name);
-  const int status = open_shared_file(file, replace_mode, true, true);
+  const int status = open_shared_file(file, open_mode::replace, true, true);
   if (status != file_ok) {
     std::snprintf(message, sizeof message, "Could not create '%s': %s", name,
                   file_error_text(status));

@@ -3,6 +3,7 @@
 #include <strings.h>
 
 #include <cstdio>
+#include <limits>
 
 #include "app/login_index.h"
 #include "app/login_refusal.h"
@@ -60,7 +61,7 @@ bool login(const char* user_name) {
   set_time_control_user(r.last_call_date, static_cast<std::uint32_t>(r.last_exit_time),
                         static_cast<std::uint32_t>(r.time_used_today),
                         static_cast<std::uint16_t>(r.calls_today));
-  ++r.total_calls;
+  if (r.total_calls < std::numeric_limits<std::int32_t>::max()) ++r.total_calls;
   set_expert_mode(r.menu_style != 0);
   r.in_use = 1;
   store_roster();

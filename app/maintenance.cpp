@@ -53,11 +53,8 @@ void run_colony_pass(std::time_t now) {
 }  // namespace
 
 void daily_maintenance() {
-  game_state& g = game();
-  // The score pass restores the current player afterwards; slot 0 is always valid.
-  g.current_slot = 0;
   const std::time_t now = door_clock().wall_time();
-  const std::time_t since = now - g.last_maintenance_time;
+  const std::time_t since = now - game().last_maintenance_time;
   // A last pass in the future (the clock was set back) counts as long ago.
   if (since >= 0 && since < maintenance_interval) {
     report_recent_pass(static_cast<unsigned long>(since));

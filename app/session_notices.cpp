@@ -3,14 +3,10 @@
 #include <cstdio>
 
 #include "core/game_state.h"
+#include "core/vocabulary.h"
 #include "door/door.h"
 
 namespace {
-
-// Addressee kinds of the game's messages.
-constexpr int to_captain = 0;
-constexpr int to_all = 1;
-constexpr int to_team = 2;
 
 struct notice {
   int row;
@@ -41,15 +37,15 @@ void show_new_message_notices() {
   move_cursor(0, 0);
   bool shown = show_notice(
       {5, "You have 1 new message waiting for you.", "You have %u new messages waiting for you."},
-      count_messages(last_read, g.current_slot, to_captain));
+      count_messages(last_read, g.current_slot, kind_captain));
   shown = show_notice({7, "There is 1 new message to ALL present.",
                        "There are %u new messages to ALL present."},
-                      count_messages(last_read, -1, to_all)) ||
+                      count_messages(last_read, -1, kind_all)) ||
           shown;
   if (team != no_team) {
     shown = show_notice({9, "There is 1 new message to your team present.",
                          "There are %u new messages to your team present."},
-                        count_messages(last_read, team, to_team)) ||
+                        count_messages(last_read, team, kind_team)) ||
             shown;
   }
   if (shown) press_any_key("", "");

@@ -21,9 +21,10 @@ void give_no_ship_defaults(ship_record& ship) {
   ship.shield_power = 300;
 }
 
-// A ship in orbit takes the planet's position from its system.
+// A ship in orbit takes the planet's position from its system; a system or planet number
+// outside the galaxy (a damaged record) leaves the ship where it is.
 void place_ship_in_its_system(ship_record& ship) {
-  if (ship.system == no_system) return;
+  if (ship.system < 0 || ship.system >= star_count) return;
   load_system(ship.system);
   if (ship.planet < 0 || ship.planet >= planets_per_system) return;
   const planet_entry& at = game().system.planets[static_cast<std::size_t>(ship.planet)];

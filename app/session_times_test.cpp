@@ -6,29 +6,20 @@
 
 #include "core/records.h"
 #include "door/door.h"
-#include "door/testing/fake_clock.h"
+#include "door/testing/session_fixture.h"
 
 namespace {
 
 // A session that started at 10:00 on 15 January 2024 and ends at 10:20.
-class session_times : public ::testing::Test {
+class session_times : public session_fixture {
  protected:
   session_times() {
-    door_state& door = door_state_of_process();
-    door.start_time = 10 * 3600;
-    door.seconds_used_today = 600;
-    door.games_today = 2;
-    time.clock.set_time_of_day(10, 20, 0);
+    state().start_time = 10 * 3600;
+    at_time(10, 20, 0);
   }
-  ~session_times() override {
-    door_state_of_process() = door_state{};
-    set_expert_mode(false);
-  }
-  void last_played(const char* date) {
-    std::snprintf(door_state_of_process().last_play_date, 12, "%s", date);
-  }
+  // Earlier today the caller played 600 seconds in two calls, by the record of that date.
+  static void last_played(const char* date) { set_time_control_user(date, 0, 600, 2); }
 
-  scoped_fake_clock time{10, 0, 0};
   roster_record record;
 };
 
@@ -56,7 +47,7 @@ TEST_F(session_times, counts_of_another_day_start_again) {
 
 TEST_F(session_times, session_over_midnight_counts_from_its_start) {
   last_played("Jan 15 2024");
-  door_state_of_process().start_time = 23 * 3600 + 50 * 60;
+  state().start_time = 23 * 3600 + 50 * 60;
   time.clock.set_local_time(2024, 1, 16, 0, 10, 0);
   get_session_times(record);
   EXPECT_EQ(std::string(record.last_call_date), "Jan 16 2024");

@@ -41,6 +41,9 @@ void fill_setup(int argc, char** argv) {
   door_setup.exit_handler = shutdown_handler;
   door_setup.config_handler = config_handler;
   door_setup.banner = {product_title, product_version, product_date, true, true};
+  // A nightly event that runs a sysop mode can tell a run that ended through an error; a
+  // caller's session ends as the BBS expects, whatever the reason.
+  door_setup.fatal_exit_status = active_mode != sysop_mode::none ? 1 : 0;
   std::snprintf(door_setup.user_name, sizeof door_setup.user_name, "%s", mode_name(active_mode));
 }
 

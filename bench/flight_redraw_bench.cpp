@@ -10,6 +10,7 @@
 #include <string>
 
 #include "bench/terminal_cells.h"
+#include "core/angles.h"
 #include "core/game_state.h"
 #include "door/door_state.h"
 #include "door/testing/fake_clock.h"
@@ -93,10 +94,12 @@ std::string dotted_frame() {
   return frame;
 }
 
-// A ship entering system 0 from the west with four planets, and three ships crossing it.
+// A ship entering system 0 from the west with four planets, and three ships crossing it; the
+// movement step of every world tick carries them on.
 void set_up_flight() {
   for (const char* name : {"flight-r.clr", "flight-s.clr"}) write_file(name, dotted_frame());
   game_state& g = game();
+  compute_angle_tables(g.angles);
   std::strcpy(g.index[0].ship_name, "Enterprise");
   g.system.number = 0;
   for (int planet = 0; planet < 4; ++planet) {
@@ -111,7 +114,9 @@ void set_up_flight() {
   ship.system = 0;
   ship.planet = no_planet;
   ship.course = 90;
+  ship.heading = 90;
   ship.speed = 250;
+  ship.target_speed = 250;
   ship.fuel = 500000;
   ship.fuel_tanks = 2;
   ship.hulls = 3;
@@ -128,18 +133,12 @@ void set_up_flight() {
     o.object_uid = i;
     o.x = 40000 + i * 300;
     o.y = 49000 + i * 400;
+    o.course = static_cast<std::int16_t>(60 + 30 * i);
+    o.heading = o.course;
+    o.speed = 150 + 50 * i;
+    o.target_speed = o.speed;
   }
-}
-
-void move_world(int tick) {
-  flight_state& f = flight();
-  own_object().x += 250;
-  own_object().fuel -= 37;
-  for (int i = 1; i <= other_ships; ++i) {
-    space_object& o = f.objects[static_cast<std::size_t>(i)];
-    o.x += 180 + 40 * i;
-    o.y += (tick % 2 == 0 ? 1 : -1) * 60 * i;
-  }
+  restamp_objects();
 }
 
 void flight_redraw(benchmark::State& state) {
@@ -165,7 +164,6 @@ void flight_redraw(benchmark::State& state) {
     long ours = 0;
     long theirs = 0;
     for (int tick = 0; tick < tick_count; ++tick) {
-      move_world(tick);
       time.clock.advance(10 * 1000);
       world_tick();
       const std::string sent = line.take_sent();
@@ -173,7 +171,15 @@ void flight_redraw(benchmark::State& state) {
       screen.feed(sent);
       theirs += curses.draw(screen.cells());
     }
-    // Nothing moves and no flight time is due: the star date alone changes.
+    // Everything stops; then nothing moves and no flight time is due: the star date alone
+    // changes.
+    for (space_object& object : flight().objects) {
+      object.speed = 0;
+      object.target_speed = 0;
+    }
+    world_tick();
+    screen.feed(line.take_sent());
+    curses.draw(screen.cells());
     time.clock.advance(4 * 60 * 1000);
     reset_flight_timers();
     world_tick();

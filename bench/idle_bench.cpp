@@ -1,6 +1,6 @@
 // Idle cost: CPU time that voidlncr uses while it waits at its login prompt on a pseudo-
-// terminal, as a fraction of the wall-clock interval, measured over the same interval as
-// `sleep 10` started beside it.
+// terminal, and while a pilot sits at Central Command and then in flight, as a fraction of the
+// wall-clock interval, measured over the same interval as `sleep 10` started beside it.
 #include <benchmark/benchmark.h>
 #include <poll.h>
 #include <pty.h>
@@ -10,6 +10,7 @@
 #include <unistd.h>
 
 #include <chrono>
+#include <filesystem>
 #include <fstream>
 #include <iterator>
 #include <sstream>
@@ -62,6 +63,9 @@ class pty_process {
       if (got > 0) shown_.append(bytes, static_cast<std::size_t>(got));
     }
   }
+  void type(const std::string& keys) const {
+    if (write(master_, keys.data(), keys.size()) < 0) return;
+  }
   bool wait_for(const std::string& text) {
     const auto deadline = clock_type::now() + std::chrono::milliseconds(prompt_timeout_ms);
     while (shown_.find(text) == std::string::npos && clock_type::now() < deadline && alive()) {
@@ -91,6 +95,32 @@ class pty_process {
   std::string shown_;
 };
 
+// Keeps reading the door's output for the interval; false when either program ended.
+bool watch_idle(benchmark::State& state, pty_process& door, pty_process& sleeper,
+                const std::string& label) {
+  const double door_before = door.cpu_seconds();
+  const double sleep_before = sleeper.cpu_seconds();
+  const auto start = clock_type::now();
+  const auto end = start + interval;
+  for (auto now = start; now < end; now = clock_type::now()) {
+    door.drain(static_cast<int>(
+        std::chrono::duration_cast<std::chrono::milliseconds>(end - now).count() + 1));
+  }
+  if (!door.alive() || !sleeper.alive()) {
+    state.SkipWithError("a program ended before the interval did");
+    return false;
+  }
+  const double door_cpu = door.cpu_seconds() - door_before;
+  const double sleep_cpu = sleeper.cpu_seconds() - sleep_before;
+  const double wall = std::chrono::duration<double>(clock_type::now() - start).count();
+  state.SetIterationTime(wall);
+  state.counters[label + "voidlncr_cpu_pct"] = 100 * door_cpu / wall;
+  state.counters[label + "sleep_cpu_pct"] = 100 * sleep_cpu / wall;
+  state.counters[label + "voidlncr_cpu_ms"] = 1000 * door_cpu;
+  state.counters[label + "sleep_cpu_ms"] = 1000 * sleep_cpu;
+  return true;
+}
+
 void BM_IdleAtPrompt(benchmark::State& state) {
   setenv("TERM", "ansi", 1);
   setenv("LC_ALL", "C.UTF-8", 1);
@@ -104,28 +134,54 @@ void BM_IdleAtPrompt(benchmark::State& state) {
       state.SkipWithError("voidlncr did not reach its login prompt");
       return;
     }
-    const double door_before = door.cpu_seconds();
-    const double sleep_before = sleeper.cpu_seconds();
-    const auto start = clock_type::now();
-    const auto end = start + interval;
-    for (auto now = start; now < end; now = clock_type::now()) {
-      door.drain(static_cast<int>(
-          std::chrono::duration_cast<std::chrono::milliseconds>(end - now).count() + 1));
-    }
-    if (!door.alive() || !sleeper.alive()) {
-      state.SkipWithError("a program ended before the interval did");
-      return;
-    }
-    const double door_cpu = door.cpu_seconds() - door_before;
-    const double sleep_cpu = sleeper.cpu_seconds() - sleep_before;
-    const double wall = std::chrono::duration<double>(clock_type::now() - start).count();
-    state.SetIterationTime(wall);
-    state.counters["voidlncr_cpu_pct"] = 100 * door_cpu / wall;
-    state.counters["sleep_cpu_pct"] = 100 * sleep_cpu / wall;
-    state.counters["voidlncr_cpu_ms"] = 1000 * door_cpu;
-    state.counters["sleep_cpu_ms"] = 1000 * sleep_cpu;
+    watch_idle(state, door, sleeper, "");
   }
 }
+
+// A new pilot types through registration, builds a ship and stops at Central Command.
+bool reach_central_command_with_ship(pty_process& door) {
+  const char* const steps[][2] = {
+      {"login", "Jim Kirk\r"},
+      {"You print: Captain ", "Jim Kirk\r"},
+      {"You print: USS ", "Enterprise\r"},
+      {"Desired graphics: ", "1"},
+      {"Welcome to the Imperial Flight Academy", " "},
+      {"Press any key to continue...", " "},
+      {"[B] Build your ship", "B"},
+      {"without building a ship", "A"},
+  };
+  for (const auto& step : steps) {
+    if (!door.wait_for(step[0])) return false;
+    door.type(step[1]);
+  }
+  return door.wait_for("[F] Flight Line");
+}
+
+void BM_IdleAtMenuAndInFlight(benchmark::State& state) {
+  setenv("TERM", "ansi", 1);
+  setenv("LC_ALL", "C.UTF-8", 1);
+  scratch_dir game;
+  std::filesystem::copy(VL_DATA, ".", std::filesystem::copy_options::recursive);
+  for (auto _ : state) {
+    const char* door_argv[] = {VL_BINARY, nullptr};
+    const char* sleep_argv[] = {"sleep", "30", nullptr};
+    pty_process door(door_argv);
+    pty_process sleeper(sleep_argv);
+    if (!door.started() || !sleeper.started() || !reach_central_command_with_ship(door)) {
+      state.SkipWithError("voidlncr did not reach Central Command with a ship");
+      return;
+    }
+    if (!watch_idle(state, door, sleeper, "menu_")) return;
+    door.type("F");
+    if (!door.wait_for("Captain Jim Kirk!")) {
+      state.SkipWithError("voidlncr did not enter flight");
+      return;
+    }
+    watch_idle(state, door, sleeper, "flight_");
+  }
+}
+BENCHMARK(BM_IdleAtMenuAndInFlight)->UseManualTime()->Iterations(1)->Unit(benchmark::kSecond);
+
 BENCHMARK(BM_IdleAtPrompt)->UseManualTime()->Iterations(1)->Unit(benchmark::kSecond);
 
 }  // namespace

@@ -1,11 +1,77 @@
 #include "colonies/colony_report.h"
 
+#include <cstdio>
+
+#include "colonies/colony_report_text.h"
+#include "colonies/economy.h"
+#include "colonies/unemployment.h"
+#include "community/message_setup.h"
+#include "core/game_state.h"
+#include "core/vocabulary.h"
 #include "door/door.h"
 
 namespace {
 
-constexpr std::int16_t to_captain = 0;
-constexpr std::int16_t from_hyperwave_channels = 3;
+// The star date without the time of day in front of it.
+constexpr int time_of_day_length = 6;
+
+colony_report_text current_report() {
+  update_colony(game().colony.number, false);
+  double unemployed = 0.0;
+  double rate = 0.0;
+  compute_unemployment(game().colony, unemployed, rate);
+  const auto now = static_cast<std::uint32_t>(door_clock().wall_time());
+  return format_colony_report(game().colony, format_time(now) + time_of_day_length, unemployed,
+                              rate);
+}
+
+void show_report() {
+  clear_screen();
+  move_cursor(0, 0);
+  const colony_report_text report = current_report();
+  print_centered(report.title.c_str(), 0);
+  print_centered(report.star_date.c_str(), 1);
+  move_cursor(0, 3);
+  for (const std::string& line : report.lines) door_printf("%s", line.c_str());
+  move_cursor(0, 23);
+  door_printf("%sPress [RETURN] to continue...", colour_code(7));
+  get_key_from("\n\r", false);
+}
+
+void log_file_failure(int status) {
+  char message[128];
+  std::snprintf(message, sizeof message, "Cannot create the colony report file: %s",
+                file_error_text(status));
+  log_error(false, message);
+}
+
+std::string report_file_text() {
+  const int mode = graphics_mode();
+  set_graphics_mode(0);
+  const colony_report_text report = current_report();
+  set_graphics_mode(mode);
+  std::string text = report.title + "\r\n" + report.star_date + "\r\n\r\n";
+  for (const std::string& line : report.lines) text += line;
+  return text;
+}
+
+// The file replaces any older report of that planet as a whole, so no reader sees it short.
+void write_report_file() {
+  const colony_record& c = game().colony;
+  char name[32];
+  std::snprintf(name, sizeof name, "S%dP%d.DAT", c.system, c.planet);
+  SharedFile file;
+  set_shared_file_path(file, name);
+  const int status = open_shared_file(file, open_mode::replace, true, true);
+  if (status != file_ok) {
+    log_file_failure(status);
+    return;
+  }
+  const std::string text = report_file_text();
+  const bool written = write_shared_block(file, 0, text.data(), text.size()) == transfer_ok;
+  const int closed = close_shared_file(file);
+  if (!written || closed != file_ok) log_file_failure(file_failed);
+}
 
 }  // namespace
 
@@ -16,9 +82,17 @@ void send_colony_report(int owner_slot, const std::vector<std::string>& lines) {
   }
   message_header header;
   header.to = static_cast<std::int16_t>(owner_slot);
-  header.to_kind = to_captain;
+  header.to_kind = kind_captain;
   header.from = 0;
-  header.from_kind = from_hyperwave_channels;
-  header.special = 0;
+  header.from_kind = kind_hyperwave_channels;
+  header.special = message_plain;
   write_message(false, header);
+}
+
+void colony_report(bool to_file) {
+  if (to_file) {
+    write_report_file();
+  } else {
+    show_report();
+  }
 }

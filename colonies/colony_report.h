@@ -6,3 +6,8 @@
 // Tells a colony's owner what happened there while nobody was looking: a message from the
 // Imperial Hyperwave Channels to the owner's slot, one text line per entry.
 void send_colony_report(int owner_slot, const std::vector<std::string>& lines);
+
+// The full report of the current colony, brought up to date first: on the screen until the
+// player presses Enter, or (to_file) written without colour codes to "S%dP%d.DAT" with its
+// system and planet; a file that cannot be made is logged and skipped.
+void colony_report(bool to_file);

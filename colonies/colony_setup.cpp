@@ -6,6 +6,7 @@
 #include "colonies/work_force.h"
 #include "core/game_state.h"
 #include "core/home_worlds.h"
+#include "core/vocabulary.h"
 #include "door/door.h"
 
 namespace {
@@ -13,8 +14,8 @@ namespace {
 void fill_imperial(colony_record& c, const char* name) {
   std::snprintf(c.name, sizeof c.name, "%s", name);
   stock_imperial_world(c);
-  c.port_access = -2;
-  c.owner = -3;
+  c.port_access = port_open_to_all;
+  c.owner = owner_imperial;
 }
 
 void fill_regular(colony_record& c) {
@@ -44,8 +45,8 @@ void fill_regular(colony_record& c) {
   c.surface_guns = 2.0;
   c.mercenaries = 100.0;
   c.housing = 4000.0;
-  c.owner = -1;
-  c.port_access = -1;
+  c.owner = owner_nobody;
+  c.port_access = port_owner_only;
   std::snprintf(c.name, sizeof c.name, "%u.%u", static_cast<unsigned>(c.system),
                 static_cast<unsigned>(c.planet));
   c.loan_left = 50000.0 - c.habitability * 0.01 * 30000.0;

@@ -7,12 +7,11 @@
 #include "colonies/work_force.h"
 #include "core/data_files.h"
 #include "core/game_state.h"
+#include "core/vocabulary.h"
 #include "door/door.h"
 
 namespace {
 
-constexpr std::int16_t imperial_owner = -3;
-constexpr std::int16_t unowned = -1;
 constexpr double seconds_per_day = 86400.0;
 
 // Simulates the days since the last update; a clock that went back leaves the colony as it is
@@ -55,11 +54,11 @@ void update_colony(int n, bool maintenance) {
   const colony_store_batch update;
   load_colony(n);
   switch (game().colony.owner) {
-    case imperial_owner:
+    case owner_imperial:
       stock_imperial_world(game().colony);
       store_colony(n);
       return;
-    case unowned:
+    case owner_nobody:
       return;
     default:
       catch_up(maintenance);

@@ -12,12 +12,11 @@
 #include "combat/melee.h"
 #include "core/data_files.h"
 #include "core/game_state.h"
+#include "core/vocabulary.h"
 #include "door/door.h"
 
 namespace {
 
-constexpr std::int16_t independent = -2;
-constexpr std::int16_t owner_only = -1;
 // Rebels attack; a troop falls in 30 % of the exchanges that are not idle.
 constexpr int revolt_chance = 71;
 
@@ -125,14 +124,14 @@ void colony_revolts() {
 
 void colony_breaks_away() {
   colony_record& c = colony();
-  if (c.owner >= 0) {
+  if (c.owner >= 0 && c.owner < player_slots()) {
     // The owner may be in the game on another node; that node's next store keeps this change.
     update_roster(c.owner, [number = c.number](roster_record& owner) {
       std::replace(owner.colonies.begin(), owner.colonies.end(), number, no_colony);
     });
   }
-  c.owner = independent;
-  c.port_access = owner_only;
+  c.owner = owner_independent;
+  c.port_access = port_owner_only;
   c.tax_rate = 5.0;
   c.surplus = 50.0;
   c.draft_rate = 5.0;

@@ -3,14 +3,13 @@
 #include <cstdio>
 #include <ctime>
 
+#include "community/message_center.h"
 #include "core/game_state.h"
 #include "core/records.h"
 #include "core/settings.h"
 #include "door/door.h"
 
 namespace {
-
-enum addressee_kind : std::int16_t { to_captain = 0, to_all = 1, to_team = 2 };
 
 MessageBase game_base;
 
@@ -31,22 +30,22 @@ bool leads_team(std::int16_t slot) {
 const char* name_of(std::int16_t number, std::int16_t kind) {
   static char name[80];
   switch (kind) {
-    case to_captain:
+    case kind_captain:
       if (number < 0 || number >= max_players_limit) return "Captain";
       std::snprintf(name, sizeof name, "Captain %s%s",
                     game().index[static_cast<std::size_t>(number)].captain_name,
                     leads_team(number) ? " (Team Leader)" : "");
-      return name;
-    case to_all:
+      return printable_copy(name, name, sizeof name);
+    case kind_all:
       return "All";
-    case to_team:
+    case kind_team:
       if (!team_in_range(number)) return "Team";
       std::snprintf(name, sizeof name, "%s (Team)",
                     game().teams[static_cast<std::size_t>(number)].name);
-      return name;
-    case 3:
+      return printable_copy(name, name, sizeof name);
+    case kind_hyperwave_channels:
       return "Imperial Hyperwave Channels";
-    case 4:
+    case kind_bank:
       return "First Interstellar Bank";
     default:
       return "";
@@ -70,11 +69,11 @@ const char* format_time(std::uint32_t time) {
 bool is_for_player(const message_header& header) {
   const std::int16_t player = game().current_slot;
   switch (header.to_kind) {
-    case to_captain:
+    case kind_captain:
       return header.to == player;
-    case to_all:
+    case kind_all:
       return true;
-    case to_team:
+    case kind_team:
       return header.to == team_of(player) && team_in_range(header.to);
     default:
       return false;
@@ -84,10 +83,10 @@ bool is_for_player(const message_header& header) {
 bool may_delete(const message_header& header) {
   const std::int16_t player = game().current_slot;
   const std::int16_t team = team_of(player);
-  if (header.to_kind == to_captain) return header.to == player;
-  const bool sent_by_player = header.from_kind == to_captain && header.from == player;
-  if (header.to_kind == to_all) return sent_by_player;
-  if (header.to_kind == to_team && team_in_range(team) && header.to == team) {
+  if (header.to_kind == kind_captain) return header.to == player;
+  const bool sent_by_player = header.from_kind == kind_captain && header.from == player;
+  if (header.to_kind == kind_all) return sent_by_player;
+  if (header.to_kind == kind_team && team_in_range(team) && header.to == team) {
     return sent_by_player || leads_team(player);
   }
   return false;
@@ -103,6 +102,8 @@ void setup_message_base() {
   game_base.time_text = format_time;
   game_base.may_see = is_for_player;
   game_base.may_delete = may_delete;
+  game_base.special_action = after_read;
+  game_base.compose = address_message;
   game_base.title = "M E S S A G E   V I E W E R";
   game_base.bright_colour = 15;
   game_base.frame_colour = 3;

@@ -47,6 +47,13 @@ TEST_F(message_setup_test, NamesFollowTheKind) {
   EXPECT_STREQ(name_of(0, 4), "First Interstellar Bank");
 }
 
+TEST_F(message_setup_test, NamesFromTheFilesAreShownWithoutControlCodes) {
+  std::strcpy(game().index[2].captain_name, "Ian\x1b[2J");
+  std::strcpy(game().teams[3].name, "Red\x07");
+  EXPECT_STREQ(name_of(2, 0), "Captain Ian?[2J");
+  EXPECT_STREQ(name_of(3, 2), "Red? (Team)");
+}
+
 TEST_F(message_setup_test, WhoMaySeeAndWhoMayDelete) {
   struct rule {
     std::int16_t player;

@@ -1,6 +1,7 @@
 #include "community/score_files.h"
 
 #include <cstdio>
+#include <string>
 
 #include "core/data_files.h"
 #include "core/game_state.h"
@@ -14,6 +15,12 @@ constexpr int plain_mode = 0;
 constexpr int colour_mode = 2;
 
 using write_body = void (*)(std::FILE* out, std::span<const score_entry> table, const char* date);
+
+// A name callers typed, as other callers will see it in the file.
+std::string shown(const char* text) {
+  char buffer[32];
+  return printable_copy(text, buffer, sizeof buffer);
+}
 
 const char* team_flag(std::int16_t team) {
   return team >= 0 && team < team_count ? game().teams[static_cast<std::size_t>(team)].flag : "";
@@ -43,14 +50,15 @@ void write_captains(std::FILE* out, std::span<const score_entry> captains, const
     if (entry.slot < 0) continue;
     const index_entry& captain = game().index[static_cast<std::size_t>(entry.slot)];
     std::fprintf(out, "%s%2d%s %-25s", colour_code(7), ++rank, colour_code(3),
-                 captain.captain_name);
+                 shown(captain.captain_name).c_str());
     if (captain.team >= 0 && captain.team < team_count) {
-      std::fprintf(out, "(%-3s)", team_flag(captain.team));
+      std::fprintf(out, "(%-3s)", shown(team_flag(captain.team)).c_str());
     } else {
       std::fprintf(out, "     ");
     }
-    std::fprintf(out, " %-13s %5d %4d %5s %s%12.0f\r\n", captain.ship_name, entry.kills,
-                 entry.deaths, ratio_text(entry.kills, entry.deaths), colour_code(15), entry.votes);
+    std::fprintf(out, " %-13s %5d %4d %5s %s%12.0f\r\n", shown(captain.ship_name).c_str(),
+                 entry.kills, entry.deaths, ratio_text(entry.kills, entry.deaths), colour_code(15),
+                 entry.votes);
   }
   std::fprintf(out, "\r\n");
 }
@@ -71,25 +79,32 @@ void write_teams(std::FILE* out, std::span<const score_entry> teams, const char*
     if (entry.slot < 0) continue;
     const team_record& team = game().teams[static_cast<std::size_t>(entry.slot)];
     std::fprintf(out, "%s%2d%s  %-20s   %-25s      %-3s      %s%12.0f\r\n", colour_code(7), ++rank,
-                 colour_code(3), team.name, captain_name(team.members[0]), team.flag,
+                 colour_code(3), shown(team.name).c_str(),
+                 shown(captain_name(team.members[0])).c_str(), shown(team.flag).c_str(),
                  colour_code(15), entry.votes);
   }
   std::fprintf(out, "\r\n");
 }
 
+void log_failure(const char* format, const char* detail) {
+  char message[200];
+  std::snprintf(message, sizeof message, format, detail);
+  log_error(false, message);
+}
+
+// A file that cannot be written keeps its last standings.
 void write_file(const char* name, const char* failure, write_body body,
                 std::span<const score_entry> table, const char* date) {
   SharedFile file;
-  const int status =
-      set_shared_file_path(file, name) ? open_shared_file(file, 3, false, true) : file_failed;
+  const int status = set_shared_file_path(file, name)
+                         ? open_shared_file(file, open_mode::replace, false, true)
+                         : file_failed;
   if (status != file_ok) {
-    char message[200];
-    std::snprintf(message, sizeof message, failure, file_error_text(status));
-    log_error(false, message);
+    log_failure(failure, file_error_text(status));
     return;
   }
   body(file.stream, table, date);
-  close_shared_file(file);
+  if (close_shared_file(file) != file_ok) log_failure("Could not write '%s'.", name);
 }
 
 }  // namespace

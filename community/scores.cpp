@@ -8,6 +8,7 @@
 
 #include "colonies/economy.h"
 #include "community/score_files.h"
+#include "core/colony_list.h"
 #include "core/data_files.h"
 #include "core/game_state.h"
 #include "door/door.h"
@@ -28,17 +29,19 @@ std::unique_ptr<score_entry[]> allocate_table(std::size_t size, const char* fail
   return table;
 }
 
+// Each record is read into a scratch copy, so the current player's stays as it is.
 void score_captains(std::span<score_entry> captains) {
-  game_state& g = game();
+  const game_state& g = game();
+  roster_record scratch;
   for (std::size_t slot = 0; slot < captains.size(); ++slot) {
     score_entry& entry = captains[slot];
     if (g.index[slot].user_name[0] == '\0') {
       entry.slot = -1;
       continue;
     }
-    g.current_slot = static_cast<std::int16_t>(slot);
-    load_roster();
-    entry = {g.current_slot, captain_votes(), g.roster.kills, g.roster.deaths};
+    const auto number = static_cast<std::int16_t>(slot);
+    load_roster_of(number, scratch);
+    entry = {number, captain_votes(scratch, number), scratch.kills, scratch.deaths};
   }
 }
 
@@ -67,13 +70,12 @@ void rank(std::span<score_entry> table) {
 
 }  // namespace
 
-double captain_votes() {
-  const roster_record& r = game().roster;
+double captain_votes(const roster_record& r, int slot) {
   const ship_record& ship = r.ship;
   double votes = std::sqrt(ship.credits + r.bank_credits) +
                  ((ship.hulls - r.deaths * 2.0) * 1000.0 + r.kills * 2500.0 + r.flight_time);
   for (const std::int16_t number : r.colonies) {
-    if (number == no_colony) continue;
+    if (!colony_entry_held(slot, number)) continue;
     update_colony(number, false);
     votes += colony_votes();
   }
@@ -82,8 +84,6 @@ double captain_votes() {
 }
 
 void compute_scores() {
-  game_state& g = game();
-  const std::int16_t remembered = g.current_slot;
   const auto slots = static_cast<std::size_t>(player_slots());
   const auto captains = allocate_table(
       slots, "Error: Could not allocate enough memory for individual score calculation.");
@@ -98,6 +98,4 @@ void compute_scores() {
   rank(captain_table);
   rank(team_table);
   write_score_files(captain_table, team_table);
-  g.current_slot = remembered;
-  if (remembered >= 0 && remembered < player_slots()) load_roster();
 }

@@ -2,6 +2,8 @@
 
 #include <cstdint>
 
+#include "core/records.h"
+
 // The vote standings: every Captain's and every team's votes in the Imperial Senate, ranked
 // and written to the four score files (individual and team standings, plain and coloured).
 
@@ -12,10 +14,10 @@ struct score_entry {
   std::int16_t deaths = 0;
 };
 
-// A Captain's votes from the current roster record; brings the Captain's colonies up to date
-// on the way.
-double captain_votes();
+// The votes of the Captain in slot with record r; brings the Captain's colonies up to date on
+// the way.
+double captain_votes(const roster_record& r, int slot);
 
-// Computes, ranks and writes the score files. The current slot and its roster record are what
-// they were before.
+// Computes, ranks and writes the score files, reading every record into a scratch copy: the
+// current slot and its roster record stay as they are.
 void compute_scores();

@@ -5,12 +5,15 @@
 #include <cstring>
 #include <filesystem>
 #include <string>
+#include <vector>
 
+#include "community/score_files.h"
 #include "core/data_files.h"
 #include "core/game_state.h"
 #include "core/settings.h"
 #include "door/door.h"
 #include "door/testing/fake_clock.h"
+#include "tests/support/full_disk.h"
 #include "tests/support/scratch_dir.h"
 
 namespace {
@@ -22,18 +25,18 @@ class scores_test : public ::testing::Test {
   scores_test() {
     game() = game_state{};
     settings().max_players = 5;
+    load_teams();
+    add_team(0, "Red Giants", "RG", {0, 3});
+    add_team(1, "Solo", "SOL", {2});
+    store_teams();
     load_index();
     add_captain(0, "ALICE", "Alice", "Dawn Treader", 0);
     add_captain(2, "BOB", "Bob", "Rustbucket", no_team);
     add_captain(3, "CY", "Cy", "Starfall", 0);
     store_index();
-    load_teams();
-    add_team(0, "Red Giants", "RG", {0, 3});
-    add_team(1, "Solo", "SOL", {2});
-    store_teams();
     write_file("VLColony.DAT", std::string(colony_record::size * 2, '\0'));
-    add_colony(0, 100.0, 10000.0, 1.0, 0.0);
-    add_colony(1, 0.0, 100.0, 1.0, 1000000.0);
+    add_colony(0, 0, 100.0, 10000.0, 1.0, 0.0);
+    add_colony(1, 3, 0.0, 100.0, 1.0, 1000000.0);
 
     roster_record alice = captain_record(3, 1, 2, 0, 100.0, 300.0);
     alice.colonies[5] = 0;
@@ -43,6 +46,7 @@ class scores_test : public ::testing::Test {
     cy.colonies[0] = 1;
     store_captain(3, cy);
     game() = game_state{};
+    game().colony_count = 2;
   }
   ~scores_test() override {
     game() = game_state{};
@@ -65,10 +69,11 @@ class scores_test : public ::testing::Test {
     std::strcpy(t.flag, flag);
     std::copy(members.begin(), members.end(), t.members.begin());
   }
-  void add_colony(int number, double mercenaries, double colonists, double living, double loan) {
+  void add_colony(int number, std::int16_t owner, double mercenaries, double colonists,
+                  double living, double loan) {
     colony_record& c = game().colony;
     c = colony_record{};
-    c.owner = 0;
+    c.owner = owner;
     c.number = static_cast<std::int16_t>(number);
     c.last_update = static_cast<std::int32_t>(time.clock.wall_time());
     c.mercenaries = mercenaries;
@@ -110,13 +115,23 @@ TEST_F(scores_test, captain_votes_from_money_hulls_kills_and_colonies) {
       {"flight time counts", captain_record(0, 0, 0, 777, 0.0, 0.0), 777.0},
   };
   for (const auto& k : cases) {
-    game().roster = k.record;
-    EXPECT_DOUBLE_EQ(captain_votes(), k.votes) << k.name;
+    EXPECT_DOUBLE_EQ(captain_votes(k.record, 0), k.votes) << k.name;
   }
-  game().roster = captain_record(3, 1, 2, 0, 100.0, 300.0);
-  game().roster.colonies[2] = 0;
-  game().roster.colonies[7] = 1;
-  EXPECT_DOUBLE_EQ(captain_votes(), 6020.0 + 1005.0) << "(100 x 0.05 + 10000 x 0.1) x 1.0";
+  roster_record r = captain_record(3, 1, 2, 0, 100.0, 300.0);
+  r.colonies[2] = 0;
+  r.colonies[7] = 1;
+  EXPECT_DOUBLE_EQ(captain_votes(r, 0), 6020.0 + 1005.0) << "(100 x 0.05 + 10000 x 0.1) x 1.0";
+}
+
+// A colony taken on another node leaves the list only when the owner's node stores it; until
+// then its entry counts for nothing, nor does a number outside the galaxy.
+TEST_F(scores_test, entries_of_colonies_the_captain_no_longer_owns_count_as_empty) {
+  roster_record r = captain_record(3, 1, 2, 0, 100.0, 300.0);
+  r.colonies[0] = 0;
+  EXPECT_DOUBLE_EQ(captain_votes(r, 2), 6020.0) << "colony 0 belongs to slot 0";
+  r.colonies = {2,         999,       -7,        no_colony, no_colony, no_colony,
+                no_colony, no_colony, no_colony, no_colony, no_colony, no_colony};
+  EXPECT_DOUBLE_EQ(captain_votes(r, 0), 6020.0);
 }
 
 TEST_F(scores_test, plain_files_rank_captains_and_teams_by_votes) {
@@ -177,14 +192,39 @@ TEST_F(scores_test, configured_names_are_used) {
   EXPECT_FALSE(std::filesystem::exists("VLPScore.DAT"));
 }
 
+// Other players are read into a scratch record: the current one, stored or not, stays.
 TEST_F(scores_test, the_current_player_is_kept) {
   game().current_slot = 2;
   load_roster();
-  game().roster.kills = 99;  // not stored: the reload takes it back to the stored record
+  game().roster.kills = 99;
+  const record_bytes<roster_record> held = encode(game().roster);
   compute_scores();
   EXPECT_EQ(game().current_slot, 2);
-  EXPECT_EQ(game().roster.deaths, 3);
-  EXPECT_EQ(game().roster.kills, 0);
+  EXPECT_EQ(encode(game().roster), held);
+}
+
+// Standings that cannot be written for a full disk stay as they were, and the failure is logged
+// where there is room for the log.
+TEST(score_files_full_disk, StandingsThatRunOutOfDiskKeepTheOldFiles) {
+  full_disk disk(256 * 1024);
+  if (!disk.mounted()) GTEST_SKIP() << "mounting a small tmpfs is not permitted here";
+  scoped_fake_clock time{10, 0, 0};
+  game() = game_state{};
+  settings().max_players = 1;
+  const score_entry none[] = {{-1, 0.0, 0, 0}};
+  write_score_files(none, none);
+  const std::vector<std::string> names = full_disk::names();
+  std::vector<std::string> old;
+  old.reserve(names.size());
+  for (const std::string& name : names) old.push_back(read_file(name));
+  time.clock.advance(std::int64_t{86400} * 1000);
+  disk.fill();
+  write_score_files(none, none);
+  disk.make_room();
+  for (std::size_t i = 0; i < names.size(); ++i) EXPECT_EQ(read_file(names[i]), old[i]) << names[i];
+  EXPECT_EQ(names.size(), 4U);
+  EXPECT_EQ(full_disk::names().size(), 4U);
+  settings() = game_settings{};
 }
 
 }  // namespace

@@ -45,7 +45,8 @@ TEST_F(colony_store_batch_test, every_store_reaches_the_file_at_once_and_the_fil
   game().colony.colonists = 40.0;
   SharedFile other;
   set_shared_file_path(other, "VLColony.DAT");
-  ASSERT_EQ(open_shared_file(other, 1, true, false), file_ok) << "the batch still holds the file";
+  ASSERT_EQ(open_shared_file(other, open_mode::update, true, false), file_ok)
+      << "the batch still holds the file";
   close_shared_file(other);
   EXPECT_EQ(std::string(try_store_colony(0).message), "");
   EXPECT_EQ(stored_colonists(0), 40.0);

@@ -127,9 +127,7 @@ void apply_config_line(game_settings& target, DoorSetup* setup, const char* key,
 void config_handler(const char* key, const char* value) {
   apply_config_line(settings(), config_setup, key, value);
   const game_settings& s = settings();
-  set_telnet_mode(s.telnet);
-  set_cp437_translation(s.cp437_to_utf8);
-  set_monitor_program(s.monitor_program);
+  set_door_options({s.telnet, s.cp437_to_utf8, s.monitor_program});
   if (s.bbs_name[0] != '\0') set_bbs_name(s.bbs_name);
 }
 

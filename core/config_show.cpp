@@ -17,7 +17,6 @@ void show_screen(const std::vector<std::string>& lines) {
 void show_configuration() {
   show_screen(config_settings_screen(settings()));
   press_any_key("", "");
-  const door_state& door = door_state_of_process();
-  show_screen(config_files_screen(settings(), door.error_log_name, door.time_file_name));
+  show_screen(config_files_screen(settings(), error_log_name(), time_file_name()));
   press_any_key("", "");
 }

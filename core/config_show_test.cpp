@@ -24,17 +24,16 @@ class config_show_test : public session_fixture {
 TEST_F(config_show_test, two_cleared_screens_each_ended_by_a_key) {
   config_handler("SYSOP_PASSWORD", "hidden");
   config_handler("TIME_FILE", "not-in-use.tim");
-  char* in_use = door_state_of_process().time_file_name;
-  std::snprintf(in_use, sizeof door_state::time_file_name, "%s", "door.tim");
+  std::snprintf(state().time_file_name, sizeof state().time_file_name, "%s", "door.tim");
   line.type("xy");
   show_configuration();
   EXPECT_TRUE(line.typed_all());
 
-  const std::string home = "\x1b[2J\x1b[H\x1b[1;1H";
+  // The clear's own homing gives way to the placement that follows it.
+  const std::string home = "\x1b[2J\x1b[1;1H";
   const std::string first = home + joined(config_settings_screen(settings()));
   const std::string second =
-      home +
-      joined(config_files_screen(settings(), door_state_of_process().error_log_name, "door.tim"));
+      home + joined(config_files_screen(settings(), error_log_name(), "door.tim"));
   const std::string& sent = line.sent();
   const std::size_t first_at = sent.find(first);
   const std::size_t second_at = sent.find(second);

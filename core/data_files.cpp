@@ -1,11 +1,12 @@
 #include "core/data_files.h"
 
-#include <fcntl.h>
-#include <unistd.h>
+#include <sys/stat.h>
 
 #include <algorithm>
 #include <cstdio>
+#include <cstring>
 #include <functional>
+#include <initializer_list>
 #include <limits>
 #include <span>
 #include <vector>
@@ -22,30 +23,34 @@ constexpr const char* error_opening = "Error opening '%s': %s";
 constexpr const char* could_not_create = "Could not create '%s': %s";
 constexpr const char* position_within = "Could not position within '%s'.";
 
-constexpr int read_mode = 0;
-constexpr int update_mode = 1;
-constexpr int replace_mode = 3;
+constexpr open_mode read_mode = open_mode::read;
+constexpr open_mode update_mode = open_mode::update;
+constexpr open_mode replace_mode = open_mode::replace;
 
 // One load or store: its file, open mode and the messages of its failures. A position message
 // with a record number names the number before the file.
 struct file_operation {
   const char* file;
-  int mode;
+  open_mode mode;
   const char* open_message;
   const char* position_message = nullptr;
   bool position_names_record = false;
+  // The record size a file of whole records must be a multiple of; 0 for other files.
+  std::size_t whole_records = 0;
 };
 
 constexpr file_operation load_index_op{"VLIndex.DAT", read_mode, could_not_open};
 constexpr file_operation store_index_op{"VLIndex.DAT", replace_mode, could_not_create};
 constexpr file_operation update_index_op{"VLIndex.DAT", update_mode, could_not_open};
 constexpr file_operation create_roster_op{"VLRoster.DAT", replace_mode, could_not_create};
-constexpr file_operation load_roster_op{"VLRoster.DAT", read_mode, could_not_open, position_within};
-constexpr file_operation store_roster_op{"VLRoster.DAT", update_mode, could_not_open,
-                                         position_within};
-constexpr file_operation load_colony_op{"VLColony.DAT", read_mode, error_opening, position_within};
-constexpr file_operation store_colony_op{"VLColony.DAT", update_mode, error_opening,
-                                         position_within};
+constexpr file_operation load_roster_op{"VLRoster.DAT",  read_mode, could_not_open,
+                                        position_within, false,     roster_record::size};
+constexpr file_operation store_roster_op{"VLRoster.DAT",  update_mode, could_not_open,
+                                         position_within, false,       roster_record::size};
+constexpr file_operation load_colony_op{"VLColony.DAT",  read_mode, error_opening,
+                                        position_within, false,     colony_record::size};
+constexpr file_operation store_colony_op{"VLColony.DAT",  update_mode, error_opening,
+                                         position_within, false,       colony_record::size};
 constexpr file_operation load_system_op{
     "VLPlanet.DAT", read_mode, error_opening,
     "load_system(): Could not position to record %d within '%s'.", true};
@@ -63,6 +68,23 @@ void describe_open(file_failure& failure, const file_operation& op, int status) 
   failure.open_status = status;
   std::snprintf(failure.message, sizeof failure.message, op.open_message, op.file,
                 file_error_text(status));
+}
+
+void describe_damage(file_failure& failure, const char* file, const char* reason) {
+  std::snprintf(failure.message, sizeof failure.message, "The file '%s' is damaged: %s.", file,
+                reason);
+}
+
+// A file of whole records that is not a whole number of them long lost or gained bytes
+// somewhere, and every record after that point would be read shifted.
+bool check_whole_records(SharedFile& file, const file_operation& op, file_failure& failure) {
+  struct stat info {};
+  if (op.whole_records == 0 || fstat(file.handle, &info) != 0 ||
+      static_cast<std::uint64_t>(info.st_size) % op.whole_records == 0) {
+    return true;
+  }
+  describe_damage(failure, op.file, "its length is not a whole number of records");
+  return false;
 }
 
 void describe_transfer(file_failure& failure, const file_operation& op, int result,
@@ -103,6 +125,10 @@ file_failure move_block(const file_operation& op, std::int64_t number, std::size
     describe_open(failure, op, status);
     return failure;
   }
+  if (!check_whole_records(file, op, failure)) {
+    close_shared_file(file);
+    return failure;
+  }
   int result = transfer_block(file, op, number, record_size, bytes);
   if (close_shared_file(file) != file_ok && result == transfer_ok) result = transfer_short;
   if (result != transfer_ok) describe_transfer(failure, op, result, number);
@@ -138,6 +164,10 @@ file_failure update_record(const file_operation& load_op, const file_operation& 
   const int status = open_shared_file(file, store_op.mode, true, false);
   if (status != file_ok) {
     describe_open(failure, store_op, status);
+    return failure;
+  }
+  if (!check_whole_records(file, store_op, failure)) {
+    close_shared_file(file);
     return failure;
   }
   record_bytes<R> bytes{};
@@ -181,35 +211,101 @@ enum class built_file { index, teams, angles, stars };
 // node builds the file again. Without the lock file every node builds, as it would alone.
 class build_lock {
  public:
-  explicit build_lock(built_file which) : byte_(static_cast<std::int64_t>(which)) {
-    fd_ = open("VLBuild.LCK", O_RDWR | O_CREAT | O_CLOEXEC, 0666);
-    if (fd_ >= 0 && take_file_lock(fd_, true, byte_, 1, build_wait_ms) != lock_result::taken) {
-      close(fd_);
-      fd_ = -1;
-    }
+  explicit build_lock(built_file which) {
+    lock_.take("VLBuild.LCK", static_cast<std::int64_t>(which), build_wait_ms);
   }
-  ~build_lock() {
-    if (fd_ >= 0) close(fd_);
-  }
-  build_lock(const build_lock&) = delete;
-  build_lock& operator=(const build_lock&) = delete;
 
  private:
   // A galaxy is built in well under a second; a machine under load may take far longer.
   static constexpr int build_wait_ms = 60000;
-  std::int64_t byte_;
-  int fd_ = -1;
+  held_lock_byte lock_;
 };
 
+std::vector<std::uint8_t> index_bytes() {
+  return std::vector<std::uint8_t>(index_header::size +
+                                   index_entry::size * static_cast<std::size_t>(player_slots()));
+}
+
+bool present(const char* name) {
+  SharedFile file;
+  set_shared_file_path(file, name);
+  const int status = open_shared_file(file, read_mode, true, false);
+  close_shared_file(file);
+  return status != file_not_found;
+}
+
+bool any_present(std::initializer_list<const char*> names) {
+  return std::any_of(names.begin(), names.end(), present);
+}
+
+// The roster a creation writes before its index holds only zeros; so does the roster of a
+// world where nobody ever registered. Any other roster holds players.
+bool roster_holds_players() {
+  SharedFile file;
+  set_shared_file_path(file, load_roster_op.file);
+  const int status = open_shared_file(file, read_mode, true, false);
+  if (status == file_not_found) return false;
+  if (status != file_ok) return true;
+  bool players = false;
+  std::uint8_t block[4096];
+  for (std::size_t got = 0;
+       !players && (got = std::fread(block, 1, sizeof block, file.stream)) > 0;) {
+    players = std::any_of(block, block + got, [](std::uint8_t byte) { return byte != 0; });
+  }
+  close_shared_file(file);
+  return players;
+}
+
+// Whether a pilot of the index is on a team; false for an index that is missing or unreadable
+// (its own load reports that).
+bool index_names_a_team() {
+  std::vector<std::uint8_t> bytes = index_bytes();
+  if (move_block(load_index_op, 0, 0, bytes).failed()) return false;
+  for (std::size_t at = index_header::size; at + index_entry::size <= bytes.size();
+       at += index_entry::size) {
+    const auto entry = decode<index_entry>(std::span(bytes).subspan(at, index_entry::size));
+    if (entry.user_name[0] != '\0' && entry.team >= 0 && entry.team < team_count) return true;
+  }
+  return false;
+}
+
+// Whether a start got past building the file, so that its absence now means it was lost: a
+// first start builds the galaxy (the star file last), then the teams, then the roster and last
+// the index. Teams nobody is on, and the computed angle tables, lose nothing when built again.
+bool built_before(built_file which) {
+  switch (which) {
+    case built_file::stars:
+      return any_present({load_teams_op.file, load_roster_op.file, load_index_op.file});
+    case built_file::teams:
+      return index_names_a_team();
+    case built_file::index:
+      return roster_holds_players();
+    case built_file::angles:
+      break;
+  }
+  return false;
+}
+
+file_failure lost_file(const char* name) {
+  file_failure failure;
+  std::snprintf(failure.message, sizeof failure.message,
+                "'%s' is missing while the rest of the world is there: restore it, or start a "
+                "new game with -I.",
+                name);
+  return failure;
+}
+
 // Runs a load; when its file is missing, builds it (once for all nodes that start together)
-// and loads again.
+// and loads again. A file that a start built before is not built again: that would silently
+// replace part of a world that players are in.
 template <class Load, class Build>
-file_failure load_or_build(built_file which, Load load, Build build) {
+file_failure load_or_build(built_file which, const char* name, Load load, Build build) {
   file_failure failure = load();
   if (!failure.missing()) return failure;
   const build_lock only_builder(which);
   failure = load();
   if (!failure.missing()) return failure;
+  if (built_before(which)) return lost_file(name);
   const file_failure built = build();
   return built.failed() ? built : load();
 }
@@ -218,27 +314,48 @@ void end_on(const file_failure& failure) {
   if (failure.failed()) fatal_error(failure.message);
 }
 
-std::vector<std::uint8_t> index_bytes() {
-  return std::vector<std::uint8_t>(index_header::size +
-                                   index_entry::size * static_cast<std::size_t>(player_slots()));
-}
-
 std::span<index_entry> used_index() {
   return std::span(game().index).first(static_cast<std::size_t>(player_slots()));
 }
 
-void decode_index(std::span<const std::uint8_t> bytes) {
+// The result of a read whose bytes are no index.
+constexpr int index_damaged = -1;
+
+void describe_index_damage(file_failure& failure) {
+  describe_damage(failure, load_index_op.file, "its entries are not index entries");
+}
+
+// Every name of an entry ends inside its field.
+bool names_end_in_their_fields(std::span<const std::uint8_t> entry) {
+  std::size_t at = 0;
+  for (const std::size_t width : {sizeof(index_entry::user_name), sizeof(index_entry::captain_name),
+                                  sizeof(index_entry::ship_name)}) {
+    if (std::memchr(entry.data() + at, 0, width) == nullptr) return false;
+    at += width;
+  }
+  return true;
+}
+
+// Decodes the index into game(); false when the bytes cannot be an index: a name without its
+// end, or a team that is neither a team number nor none.
+bool decode_index(std::span<const std::uint8_t> bytes) {
+  for (std::size_t at = index_header::size; at + index_entry::size <= bytes.size();
+       at += index_entry::size) {
+    if (!names_end_in_their_fields(bytes.subspan(at, index_entry::size))) return false;
+  }
   byte_reader in(bytes);
   index_header header;
   read_record(in, header);
   game().roster_created_time = header.roster_created_time;
   read_all(in, used_index());
+  return std::all_of(used_index().begin(), used_index().end(),
+                     [](const index_entry& e) { return e.team >= 0 && e.team <= no_team; });
 }
 
 file_failure read_index() {
   std::vector<std::uint8_t> bytes = index_bytes();
   file_failure failure = move_block(load_index_op, 0, 0, bytes);
-  if (!failure.failed()) decode_index(bytes);
+  if (!failure.failed() && !decode_index(bytes)) describe_index_damage(failure);
   return failure;
 }
 
@@ -250,7 +367,7 @@ int change_index_in(SharedFile& file, const std::function<int()>& change,
   failed_op = &load_index_op;
   int result = read_shared_block(file, 0, bytes.data(), bytes.size());
   if (result != transfer_ok) return result;
-  decode_index(bytes);
+  if (!decode_index(bytes)) return index_damaged;
   const int slot = change();
   if (slot < 0 || slot >= player_slots()) return transfer_ok;
   failed_op = &store_index_op;
@@ -276,6 +393,10 @@ file_failure read_stars() {
   g.last_maintenance_time = header.last_maintenance_time;
   g.colony_count = header.colony_count;
   read_all<star_position>(in, g.stars);
+  // Every planet holds at most one colony.
+  if (g.colony_count < 0 || g.colony_count > star_count * planets_per_system) {
+    describe_damage(failure, load_stars_op.file, "its colony count is out of range");
+  }
   return failure;
 }
 
@@ -307,7 +428,7 @@ file_failure run_builder(void (*builder)()) {
 int player_slots() { return std::clamp(settings().max_players, 0, max_players_limit); }
 
 file_failure try_load_index() {
-  return load_or_build(built_file::index, read_index, try_create_roster);
+  return load_or_build(built_file::index, load_index_op.file, read_index, try_create_roster);
 }
 
 file_failure try_update_index(const std::function<int()>& change) {
@@ -322,7 +443,11 @@ file_failure try_update_index(const std::function<int()>& change) {
   const file_operation* failed_op = &load_index_op;
   int result = change_index_in(file, change, failed_op);
   if (close_shared_file(file) != file_ok && result == transfer_ok) result = transfer_short;
-  if (result != transfer_ok) describe_transfer(failure, *failed_op, result, 0);
+  if (result == index_damaged) {
+    describe_index_damage(failure);
+  } else if (result != transfer_ok) {
+    describe_transfer(failure, *failed_op, result, 0);
+  }
   return failure;
 }
 
@@ -374,6 +499,10 @@ file_failure try_update_roster(int slot, const std::function<void(roster_record&
   return update_record(load_roster_op, store_roster_op, slot, change);
 }
 
+file_failure try_load_roster_of(int slot, roster_record& scratch) {
+  return load_record(load_roster_op, slot, scratch);
+}
+
 file_failure try_load_colony(int number) {
   if (batch_depth == 0) return load_record(load_colony_op, number, game().colony);
   record_bytes<colony_record> bytes{};
@@ -401,10 +530,14 @@ colony_store_batch::colony_store_batch() {
   if (batch_depth++ > 0) return;
   set_shared_file_path(batch_file, store_colony_op.file);
   const int status = open_shared_file(batch_file, store_colony_op.mode, true, false);
+  file_failure failure;
   if (status != file_ok) {
-    batch_depth = 0;
-    file_failure failure;
     describe_open(failure, store_colony_op, status);
+  } else if (!check_whole_records(batch_file, store_colony_op, failure)) {
+    close_shared_file(batch_file);
+  }
+  if (failure.failed()) {
+    batch_depth = 0;
     fatal_error(failure.message);
   }
 }
@@ -423,7 +556,7 @@ file_failure try_store_system(int number) {
 }
 
 file_failure try_load_teams() {
-  return load_or_build(built_file::teams, read_teams, build_empty_teams);
+  return load_or_build(built_file::teams, load_teams_op.file, read_teams, build_empty_teams);
 }
 
 file_failure try_store_teams() {
@@ -435,14 +568,15 @@ file_failure try_store_teams() {
 
 file_failure try_load_angles() {
   return load_or_build(
-      built_file::angles, [] { return load_record(load_angles_op, 0, game().angles); },
+      built_file::angles, load_angles_op.file,
+      [] { return load_record(load_angles_op, 0, game().angles); },
       [] { return run_builder(game().build_angles); });
 }
 
 file_failure try_store_angles() { return store_record(store_angles_op, 0, game().angles); }
 
 file_failure try_load_stars() {
-  return load_or_build(built_file::stars, read_stars,
+  return load_or_build(built_file::stars, load_stars_op.file, read_stars,
                        [] { return run_builder(game().build_galaxy); });
 }
 
@@ -464,8 +598,15 @@ void store_roster() { end_on(try_store_roster()); }
 void update_roster(int slot, const std::function<void(roster_record&)>& change) {
   end_on(try_update_roster(slot, change));
 }
+void load_roster_of(int slot, roster_record& scratch) { end_on(try_load_roster_of(slot, scratch)); }
 void load_colony(int number) { end_on(try_load_colony(number)); }
 void store_colony(int number) { end_on(try_store_colony(number)); }
+void update_colony_record(int number, const std::function<void(colony_record&)>& change) {
+  const colony_store_batch one_step;
+  load_colony(number);
+  change(game().colony);
+  store_colony(number);
+}
 void load_system(int number) { end_on(try_load_system(number)); }
 void store_system(int number) { end_on(try_store_system(number)); }
 void load_teams() { end_on(try_load_teams()); }

@@ -32,6 +32,7 @@ file_failure try_create_roster();
 file_failure try_load_roster();
 file_failure try_store_roster();
 file_failure try_update_roster(int slot, const std::function<void(roster_record&)>& change);
+file_failure try_load_roster_of(int slot, roster_record& scratch);
 file_failure try_load_colony(int number);
 file_failure try_store_colony(int number);
 file_failure try_load_system(int number);
@@ -57,8 +58,15 @@ void store_roster();
 // Changes another slot's record on disk in one step under the writer's lock, without touching
 // game().roster: how a node changes a record that some other node may hold in memory.
 void update_roster(int slot, const std::function<void(roster_record&)>& change);
+// Reads another slot's record into scratch, leaving the current slot and record alone, so that
+// nothing of another player's can ever be stored as the caller's, nor the other way round.
+void load_roster_of(int slot, roster_record& scratch);
 void load_colony(int number);
 void store_colony(int number);
+// Changes colony number in one step for every node: loads it into game().colony, lets change
+// edit it and stores it inside one colony_store_batch. The only way to change a colony a
+// player saw earlier: a copy taken before a prompt would store over what others did meanwhile.
+void update_colony_record(int number, const std::function<void(colony_record&)>& change);
 void load_system(int number);
 void store_system(int number);
 // A missing VLTeams.DAT is first written with 20 empty teams.

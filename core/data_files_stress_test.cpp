@@ -64,7 +64,7 @@ void stamp_index(std::int32_t stamp) {
   game().roster_created_time = stamp;
   for (int slot = 0; slot < player_slots(); ++slot) {
     index_entry& entry = game().index[static_cast<std::size_t>(slot)];
-    entry.team = static_cast<std::int16_t>(stamp);
+    entry.team = static_cast<std::int16_t>(stamp % (no_team + 1));
     std::snprintf(entry.captain_name, sizeof entry.captain_name, "I%d", stamp);
   }
 }

@@ -17,6 +17,7 @@
 #include "core/game_state.h"
 #include "core/settings.h"
 #include "door/testing/fake_clock.h"
+#include "tests/support/full_disk.h"
 #include "tests/support/scratch_dir.h"
 
 namespace {
@@ -168,9 +169,9 @@ TEST_F(data_files_test, RecordFilesNameTheirFailures) {
        "store_system(): Could not position to record -2 within 'VLPlanet.DAT'."},
       {[](int) { return try_load_roster(); }, 0, "Could not open 'VLRoster.DAT': File not found"},
       {[](int) { return try_store_roster(); }, 0, "Could not open 'VLRoster.DAT': File not found"},
-      {[](int) { return try_load_teams(); }, 0, ""},
       {[](int) { return try_load_angles(); }, 0, "Could not open 'VLAngles.DAT': File not found"},
       {[](int) { return try_load_stars(); }, 0, "Could not open 'VLStars.DAT': File not found"},
+      {[](int) { return try_load_teams(); }, 0, ""},
   };
   for (const auto& c : cases) EXPECT_EQ(message_of(c.operation(c.number)), c.message);
   fs::remove("VLColony.DAT");
@@ -251,6 +252,51 @@ TEST_F(data_files_test, MissingAnglesAndStarsAreBuiltThenLoaded) {
   EXPECT_EQ(message_of(try_load_stars()), "Could not read 'VLStars.DAT'.");
 }
 
+// A world file that is gone while files a start builds after it are there was lost, not left
+// unbuilt: building it again would throw away what players did. A start that died before the
+// later files is redone.
+TEST_F(data_files_test, AWorldFileLostBesideTheRestIsReportedNotRebuilt) {
+  game().build_angles = build_test_angles;
+  game().build_galaxy = build_test_galaxy;
+  const auto lost = [](const char* name) {
+    return std::string("'") + name +
+           "' is missing while the rest of the world is there: restore it, or start a new game "
+           "with -I.";
+  };
+  ASSERT_EQ(message_of(try_load_angles()), "");
+  ASSERT_EQ(message_of(try_load_stars()), "");
+  ASSERT_EQ(message_of(try_load_teams()), "");
+  ASSERT_EQ(message_of(try_load_index()), "");
+
+  fs::remove("VLIndex.DAT");
+  EXPECT_EQ(message_of(try_load_index()), "") << "a roster of nobody is made again";
+  game().current_slot = 2;
+  std::strcpy(game().roster.user_name, "PILOT");
+  ASSERT_EQ(message_of(try_store_roster()), "");
+  const std::string roster = read_file("VLRoster.DAT");
+  fs::remove("VLIndex.DAT");
+  EXPECT_EQ(message_of(try_load_index()), lost("VLIndex.DAT"));
+  EXPECT_FALSE(fs::exists("VLIndex.DAT"));
+  EXPECT_TRUE(read_file("VLRoster.DAT") == roster);
+
+  fs::remove("VLStars.DAT");
+  EXPECT_EQ(message_of(try_load_stars()), lost("VLStars.DAT"));
+  EXPECT_FALSE(fs::exists("VLStars.DAT"));
+  fs::remove("VLTeams.DAT");
+  EXPECT_EQ(message_of(try_load_teams()), "") << "teams nobody is on are made again";
+  fs::remove("VLTeams.DAT");
+  std::strcpy(game().index[2].user_name, "PILOT");
+  game().index[2].team = 4;
+  ASSERT_EQ(message_of(try_store_index()), "");
+  EXPECT_EQ(message_of(try_load_teams()), lost("VLTeams.DAT"));
+  fs::remove("VLRoster.DAT");
+  fs::remove("VLIndex.DAT");
+  EXPECT_EQ(message_of(try_load_stars()), "") << "a start that died after the galaxy files";
+  EXPECT_EQ(message_of(try_load_teams()), "");
+  fs::remove("VLAngles.DAT");
+  EXPECT_EQ(message_of(try_load_angles()), "") << "computed tables are computed again";
+}
+
 TEST_F(data_files_test, WholeFileStoresReportAnotherWriter) {
   const struct {
     const char* file;
@@ -267,11 +313,91 @@ TEST_F(data_files_test, WholeFileStoresReportAnotherWriter) {
     child_holding writer([&] {
       SharedFile file;
       set_shared_file_path(file, c.file);
-      return open_shared_file(file, 1, true, false);
+      return open_shared_file(file, open_mode::update, true, false);
     });
     ASSERT_EQ(writer.setup_result(), 0);
     EXPECT_EQ(message_of(c.store()), c.message);
     EXPECT_EQ(read_file(c.file), "old");
+  }
+}
+
+// Bytes that cannot be what the file holds are reported with the file's name, not taken for
+// a full roster or an empty galaxy.
+TEST_F(data_files_test, DamagedFilesAreReportedByName) {
+  ASSERT_EQ(message_of(try_load_index()), "");
+  const std::string index = read_file("VLIndex.DAT");
+  const std::string index_damage =
+      "The file 'VLIndex.DAT' is damaged: its entries are not index entries.";
+  const auto with_bytes = [&index](std::size_t at, const std::string& bytes) {
+    std::string changed = index;
+    changed.replace(at, bytes.size(), bytes);
+    return changed;
+  };
+  const struct {
+    const char* what;
+    std::string bytes;
+  } indexes[] = {
+      {"a user name without its end", with_bytes(4 + 74 * 2, std::string(32, 'A'))},
+      {"a ship name without its end", with_bytes(4 + 74 * 4 + 58, std::string(14, 'S'))},
+      {"a team past the last", with_bytes(4 + 74 + 72, std::string("\x15\x00", 2))},
+      {"a negative team", with_bytes(4 + 72, std::string("\xff\xff", 2))},
+  };
+  for (const auto& c : indexes) {
+    write_file("VLIndex.DAT", c.bytes);
+    EXPECT_EQ(message_of(try_load_index()), index_damage) << c.what;
+    EXPECT_EQ(message_of(try_update_index([] { return -1; })), index_damage) << c.what;
+  }
+  write_file("VLIndex.DAT", with_bytes(4 + 72, std::string("\x14\x00", 2)));
+  EXPECT_EQ(message_of(try_load_index()), "") << "team 20 is no team";
+
+  write_file("VLRoster.DAT", std::string(3833U * 5 - 1, '\0'));
+  const char* roster_damage =
+      "The file 'VLRoster.DAT' is damaged: its length is not a whole number of records.";
+  EXPECT_EQ(message_of(try_load_roster()), roster_damage);
+  EXPECT_EQ(message_of(try_store_roster()), roster_damage);
+  EXPECT_EQ(message_of(try_update_roster(0, [](roster_record&) {})), roster_damage);
+  write_file("VLColony.DAT", std::string(456U * 2 + 1, '\0'));
+  EXPECT_EQ(message_of(try_load_colony(0)),
+            "The file 'VLColony.DAT' is damaged: its length is not a whole number of records.");
+
+  for (const std::int16_t count : {std::int16_t{-1}, std::int16_t{8001}}) {
+    game().colony_count = count;
+    ASSERT_EQ(message_of(try_store_stars()), "");
+    EXPECT_EQ(message_of(try_load_stars()),
+              "The file 'VLStars.DAT' is damaged: its colony count is out of range.");
+  }
+  game().colony_count = 8000;
+  ASSERT_EQ(message_of(try_store_stars()), "");
+  EXPECT_EQ(message_of(try_load_stars()), "");
+}
+
+// A store that runs out of disk leaves the file it would replace as it was, and no new file.
+TEST_F(data_files_test, WholeFileStoresOnAFullDiskKeepTheOldFile) {
+  full_disk disk(256 * 1024);
+  if (!disk.mounted()) GTEST_SKIP() << "mounting a small tmpfs is not permitted here";
+  const struct {
+    const char* file;
+    file_failure (*store)();
+    const char* message;
+  } cases[] = {
+      {"VLIndex.DAT", try_store_index, "Could not write 'VLIndex.DAT'."},
+      {"VLTeams.DAT", try_store_teams, "Could not write 'VLTeams.DAT'."},
+      {"VLStars.DAT", try_store_stars, "Could not write 'VLStars.DAT'."},
+      {"VLAngles.DAT", try_store_angles, "Could not write 'VLAngles.DAT'."},
+      {"VLRoster.DAT", try_create_roster, "Could not write 'VLRoster.DAT'."},
+  };
+  for (const auto& c : cases) {
+    game().colony_count = 1;
+    ASSERT_EQ(message_of(c.store()), "") << c.file;
+    const std::string old = read_file(c.file);
+    const std::vector<std::string> names = full_disk::names();
+    disk.fill();
+    game().colony_count = 2;
+    game().roster_created_time = 1;
+    EXPECT_EQ(message_of(c.store()), c.message);
+    EXPECT_TRUE(read_file(c.file) == old) << c.file << " changed";
+    EXPECT_EQ(full_disk::names(), names) << c.file;
+    disk.make_room();
   }
 }
 

@@ -25,36 +25,39 @@ int wait_for_exit(pid_t pid) {
 
 }  // namespace
 
-bool send_file_with_zmodem(const char* path, int in_fd, int out_fd) {
+bool run_program(char* const argv[], int in_fd, int out_fd) {
   posix_spawn_file_actions_t actions;
   if (posix_spawn_file_actions_init(&actions) != 0) return false;
-  // Its standard error would mix into the transfer where it shares the caller's terminal.
-  const bool prepared =
-      posix_spawn_file_actions_adddup2(&actions, in_fd, STDIN_FILENO) == 0 &&
-      posix_spawn_file_actions_adddup2(&actions, out_fd, STDOUT_FILENO) == 0 &&
-      posix_spawn_file_actions_addopen(&actions, STDERR_FILENO, "/dev/null", O_WRONLY, 0) == 0;
-  // The file name is passed as an argument after "--", never through a shell.
-  char program[] = "sz";
-  char end_of_options[] = "--";
-  char* const argv[] = {program, end_of_options, const_cast<char*>(path), nullptr};
+  const auto attach = [&actions](int fd, int target, int flags) {
+    return fd >= 0 ? posix_spawn_file_actions_adddup2(&actions, fd, target) == 0
+                   : posix_spawn_file_actions_addopen(&actions, target, "/dev/null", flags, 0) == 0;
+  };
+  const bool prepared = attach(in_fd, STDIN_FILENO, O_RDONLY) &&
+                        attach(out_fd, STDOUT_FILENO, O_WRONLY) &&
+                        attach(-1, STDERR_FILENO, O_WRONLY);
   pid_t pid = -1;
   const bool started =
-      prepared && posix_spawnp(&pid, program, &actions, nullptr, argv, environ) == 0;
+      prepared && posix_spawnp(&pid, argv[0], &actions, nullptr, argv, environ) == 0;
   posix_spawn_file_actions_destroy(&actions);
   if (!started) return false;
   const int status = wait_for_exit(pid);
   return status >= 0 && WIFEXITED(status) && WEXITSTATUS(status) == 0;
 }
 
+bool send_file_with_zmodem(const char* path, int in_fd, int out_fd) {
+  // The file name is passed as an argument after "--", never through a shell.
+  char program[] = "sz";
+  char end_of_options[] = "--";
+  char* const argv[] = {program, end_of_options, const_cast<char*>(path), nullptr};
+  return run_program(argv, in_fd, out_fd);
+}
+
 bool send_file_to_caller(const char* path) {
-  connection* line = door_state_of_process().line;
   int in_fd = -1;
   int out_fd = -1;
-  if (!caller_online() || line == nullptr || line->begin_transfer(in_fd, out_fd) != 0) {
-    return false;
-  }
+  if (!lend_caller_line(in_fd, out_fd)) return false;
   const bool sent = send_file_with_zmodem(path, in_fd, out_fd);
-  line->end_transfer();
+  return_caller_line();
   return sent;
 }
 

@@ -1,5 +1,11 @@
 #pragma once
 
+// Runs an outside program found on PATH with the argument vector argv (argv[0] its name, ended
+// by nullptr), never through a shell, and waits for it. Its standard input and output are in_fd
+// and out_fd, or /dev/null where they are -1; its standard error goes to /dev/null, which
+// would otherwise mix into the caller's screen. True when it ran and exited with status 0.
+bool run_program(char* const argv[], int in_fd, int out_fd);
+
 // Sends a file to the caller with ZModem: runs the sz program of lrzsz (found on PATH) with
 // in_fd and out_fd as its standard input and output and waits for it. True when it ran and
 // exited with status 0.

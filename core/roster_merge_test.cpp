@@ -38,6 +38,10 @@ const merge_case merge_cases[] = {
      list_of({3, 5, 8}), list_of({-1, 5, 8}), 0.0, 0.0, 0.0, 0.0},
     {"a colony this node gave up stays given up", list_of({3, 5}), list_of({3, 5}),
      list_of({-1, 5}), list_of({-1, 5}), 0.0, 0.0, 0.0, 0.0},
+    {"a colony given elsewhere joins in a free entry", list_of({3}), list_of({3, 6}),
+     list_of({-1, 4}), list_of({6, 4}), 0.0, 0.0, 0.0, 0.0},
+    {"a colony given elsewhere that this node listed too is listed once", list_of({}), list_of({6}),
+     list_of({6}), list_of({6}), 0.0, 0.0, 0.0, 0.0},
     {"a transfer received elsewhere adds to what this node spent", list_of({}), list_of({}),
      list_of({}), list_of({}), 1000.0, 1250.0, 400.0, 650.0},
     {"credits taken elsewhere are taken here too", list_of({}), list_of({}), list_of({}),
@@ -64,5 +68,23 @@ TEST_P(RosterMerge, KeepsWhatOtherNodesChangedAndEverythingElseOfMine) {
 }
 
 INSTANTIATE_TEST_SUITE_P(Cases, RosterMerge, ::testing::ValuesIn(merge_cases));
+
+TEST(RosterMergeFlags, ExploredSystemsAddUpAndTheLaterLastReadMessageCounts) {
+  roster_record base;
+  roster_record on_disk;
+  roster_record mine;
+  on_disk.explored[7] = 1;
+  mine.explored[9] = 1;
+  on_disk.last_message_read = 40;
+  mine.last_message_read = 25;
+  keep_changes_of_other_nodes(base, on_disk, mine);
+  EXPECT_EQ(mine.explored[7], 1);
+  EXPECT_EQ(mine.explored[9], 1);
+  EXPECT_EQ(mine.explored[8], 0);
+  EXPECT_EQ(mine.last_message_read, 40);
+  on_disk.last_message_read = 10;
+  keep_changes_of_other_nodes(base, on_disk, mine);
+  EXPECT_EQ(mine.last_message_read, 40);
+}
 
 }  // namespace

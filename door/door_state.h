@@ -1,9 +1,29 @@
 #pragma once
 
+#include <cstddef>
 #include <cstdint>
+#include <memory>
+#include <string>
 
+#include "door/caller.h"
+#include "door/dropfile/drop_files.h"
 #include "door/entry.h"
 #include "door/line/connection.h"
+
+// The column of the last full drawing of a menu (kept for single-item redraws) and the
+// expert flags.
+struct menu_settings {
+  int column = 0;
+  bool expert = false;
+  bool expert_allowed = false;
+  bool exit_prompt_shown = false;
+};
+
+// The listing paged_print is showing: lines since the last prompt, and whether it runs on.
+struct paging {
+  int line_count = 0;
+  bool continuous = false;
+};
 
 // The door's process-wide state. One instance, reached through door_state_of_process().
 struct door_state {
@@ -18,6 +38,11 @@ struct door_state {
   std::int32_t end_time = 0;
   bool warning_pending = true;
   void (*time_warning_handler)(std::int16_t code) = nullptr;
+  int (*sysop_key_handler)(int key) = nullptr;
+
+  // Menus and prompts.
+  menu_settings menus;
+  paging listing;
 
   // Door entry.
   DoorSetup* setup = nullptr;
@@ -35,9 +60,22 @@ struct door_state {
   std::uint16_t games_today = 0;
   bool timeoff_interface = false;
   int node = -1;
+  // Everything the drop files told, and the program started in the door's place at the end
+  // of a TIMEOFF session.
+  bbs_info bbs_facts;
+  std::string monitor_program = "monitor1";
+
+  // Files: the serial of the next replacement file's name, and the room for the bytes of one
+  // message index file, kept for the whole run.
+  unsigned replacement_serial = 0;
+  std::unique_ptr<std::uint8_t[]> index_bytes;
+  std::size_t index_capacity = 0;
+
+  // Dice: a test's fixed source, and whether the generator has been seeded.
+  int (*dice_source)() = nullptr;
+  bool dice_seeded = false;
 };
 
 door_state& door_state_of_process();
-
-// A caller is online: guards and the remote half are active.
-inline bool caller_online() { return door_state_of_process().online != 0; }
+// Puts the door back as it starts (tests begin each case from there).
+void reset_door_state();

@@ -4,14 +4,17 @@
 #include <cstdio>
 #include <cstdlib>
 #include <cstring>
+#include <ctime>
 
 #include "door/door_state.h"
-#include "door/dropfile/drop_files.h"
+#include "door/dropfile/bbs_types_timeoff.h"
+#include "door/dropfile/drop_files_door.h"
 #include "door/files/file_utils.h"
 #include "door/files/shared_file.h"
 #include "door/input/clock.h"
+#include "door/input/input_line.h"
 #include "door/input/keys.h"
-#include "door/input/menus.h"
+#include "door/input/prompts.h"
 #include "door/line/line_open.h"
 #include "door/line/line_signals.h"
 #include "door/screen/console.h"
@@ -60,31 +63,42 @@ void open_local_screen() {
   if (caller_online() && door_state_of_process().snoop != '1') console::blank();
 }
 
+// Asks until the name holds something: a blank name would register a slot that looks free.
 void ask_local_login(DoorSetup& setup) {
-  local_print("\r\n\r\nPlease enter login: ");
-  char name[33] = "";
-  input_line(name, 32, true, "", true);
-  local_print("\r\n\r\n");
-  copy_bounded(setup.user_name, sizeof setup.user_name, name);
+  char normalized[sizeof setup.user_name] = "";
+  while (normalized[0] == '\0') {
+    local_print("\r\n\r\nPlease enter login: ");
+    char name[33] = "";
+    input_line(name, 32, true, "", true);
+    local_print("\r\n\r\n");
+    copy_bounded(setup.user_name, sizeof setup.user_name, name);
+    normalize_name(name, normalized, sizeof normalized);
+  }
+}
+
+// The log entry's time of day and date.
+void format_timestamp(std::time_t time, char* text, std::size_t size) {
+  std::tm local{};
+  localtime_r(&time, &local);
+  std::snprintf(text, size, "%02d:%02d %2d/%02d/%-4d", local.tm_hour, local.tm_min,
+                local.tm_mon + 1, local.tm_mday, local.tm_year + 1900);
 }
 
 void append_log_entry(const char* message) {
   SharedFile log;
   if (!set_shared_file_path(log, door_state_of_process().error_log_name) ||
-      open_shared_file(log, 1, true, true) != file_ok) {
+      open_shared_file(log, open_mode::update, true, true) != file_ok) {
     return;
   }
   if (std::fseek(log.stream, 0, SEEK_END) == 0) {
     char name[32];
     trimmed_login_name(name, sizeof name);
-    std::fprintf(log.stream, "%s at %s\r\n%s\r\n\r\n", name,
-                 format_timestamp(door_clock().wall_time()), message);
+    char stamp[40];
+    format_timestamp(door_clock().wall_time(), stamp, sizeof stamp);
+    std::fprintf(log.stream, "%s at %s\r\n%s\r\n\r\n", name, stamp, message);
   }
   close_shared_file(log);
 }
-
-// Where random_value draws from when a test has fixed the rolls.
-int (*dice_source)() = nullptr;
 
 }  // namespace
 
@@ -114,6 +128,8 @@ void door_start(DoorSetup& setup) {
     if (result != 0) fail_bbs_info(result);
   }
   normalize_name(door.login_name, setup.user_name, sizeof setup.user_name);
+  // The game would register a blank name in a slot that still looks free to the next caller.
+  if (setup.user_name[0] == '\0') fatal_error("Error: The drop file gives no user name.");
   // The settings that shape the caller's line (telnet, CP437) hold before its first byte.
   read_config_file(setup.config_path, setup.config_handler);
   copy_bounded(door.error_log_name, sizeof door.error_log_name, setup.error_log_name);
@@ -130,8 +146,9 @@ void door_start(DoorSetup& setup) {
 
 void read_config_file(const char* path, void (*handler)(const char* key, const char* value)) {
   SharedFile file;
-  const int status =
-      set_shared_file_path(file, path) ? open_shared_file(file, 0, true, false) : file_not_found;
+  const int status = set_shared_file_path(file, path)
+                         ? open_shared_file(file, open_mode::read, true, false)
+                         : file_not_found;
   if (status != file_ok) {
     char message[300];
     std::snprintf(message, sizeof message, "Error reading config file (%s): %s", path,
@@ -184,10 +201,11 @@ void door_exit() {
     door.exit_handler_ran = true;
     if (door.setup != nullptr && door.setup->exit_handler != nullptr) door.setup->exit_handler();
   }
+  send_pending_output();
   close_door_line();
   console::close();
   timeoff_exit_step();
-  std::exit(0);
+  std::exit(door.fatal_exit && door.setup != nullptr ? door.setup->fatal_exit_status : 0);
 }
 
 void door_goodbye(int colour, const DoorBanner& banner) {
@@ -206,37 +224,16 @@ void door_goodbye(int colour, const DoorBanner& banner) {
   door_printf("\r\n\r\n");
 }
 
-const char* format_timestamp(std::time_t time) {
-  static char text[40];
-  std::tm local{};
-  localtime_r(&time, &local);
-  std::snprintf(text, sizeof text, "%02d:%02d %2d/%02d/%-4d", local.tm_hour, local.tm_min,
-                local.tm_mon + 1, local.tm_mday, local.tm_year + 1900);
-  return text;
-}
-
-int random_value() {
-  if (dice_source != nullptr) return dice_source();
-  static bool seeded = false;
-  if (!seeded) {
-    seeded = true;
-    std::srand(read_timer());
-  }
-  return std::rand();
-}
-
-void set_dice_source(int (*next_value)()) { dice_source = next_value; }
-
-int roll_dice(int count, int sides) {
-  if (sides == 0) sides = 1;
-  int sum = 0;
-  for (int i = 0; i < count; ++i) sum += random_value() % sides + 1;
-  return sum;
-}
-
 bool fatal_exit_taken() { return door_state_of_process().fatal_exit; }
 std::int16_t security_level() { return door_state_of_process().security_level; }
-const char* bbs_name() { return door_state_of_process().bbs_name; }
 void set_bbs_name(const char* name) {
   copy_bounded(door_state_of_process().bbs_name, sizeof door_state_of_process().bbs_name, name);
+}
+const char* error_log_name() { return door_state_of_process().error_log_name; }
+const char* time_file_name() { return door_state_of_process().time_file_name; }
+
+void set_door_options(const door_options& options) {
+  set_telnet_mode(options.telnet);
+  set_cp437_translation(options.cp437_to_utf8);
+  set_monitor_program(options.monitor_program);
 }

@@ -34,7 +34,10 @@ class entry_test : public ::testing::Test {
     std::snprintf(door.error_log_name, sizeof door.error_log_name, "%s", log_path.c_str());
     std::snprintf(door.login_name, sizeof door.login_name, "%-31s", "Initializing");
   }
-  void TearDown() override { fs::remove_all(dir); }
+  void TearDown() override {
+    fs::remove_all(dir);
+    reset_door_state();
+  }
   fs::path dir;
   fs::path log_path;
 };
@@ -103,30 +106,6 @@ TEST_F(entry_test, AMissingConfigurationIsLoggedAndTheGameGoesOn) {
   read_config_file((dir / "missing.cfg").c_str(), record_line);
   EXPECT_TRUE(config_lines.empty());
   EXPECT_NE(read_file(log_path).find("Error reading config file ("), std::string::npos);
-}
-
-TEST(dice, RollsStayWithinTheirRange) {
-  for (int i = 0; i < 200; ++i) {
-    const int sum = roll_dice(3, 6);
-    EXPECT_GE(sum, 3);
-    EXPECT_LE(sum, 18);
-    EXPECT_EQ(roll_dice(1, 0), 1);
-  }
-}
-
-int scripted_draws = 0;
-int next_scripted_draw() { return scripted_draws++; }
-
-TEST(dice, AFixedSourceDecidesEveryRollUntilRemoved) {
-  scripted_draws = 0;
-  set_dice_source(next_scripted_draw);
-  EXPECT_EQ(random_value(), 0);
-  EXPECT_EQ(roll_dice(1, 6), 2) << "draw 1 is the second face";
-  EXPECT_EQ(roll_dice(2, 6), 3 + 4);
-  EXPECT_EQ(roll_dice(1, 4), 1) << "draw 4 wraps to the first face";
-  set_dice_source(nullptr);
-  roll_dice(3, 6);
-  EXPECT_EQ(scripted_draws, 5) << "the timer-seeded generator is back";
 }
 
 }  // namespace

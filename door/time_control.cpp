@@ -1,3 +1,5 @@
+#include "door/time_control.h"
+
 #include <cstdint>
 #include <cstdio>
 #include <cstring>
@@ -100,4 +102,18 @@ void check_time_control() {
 
 std::int32_t seconds_played_since_start() {
   return after(door_state_of_process().start_time) - door_state_of_process().start_time;
+}
+
+std::int32_t seconds_left_in_session() {
+  const door_state& door = door_state_of_process();
+  return door.end_time - after(door.start_time);
+}
+
+day_usage usage_before_session() {
+  const door_state& door = door_state_of_process();
+  char today[12];
+  current_date_string(today);
+  // Counts kept from another day are not today's (without a time file nobody reset them).
+  if (std::strcmp(door.last_play_date, today) != 0) return {};
+  return {door.seconds_used_today, door.games_today};
 }

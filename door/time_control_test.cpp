@@ -1,3 +1,5 @@
+#include "door/time_control.h"
+
 #include <gtest/gtest.h>
 #include <unistd.h>
 
@@ -66,7 +68,10 @@ class time_control_test : public ::testing::Test {
     door.security_level = 50;
     set_time_control_user("Jan 14 2024", 0, 0, 0);
   }
-  void TearDown() override { fs::remove_all(dir); }
+  void TearDown() override {
+    fs::remove_all(dir);
+    reset_door_state();
+  }
 
   std::string logged() const {
     std::ifstream in(dir / "VOIDLNCR.ERR", std::ios::binary);

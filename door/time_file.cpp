@@ -3,40 +3,36 @@
 #include <fcntl.h>
 #include <unistd.h>
 
+#include "door/files/byte_io.h"
+
 namespace {
 
-std::int16_t int16_at(const unsigned char* p) {
-  return static_cast<std::int16_t>(static_cast<std::uint16_t>(p[0] | (p[1] << 8)));
-}
-
-std::int32_t int32_at(const unsigned char* p) {
-  return static_cast<std::int32_t>(
-      static_cast<std::uint32_t>(p[0]) | (static_cast<std::uint32_t>(p[1]) << 8) |
-      (static_cast<std::uint32_t>(p[2]) << 16) | (static_cast<std::uint32_t>(p[3]) << 24));
-}
-
 template <std::size_t n>
-void int16_array_at(const unsigned char* p, std::int16_t (&values)[n]) {
-  for (std::size_t i = 0; i < n; ++i) values[i] = int16_at(p + 2 * i);
+void read_values(byte_reader& in, std::int16_t (&values)[n]) {
+  for (std::int16_t& value : values) value = in.s16();
 }
+
+// Four bytes between the waiting times and the periods that the rules do not use.
+constexpr std::size_t gap_before_periods = 4;
 
 }  // namespace
 
 time_file decode_time_file(const unsigned char (&bytes)[time_file::size]) {
+  byte_reader in(bytes);
   time_file rules;
-  rules.paging_start = int32_at(bytes + 0);
-  rules.paging_end = int32_at(bytes + 4);
-  rules.minimum_level = int16_at(bytes + 8);
-  int16_array_at(bytes + 10, rules.class_bounds);
-  int16_array_at(bytes + 24, rules.daily_minutes);
-  int16_array_at(bytes + 40, rules.daily_games);
-  int16_array_at(bytes + 56, rules.waiting_minutes);
-  for (int row = 0; row < time_file::period_rows; ++row) {
-    const unsigned char* p = bytes + 76 + 20 * row;
-    int16_array_at(p, rules.periods[row].session_minutes);
-    rules.periods[row].end_time = int32_at(p + 16);
+  rules.paging_start = in.s32();
+  rules.paging_end = in.s32();
+  rules.minimum_level = in.s16();
+  read_values(in, rules.class_bounds);
+  read_values(in, rules.daily_minutes);
+  read_values(in, rules.daily_games);
+  read_values(in, rules.waiting_minutes);
+  in.skip(gap_before_periods);
+  for (time_file::period& row : rules.periods) {
+    read_values(in, row.session_minutes);
+    row.end_time = in.s32();
   }
-  int16_array_at(bytes + 216, rules.late_session_minutes);
+  read_values(in, rules.late_session_minutes);
   return rules;
 }
 

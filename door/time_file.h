@@ -31,5 +31,3 @@ int read_time_file(const char* path, time_file& rules);
 int class_for_level(const time_file& rules, int security_level);
 // Session length in minutes for the period in which a session starting then falls.
 int session_minutes(const time_file& rules, int time_class, std::int32_t start_time);
-// Seconds the caller has played, with the midnight rule.
-std::int32_t seconds_played_since_start();

@@ -134,9 +134,12 @@ struct flight_state {
 
   flight_timer world_timer;
   flight_timer clock_timer;
+  // Coordinate units around the ship inside which an enemy raises the shields; 0 is off.
   std::int32_t perimeter = 0;
   bool time_warning_given = false;
+  // A won fighter attack, which an occupation needs.
   bool air_superiority = false;
+  // A command ended the flight; the loop stops without its tick.
   bool leave_requested = false;
 
   command_line_state command;

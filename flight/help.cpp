@@ -62,7 +62,7 @@ void help_command() {
   if (file.stream != nullptr) close_shared_file(file);
   file = {};
   set_shared_file_path(file, name);
-  const int status = open_shared_file(file, 0, false, false);
+  const int status = open_shared_file(file, open_mode::read, false, false);
   if (status == file_ok) {
     help_page();
     return;

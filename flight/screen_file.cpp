@@ -12,7 +12,7 @@ void show_screen_file(bool page_variant) {
                 endings[mode >= 0 && mode <= 2 ? mode : 0]);
   SharedFile file;
   set_shared_file_path(file, name);
-  const int status = open_shared_file(file, 0, false, false);
+  const int status = open_shared_file(file, open_mode::read, false, false);
   if (status != file_ok) {
     char message[192];
     std::snprintf(message, sizeof message, "Could not open '%s': %s", name,

@@ -94,11 +94,8 @@ void time_command() {
     show_popup(6, "Local users have no time", "limit.  Enjoy...");
     return;
   }
-  const door_state& door = door_state_of_process();
-  std::int32_t now = seconds_since_midnight();
-  if (now < door.start_time) now += 86400;
   clear_messages();
-  set_message(0, "You have %ld minutes left", static_cast<long>(door.end_time - now) / 60);
+  set_message(0, "You have %ld minutes left", static_cast<long>(seconds_left_in_session()) / 60);
   show_messages(6);
 }
 

@@ -110,8 +110,7 @@ void show_not_fitted(field which, int column, const char* frame, int number) {
   char blanks[8] = {};
   std::memset(blanks, ' ', width);
   print_field(column - 1, 2, colour_mode ? frame : blanks, 8);
-  char label[4] = " ";
-  if (colour_mode) std::snprintf(label, sizeof label, "%d", number);
+  const char label[2] = {colour_mode ? static_cast<char>('0' + number) : ' ', '\0'};
   print_field(column + static_cast<int>(width) / 2 - 1, 3, label, 8);
 }
 

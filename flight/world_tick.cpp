@@ -1,6 +1,5 @@
 #include "flight/world_tick.h"
 
-#include <cmath>
 #include <cstddef>
 #include <cstdint>
 #include <cstdlib>
@@ -10,16 +9,7 @@
 #include "flight/display.h"
 #include "flight/flight_clock.h"
 #include "flight/flight_state.h"
-
-namespace {
-
-// The straight distance on hundredths when an axis is too long for 32-bit squares.
-std::int64_t straight_distance(std::int64_t dx, std::int64_t dy) {
-  const double squares = static_cast<double>(dx * dx + dy * dy);
-  return static_cast<std::int64_t>(std::llround(std::sqrt(squares)));
-}
-
-}  // namespace
+#include "flight/navigation.h"
 
 void world_tick() {
   flight_state& f = flight();
@@ -49,7 +39,7 @@ bool enemy_within(std::int32_t range) {
     if (o.free != 0 || slot == f.own_slot || o.owner == me || o.system != ship.system) continue;
     const std::int64_t dx = std::llabs(std::int64_t{o.x} - ship.x);
     const std::int64_t dy = std::llabs(std::int64_t{o.y} - ship.y);
-    if (dx <= range && dy <= range && straight_distance(dx, dy) <= range) return true;
+    if (dx <= range && dy <= range && distance(o.x, o.y, ship.x, ship.y) <= range) return true;
   }
   return false;
 }

@@ -17,7 +17,7 @@ void remove_announced(const char* name) { remove_file(name, true); }
 
 void remove_game_files() {
   const game_settings& s = settings();
-  const char* const files[] = {door_state_of_process().error_log_name,
+  const char* const files[] = {error_log_name(),
                                "VLRoster.DAT",
                                "VLIndex.DAT",
                                "VLStars.DAT",

@@ -2,6 +2,8 @@
 
 #include <array>
 
+#include "door/dropfile/bbs_types_pcboard.h"
+#include "door/dropfile/bbs_types_text.h"
 #include "door/dropfile/drop_files_io.h"
 
 namespace {

@@ -41,12 +41,6 @@ std::string drop_file_name(const bbs_type& type, int node);
 // Reads the facts of one drop file into info; false when the file is too short.
 bool parse_drop_file(drop_format format, std::string_view bytes, std::int32_t now, bbs_info& info);
 
-// The readers of each family, behind parse_drop_file.
-bool parse_text_drop_file(drop_format format, std::string_view bytes, std::int32_t now,
-                          bbs_info& info);
-bool parse_pcboard_file(drop_format format, std::string_view bytes, std::int32_t now,
-                        bbs_info& info);
-
 // The caller turned out to be local: no port, no line.
 void make_local(bbs_info& info);
 

@@ -1,15 +1,16 @@
-#include "door/dropfile/bbs_types.h"
+#include "door/dropfile/bbs_types_pcboard.h"
+
 #include "door/dropfile/drop_files_io.h"
+#include "door/files/byte_io.h"
 
 namespace {
 
 constexpr std::size_t pcboard_record_size = 128;
 
-std::uint32_t little_endian(std::string_view bytes, std::size_t offset, std::size_t size) {
-  std::uint32_t value = 0;
-  for (std::size_t i = size; i-- > 0;)
-    value = value << 8 | static_cast<unsigned char>(bytes[offset + i]);
-  return value;
+// The little-endian fields from offset on.
+byte_reader fields_at(std::string_view bytes, std::size_t offset) {
+  const std::string_view rest = bytes.substr(offset);
+  return byte_reader({reinterpret_cast<const std::uint8_t*>(rest.data()), rest.size()});
 }
 
 char flag_text(char second_character) { return second_character == '1' ? '1' : '0'; }
@@ -25,13 +26,14 @@ bool parse_pcboard_file(drop_format format, std::string_view bytes, std::int32_t
   if (format == drop_format::pcboard14) {
     if (equals_nocase(bytes.substr(18, 5), "LOCAL")) make_local(info);
     copy_padded_name(info.login_name, bytes.substr(84, 25), 25);
-    const auto minutes = static_cast<std::int16_t>(little_endian(bytes, 109, 2));
+    const auto minutes = fields_at(bytes, 109).s16();
     info.end_time = time_after(now, std::int64_t{minutes} * 60);
     return true;
   }
   copy_padded_name(info.login_name, bytes.substr(14, 27), 27);
-  info.logon_time = static_cast<std::int32_t>(little_endian(bytes, 72, 4));
-  const auto allowed = static_cast<std::int32_t>(little_endian(bytes, 76, 4));
+  byte_reader times = fields_at(bytes, 72);
+  info.logon_time = times.s32();
+  const std::int32_t allowed = times.s32();
   info.end_time = time_after(info.logon_time, allowed);
   return true;
 }

@@ -1,3 +1,5 @@
+#include "door/dropfile/bbs_types_text.h"
+
 #include <array>
 #include <vector>
 

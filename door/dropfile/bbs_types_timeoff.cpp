@@ -6,6 +6,7 @@
 #include <cstdio>
 #include <vector>
 
+#include "door/door_state.h"
 #include "door/dropfile/bbs_types.h"
 #include "door/dropfile/drop_files_io.h"
 #include "door/files/shared_file.h"
@@ -15,12 +16,10 @@ namespace {
 constexpr std::int32_t seconds_per_day = 86400;
 constexpr std::size_t names_record_size = 64;
 
-std::string monitor_path = "monitor1";
-
 bool read_names_record(const std::string& dir, std::int64_t record, bbs_info& info) {
   SharedFile file;
   if (record < 1 || !set_shared_file_path(file, (dir + "NAMES.DOR").c_str()) ||
-      open_shared_file(file, 0, true, false) != file_ok) {
+      open_shared_file(file, open_mode::read, true, false) != file_ok) {
     return false;
   }
   char bytes[names_record_size];
@@ -71,7 +70,7 @@ int read_timeoff_files(int node, std::int32_t now, bbs_info& info) {
 int write_points_file(int node, std::int32_t now) {
   SharedFile file;
   if (node < 0 || !set_shared_file_path(file, timeoff_name("points", node).c_str()) ||
-      open_shared_file(file, 3, false, true) != file_ok) {
+      open_shared_file(file, open_mode::replace, false, true) != file_ok) {
     return -1;
   }
   const bool written =
@@ -79,11 +78,12 @@ int write_points_file(int node, std::int32_t now) {
   return close_shared_file(file) == file_ok && written ? 0 : -1;
 }
 
-void set_monitor_program(const char* path) { monitor_path = path == nullptr ? "" : path; }
-
-const char* monitor_program() { return monitor_path.c_str(); }
+void set_monitor_program(const char* path) {
+  door_state_of_process().monitor_program = path == nullptr ? "" : path;
+}
 
 int start_monitor_program(int node) {
+  std::string& monitor_path = door_state_of_process().monitor_program;
   if (monitor_path.empty()) return -1;
   std::string node_text = std::to_string(node);
   char* const argv[] = {monitor_path.data(), node_text.data(), nullptr};

@@ -22,7 +22,6 @@ int write_points_file(int node, std::int32_t now);
 
 // The monitor program started in the door's place; "monitor1" until a setting names another.
 void set_monitor_program(const char* path);
-const char* monitor_program();
 // Replaces the process by the monitor program with the node number as its only argument
 // (no shell, no search path); returns -1 only when that fails.
 int start_monitor_program(int node);

@@ -83,9 +83,3 @@ int read_drop_file(const char* path, const char* type, std::int32_t now, bbs_inf
   if (!parse_drop_file(found->format, bytes, now, info)) return found->short_code;
   return 0;
 }
-
-int read_drop_files(int node, const char* path, const char* type, std::int32_t now,
-                    bbs_info& info) {
-  if (const int result = find_node_port(node, path, type, info)) return result;
-  return read_drop_file(path, type, now, info);
-}

@@ -1,14 +1,15 @@
+#include "door/dropfile/drop_files_door.h"
+
 #include <cstdlib>
 
 #include "door/door_state.h"
 #include "door/dropfile/bbs_types_timeoff.h"
-#include "door/dropfile/drop_files.h"
+#include "door/dropfile/drop_files_state.h"
 #include "door/input/clock.h"
 #include "door/line/line_open.h"
+#include "door/screen/output.h"
 
 namespace {
-
-bbs_info last_read;
 
 // Opens the line the facts describe unless it is open already; false when it cannot be.
 bool open_described_line(const bbs_info& info) {
@@ -31,19 +32,21 @@ int read_bbs_info(int node, const char* path, const char* type) {
   apply_bbs_info(info, state);
   state.line = active_line();
   if (state.line == nullptr) state.online = 0;
-  last_read = info;
+  reset_caller_stream();
+  state.bbs_facts = info;
   return result;
 }
 
 int open_bbs_line() {
-  if (!open_described_line(last_read)) return bbs_line_unusable;
   door_state& state = door_state_of_process();
+  if (!open_described_line(state.bbs_facts)) return bbs_line_unusable;
   state.line = active_line();
-  state.online = state.line != nullptr ? last_read.port : 0;
+  state.online = state.line != nullptr ? state.bbs_facts.port : 0;
+  reset_caller_stream();
   return 0;
 }
 
-const bbs_info& last_bbs_info() { return last_read; }
+const bbs_info& last_bbs_info() { return door_state_of_process().bbs_facts; }
 
 void close_door_line() {
   close_active_line();

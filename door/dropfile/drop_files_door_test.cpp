@@ -1,3 +1,5 @@
+#include "door/dropfile/drop_files_door.h"
+
 #include <gtest/gtest.h>
 #include <sys/socket.h>
 #include <unistd.h>
@@ -5,7 +7,6 @@
 #include <cstring>
 
 #include "door/door_state.h"
-#include "door/dropfile/drop_files.h"
 #include "door/input/keys.h"
 #include "door/line/line_open.h"
 #include "door/line/telnet.h"
@@ -21,7 +22,7 @@ class DoorDropFilesRealClock : public ::testing::Test {
  protected:
   ~DoorDropFilesRealClock() override {
     close_door_line();
-    door_state_of_process() = door_state{};
+    reset_door_state();
     set_telnet_mode(true);
   }
   std::string door32(const std::string& comm_type, int fd) const {
@@ -112,6 +113,7 @@ TEST_F(DoorDropFilesRealClock, TheDoorTalksOverTheOpenedLine) {
   set_telnet_mode(false);
   ASSERT_EQ(open_bbs_line(), 0);
   door_printf("Hello %s\r\n", "caller");
+  send_pending_output();
   expect_arrives(fds[1], "Hello caller\r\n");
   write_all(fds[1], "q");
   EXPECT_EQ(get_key(), 'q');

@@ -18,7 +18,7 @@ std::string drop_directory(std::string_view path) {
 bool read_bbs_file(const std::string& dir, const std::string& name, std::string& bytes) {
   SharedFile file;
   if (name.empty() || !set_shared_file_path(file, (dir + name).c_str()) ||
-      open_shared_file(file, 0, true, false) != file_ok) {
+      open_shared_file(file, open_mode::read, true, false) != file_ok) {
     return false;
   }
   bytes.clear();
@@ -79,12 +79,35 @@ bool starts_with_nocase(std::string_view text, std::string_view prefix) {
   return true;
 }
 
+namespace {
+
+constexpr unsigned char escape = 0x1b;
+constexpr unsigned char control_sequence = 0x9b;
+
+// Where the escape sequence that starts at text[at] ends: ESC [ or the one-byte form, then
+// parameters up to a final byte from @ to ~; ESC and one more byte otherwise.
+std::size_t after_escape_sequence(std::string_view text, std::size_t at) {
+  const bool escaped = static_cast<unsigned char>(text[at]) == escape;
+  if (escaped && (at + 1 >= text.size() || text[at + 1] != '[')) return at + 2;
+  std::size_t end = at + (escaped ? 2 : 1);
+  while (end < text.size() && (text[end] < '@' || text[end] > '~')) ++end;
+  return end + 1;
+}
+
+}  // namespace
+
 void copy_padded_name(char (&name)[32], std::string_view text, std::size_t max_length) {
-  const std::size_t limit = std::min<std::size_t>(max_length, 31);
+  text = text.substr(0, std::min(max_length, text.size()));
+  text = text.substr(0, std::min(text.find_first_of(std::string_view("\r\n\0", 3)), text.size()));
   std::size_t n = 0;
-  while (n < text.size() && n < limit && text[n] != '\r' && text[n] != '\n' && text[n] != '\0') {
-    name[n] = text[n];
-    ++n;
+  for (std::size_t at = 0; at < text.size() && n < 31;) {
+    const auto byte = static_cast<unsigned char>(text[at]);
+    if (byte == escape || byte == control_sequence) {
+      at = after_escape_sequence(text, at);
+    } else {
+      if (byte >= ' ' && byte != 0x7f) name[n++] = text[at];
+      ++at;
+    }
   }
   std::memset(name + n, ' ', 31 - n);
   name[31] = '\0';

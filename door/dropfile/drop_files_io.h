@@ -34,8 +34,10 @@ std::string_view after_blanks(std::string_view text);
 bool starts_with_nocase(std::string_view text, std::string_view prefix);
 bool equals_nocase(std::string_view a, std::string_view b);
 
-// Copies a name up to the first CR, LF or NUL, at most max_length characters, into name
-// padded with blanks to 31 characters and NUL-terminated.
+// Copies a name from the first max_length characters of text, up to the first CR, LF or NUL,
+// into name padded with blanks to 31 characters and NUL-terminated. Only printable characters
+// are kept: control bytes and escape sequences in a BBS's file would otherwise reach every
+// screen and log that shows the name.
 void copy_padded_name(char (&name)[32], std::string_view text, std::size_t max_length = 31);
 
 // value clamped into the range of T.

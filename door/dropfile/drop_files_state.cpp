@@ -1,8 +1,9 @@
+#include "door/dropfile/drop_files_state.h"
+
 #include <algorithm>
 #include <cstring>
 
 #include "door/door_state.h"
-#include "door/dropfile/drop_files.h"
 
 bbs_info bbs_info_from_state(const door_state& state) {
   bbs_info info;

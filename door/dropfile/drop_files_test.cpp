@@ -7,6 +7,8 @@
 
 #include "door/door_state.h"
 #include "door/dropfile/bbs_types.h"
+#include "door/dropfile/drop_files_io.h"
+#include "door/dropfile/drop_files_state.h"
 #include "door/dropfile/ports.h"
 #include "door/testing/drop_files_testing.h"
 
@@ -160,6 +162,34 @@ TEST(DropFiles, NamesAreCutAt31AndNumbersSaturate) {
   EXPECT_EQ(info.security_level, 32767);
   EXPECT_EQ(info.end_time, 2147483647);
   EXPECT_STREQ(info.bbs_name, "Star Port");
+}
+
+// A name keeps only what can be shown: control bytes and escape sequences are dropped.
+TEST(DropFiles, NamesKeepOnlyPrintableCharacters) {
+  const struct {
+    const char* bytes;
+    const char* name;
+  } cases[] = {
+      {"\x1b[1;31mRHEA\x1b[0m TARN", "RHEA TARN"},
+      {"RH\x07"
+       "EA\tTA\x7f"
+       "RN\x1b",
+       "RHEATARN"},
+      {"\x1b"
+       "cRHEA \x9b"
+       "2JTARN",
+       "RHEA TARN"},
+      {"\x1b[", ""},
+      {"Ren\xe9"
+       "e",
+       "Ren\xe9"
+       "e"},
+  };
+  for (const auto& c : cases) {
+    char name[32];
+    copy_padded_name(name, c.bytes);
+    EXPECT_EQ(std::string(name), padded(c.name)) << c.bytes;
+  }
 }
 
 TEST(DropFiles, LocalNodeReadsNoFileAndKeepsTheName) {

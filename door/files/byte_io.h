@@ -73,6 +73,7 @@ class byte_reader {
   constexpr std::int16_t s16() { return static_cast<std::int16_t>(u16()); }
   constexpr std::int32_t s32() { return static_cast<std::int32_t>(u32()); }
   constexpr double f64() { return std::bit_cast<double>(u64()); }
+  constexpr void skip(std::size_t count) { position_ += count; }
   // Reads a text field of width bytes into value[width]; the text ends at its first zero or at
   // the last byte, and everything after the end reads as zeros.
   constexpr void text(char* value, std::size_t width) {

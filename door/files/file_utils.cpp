@@ -28,7 +28,7 @@ void copy_bounded(const std::string& text, char* destination, std::size_t size) 
 int remove_file(const char* path, bool announce) {
   SharedFile file;
   if (!set_shared_file_path(file, path)) return file_failed;
-  const int status = open_shared_file(file, 0, true, false);
+  const int status = open_shared_file(file, open_mode::read, true, false);
   if (status != file_ok) return status;
   close_shared_file(file);
   if (announce) door_printf("Removing '%s'.\r\n", path);
@@ -62,6 +62,17 @@ char* trim_copy(const char* source, char* destination, std::size_t size) {
   for (std::size_t end = std::strlen(destination); end > 0 && destination[end - 1] == ' ';) {
     destination[--end] = '\0';
   }
+  return destination;
+}
+
+char* printable_copy(const char* source, char* destination, std::size_t size) {
+  if (size == 0) return destination;
+  std::size_t i = 0;
+  for (; i + 1 < size && source[i] != '\0'; ++i) {
+    const auto c = static_cast<unsigned char>(source[i]);
+    destination[i] = c >= ' ' && c <= '~' ? static_cast<char>(c) : '?';
+  }
+  destination[i] = '\0';
   return destination;
 }
 

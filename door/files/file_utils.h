@@ -15,6 +15,10 @@ int ensure_directory(const char* path);
 std::size_t copy_text_line(char* destination, const char* source, std::size_t size);
 // Copies at most size - 1 characters and drops trailing blanks; returns destination.
 char* trim_copy(const char* source, char* destination, std::size_t size);
+// Copies at most size - 1 characters with every byte that is not printable ASCII turned into
+// '?': text that callers or files supplied cannot reach a screen as control codes. Source and
+// destination may be the same buffer.
+char* printable_copy(const char* source, char* destination, std::size_t size);
 // The first two blank-separated words (31 characters each at most), upper case, joined by
 // one blank; bounded by size.
 void normalize_name(const char* source, char* destination, std::size_t size);

@@ -70,6 +70,23 @@ TEST(TrimCopy, DropsTrailingBlanksOnly) {
   }
 }
 
+TEST(PrintableCopy, TurnsControlCodesAndHighBytesIntoQuestionMarks) {
+  const struct {
+    const char* source;
+    std::size_t size;
+    const char* result;
+  } cases[] = {{"Red Comets", 20, "Red Comets"},
+               {"\x1b[2J\x1b]0;x\a", 20, "?[2J?]0;x?"},
+               {"a\x9b"
+                "1m\x7f",
+                20, "a?1m?"},
+               {"abcdef", 4, "abc"}};
+  for (const auto& c : cases) {
+    char out[20];
+    EXPECT_STREQ(printable_copy(c.source, out, c.size), c.result) << c.source;
+  }
+}
+
 TEST(NormalizeName, KeepsTwoWordsInCapitals) {
   const struct {
     const char* source;

@@ -6,11 +6,14 @@
 #include <sys/stat.h>
 #include <unistd.h>
 
+#include <algorithm>
+#include <array>
 #include <cerrno>
 #include <chrono>
 #include <cstdlib>
 #include <cstring>
 
+#include "door/door_state.h"
 #include "door/files/dos_path.h"
 #include "door/files/file_lock.h"
 
@@ -90,9 +93,50 @@ outcome open_in_place(SharedFile& file, int flags, bool sharing, bool writer) {
   return locked;
 }
 
+// The new files this process is filling, removed should it exit before they are closed (a
+// fatal error ends the door without unwinding); a child that inherited the list leaves them.
+class open_replacements {
+ public:
+  void add(SharedFile& file) {
+    if (owner_ != getpid()) {
+      owner_ = getpid();
+      files_.fill(nullptr);
+      if (!registered_) registered_ = std::atexit(remove_all) == 0;
+    }
+    for (SharedFile*& slot : files_) {
+      if (slot == nullptr) {
+        slot = &file;
+        return;
+      }
+    }
+  }
+  void drop(const SharedFile& file) {
+    for (SharedFile*& slot : files_) {
+      if (slot == &file) slot = nullptr;
+    }
+  }
+
+ private:
+  static void remove_all();
+
+  std::array<SharedFile*, 8> files_ = {};
+  pid_t owner_ = 0;
+  bool registered_ = false;
+};
+
+open_replacements replacements_in_progress;
+
+void open_replacements::remove_all() {
+  open_replacements& list = replacements_in_progress;
+  if (list.owner_ != getpid()) return;
+  for (SharedFile* file : list.files_) {
+    if (file != nullptr && file->replacement[0] != '\0') unlink(file->replacement);
+  }
+}
+
 // The new file that will be renamed over the old one at close, beside it in its directory.
 outcome create_replacement(SharedFile& file) {
-  static unsigned serial = 0;
+  unsigned& serial = door_state_of_process().replacement_serial;
   struct stat old_info {};
   const bool has_old = file.lock_handle >= 0 && fstat(file.lock_handle, &old_info) == 0;
   for (int tries = 0; tries < 100; ++tries) {
@@ -102,6 +146,7 @@ outcome create_replacement(SharedFile& file) {
     if (fd >= 0) {
       if (has_old) fchmod(fd, old_info.st_mode & 07777);
       file.handle = fd;
+      replacements_in_progress.add(file);
       return {step::opened};
     }
     if (errno != EEXIST) break;
@@ -128,24 +173,37 @@ outcome open_replacing(SharedFile& file, bool create, bool sharing) {
   return old;
 }
 
-outcome attempt(SharedFile& file, int mode, bool create, bool creating, bool sharing) {
+outcome attempt(SharedFile& file, open_mode mode, bool create, bool creating, bool sharing) {
   const int create_flag = creating ? O_CREAT : 0;
   switch (mode) {
-    case 0:
+    case open_mode::read:
       return open_in_place(file, O_RDONLY | create_flag, sharing, false);
-    case 1:
+    case open_mode::update:
       return open_in_place(file, O_RDWR | create_flag, sharing, true);
-    default:
-      return open_replacing(file, create, sharing);
+    case open_mode::replace:
+      break;
   }
+  return open_replacing(file, create, sharing);
 }
 
-const char* mode_text(int mode, bool binary) {
-  static const char* const texts[4][2] = {{"r", "rb"}, {"r+", "r+b"}, {"", ""}, {"w+", "w+b"}};
-  return texts[mode][binary ? 1 : 0];
+const char* mode_text(open_mode mode, bool binary) {
+  switch (mode) {
+    case open_mode::read:
+      return binary ? "rb" : "r";
+    case open_mode::update:
+      return binary ? "r+b" : "r+";
+    case open_mode::replace:
+      break;
+  }
+  return binary ? "w+b" : "w+";
+}
+
+bool known(open_mode mode) {
+  return mode == open_mode::read || mode == open_mode::update || mode == open_mode::replace;
 }
 
 void forget_handles(SharedFile& file) {
+  replacements_in_progress.drop(file);
   if (file.handle >= 0) close(file.handle);
   if (file.replacement[0] != '\0') unlink(file.replacement);
   if (file.lock_handle >= 0) close(file.lock_handle);
@@ -156,13 +214,13 @@ void forget_handles(SharedFile& file) {
   file.state = 0;
 }
 
-int attach_stream(SharedFile& file, int mode, bool binary) {
+int attach_stream(SharedFile& file, open_mode mode, bool binary) {
   file.stream = fdopen(file.handle, mode_text(mode, binary));
   if (file.stream == nullptr) {
     forget_handles(file);
     return file_no_stream;
   }
-  file.state = static_cast<std::int16_t>(mode + 1);
+  file.state = static_cast<std::int16_t>(static_cast<std::int16_t>(mode) + 1);
   return file_ok;
 }
 
@@ -191,6 +249,20 @@ int transfer(SharedFile& file, std::int64_t offset, std::size_t size, bool writi
   return result;
 }
 
+// Makes a rename in the directory of path durable; a failure leaves the rename done but
+// perhaps not yet on disk, which nothing can improve.
+void sync_directory_of(const char* path) {
+  char directory[sizeof SharedFile::resolved] = ".";
+  if (const char* slash = std::strrchr(path, '/')) {
+    const int length = std::max(static_cast<int>(slash - path), 1);
+    std::snprintf(directory, sizeof directory, "%.*s", length, path);
+  }
+  const int fd = open(directory, O_RDONLY | O_DIRECTORY | O_CLOEXEC);
+  if (fd < 0) return;
+  fsync(fd);
+  close(fd);
+}
+
 // The process id of a new file's writer, from its name "NAME.~PID.SERIAL"; 0 for any other
 // name.
 long replacement_writer(const char* name) {
@@ -216,9 +288,8 @@ bool set_shared_file_path(SharedFile& file, const char* path) {
   return true;
 }
 
-int open_shared_file(SharedFile& file, int mode, bool binary, bool create) {
-  if (file.state > 0 || (mode != 0 && mode != 1 && mode != 3) ||
-      std::memchr(file.path, '\0', sizeof file.path) == nullptr ||
+int open_shared_file(SharedFile& file, open_mode mode, bool binary, bool create) {
+  if (file.state > 0 || !known(mode) || std::memchr(file.path, '\0', sizeof file.path) == nullptr ||
       !resolve_dos_path(file.path, file.resolved, sizeof file.resolved)) {
     return file_failed;
   }
@@ -261,13 +332,19 @@ int open_shared_file(SharedFile& file, int mode, bool binary, bool create) {
 
 int close_shared_file(SharedFile& file) {
   if (file.state <= 0) return file_ok;
-  int result = file_ok;
-  if (std::fclose(file.stream) != 0) result = file_failed;
+  const bool replacing = file.replacement[0] != '\0';
+  // A new file goes in place only when every byte of it reached the disk; otherwise the old
+  // file stays and the new one is removed with the handles.
+  bool written = std::ferror(file.stream) == 0;
+  if (replacing && written) written = std::fflush(file.stream) == 0 && fsync(file.handle) == 0;
+  if (std::fclose(file.stream) != 0) written = false;
   file.stream = nullptr;
   file.handle = -1;
-  if (file.replacement[0] != '\0' && result == file_ok) {
+  int result = written ? file_ok : file_failed;
+  if (replacing && written) {
     if (std::rename(file.replacement, file.resolved) == 0) {
       file.replacement[0] = '\0';
+      sync_directory_of(file.resolved);
     } else {
       result = file_failed;
     }

@@ -4,9 +4,9 @@
 #include <cstdint>
 #include <cstdio>
 
-// Files every node opens at once. Readers (mode 0) let everyone else read and write; writers
-// (modes 1 and 3) keep other writers out for as long as they hold the file open. A file
-// opened in mode 3 is replaced as a whole: the writer fills a new file that is renamed over
+// Files every node opens at once. Readers (read) let everyone else read and write; writers
+// (update and replace) keep other writers out for as long as they hold the file open. A file
+// opened to replace it is replaced as a whole: the writer fills a new file that is renamed over
 // the old one at close, so a reader never sees it short. Record transfers go through
 // read_shared_block and write_shared_block, which lock the bytes they move, so a reader
 // never sees a record half written.
@@ -20,6 +20,9 @@ inline constexpr int file_locked = -5;
 // Any other refusal of the system, and a failed commit at close.
 inline constexpr int file_failed = -6;
 
+// How a file is opened: read, read and write in place, or replace as a whole.
+enum class open_mode : std::int16_t { read = 0, update = 1, replace = 3 };
+
 // Results of a block transfer.
 inline constexpr int transfer_ok = 0;
 inline constexpr int transfer_bad_position = 1;
@@ -29,10 +32,11 @@ struct SharedFile {
   char path[128] = "";  // filled in by the caller (set_shared_file_path bounds it)
   int handle = -1;
   std::FILE* stream = nullptr;
-  std::int16_t state = 0;  // 0 closed, mode + 1 open, remaining attempts (negative) opening
+  // 0 closed, the open_mode's number + 1 open, remaining attempts (negative) while opening.
+  std::int16_t state = 0;
   std::int16_t binary = 0;
   // The name as found on disk, the descriptor that holds the writer's lock on the file being
-  // replaced (mode 3), and the new file's name until it is renamed into place.
+  // replaced, and the new file's name until it is renamed into place.
   char resolved[128] = "";
   int lock_handle = -1;
   char replacement[160] = "";
@@ -40,9 +44,11 @@ struct SharedFile {
 
 // False (path left empty) when the name does not fit.
 bool set_shared_file_path(SharedFile& file, const char* path);
-// Mode 0 read, 1 read/write, 3 replace; create makes a missing file. A status above.
-int open_shared_file(SharedFile& file, int mode, bool binary, bool create);
-// 0, or file_failed when the data could not be written out or the new file put in place.
+// create makes a missing file. A status above.
+int open_shared_file(SharedFile& file, open_mode mode, bool binary, bool create);
+// 0, or file_failed when the data could not be written out or the new file put in place. A
+// replacement is flushed to disk before it is renamed over the old file, and its directory
+// after; any failed write or flush on the way keeps the old file and removes the new one.
 int close_shared_file(SharedFile& file);
 // A writer that was killed before it put its new file in place leaves that file behind, named
 // after the file it replaces, the writer's process id and a serial. Deletes those files in

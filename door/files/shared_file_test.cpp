@@ -17,13 +17,17 @@ namespace {
 
 namespace fs = std::filesystem;
 
+constexpr open_mode reading = open_mode::read;
+constexpr open_mode update = open_mode::update;
+constexpr open_mode replace = open_mode::replace;
+
 SharedFile named(const char* path) {
   SharedFile file;
   set_shared_file_path(file, path);
   return file;
 }
 
-int open_named(const char* path, int mode, bool create = false) {
+int open_named(const char* path, open_mode mode, bool create = false) {
   SharedFile file = named(path);
   const int status = open_shared_file(file, mode, true, create);
   close_shared_file(file);
@@ -31,7 +35,7 @@ int open_named(const char* path, int mode, bool create = false) {
 }
 
 // Opens path in mode inside a child process and keeps it open until released.
-child_holding hold_open(const char* path, int mode) {
+child_holding hold_open(const char* path, open_mode mode) {
   return child_holding([path, mode] {
     SharedFile file = named(path);
     return -open_shared_file(file, mode, true, false);
@@ -56,18 +60,19 @@ TEST(FileErrorText, GivesTheTextOfEachStatus) {
 TEST(OpenSharedFile, MissingFileIsNotFoundUnlessCreateIsSet) {
   scratch_dir dir;
   const struct {
-    int mode;
+    open_mode mode;
     bool create;
     int status;
-  } cases[] = {{0, false, -3}, {1, false, -3}, {3, false, -3},
-               {0, true, 0},   {1, true, 0},   {3, true, 0}};
+  } cases[] = {{reading, false, -3}, {update, false, -3}, {replace, false, -3},
+               {reading, true, 0},   {update, true, 0},   {replace, true, 0}};
   for (const auto& c : cases) {
     SharedFile file = named("new.dat");
-    EXPECT_EQ(open_shared_file(file, c.mode, true, c.create), c.status) << c.mode;
-    EXPECT_EQ(file.state, c.status == 0 ? c.mode + 1 : 0);
+    const int number = static_cast<int>(c.mode);
+    EXPECT_EQ(open_shared_file(file, c.mode, true, c.create), c.status) << number;
+    EXPECT_EQ(file.state, c.status == 0 ? number + 1 : 0);
     EXPECT_EQ(close_shared_file(file), 0);
     EXPECT_EQ(file.state, 0);
-    EXPECT_EQ(fs::exists("new.dat"), c.create) << c.mode;
+    EXPECT_EQ(fs::exists("new.dat"), c.create) << number;
     if (fs::exists("new.dat")) {
       EXPECT_EQ(fs::file_size("new.dat"), 0U);
     }
@@ -78,16 +83,18 @@ TEST(OpenSharedFile, MissingFileIsNotFoundUnlessCreateIsSet) {
 TEST(OpenSharedFile, WritersExcludeEachOtherButNeverReaders) {
   scratch_dir dir;
   const struct {
-    int held;
-    int opened;
+    open_mode held;
+    open_mode opened;
     int status;
-  } cases[] = {{1, 0, 0},  {1, 1, -5}, {1, 3, -5}, {3, 0, 0}, {3, 1, -5},
-               {3, 3, -5}, {0, 0, 0},  {0, 1, 0},  {0, 3, 0}};
+  } cases[] = {{update, reading, 0},  {update, update, -5},  {update, replace, -5},
+               {replace, reading, 0}, {replace, update, -5}, {replace, replace, -5},
+               {reading, reading, 0}, {reading, update, 0},  {reading, replace, 0}};
   for (const auto& c : cases) {
     write_file("shared.dat", "data");
     child_holding holder = hold_open("shared.dat", c.held);
     ASSERT_EQ(holder.setup_result(), 0);
-    EXPECT_EQ(open_named("shared.dat", c.opened), c.status) << c.held << " " << c.opened;
+    EXPECT_EQ(open_named("shared.dat", c.opened), c.status)
+        << static_cast<int>(c.held) << " " << static_cast<int>(c.opened);
   }
 }
 
@@ -99,7 +106,7 @@ TEST(OpenSharedFile, WaitsOutAWriterThatHoldsTheFileBriefly) {
   const pid_t pid = fork();
   if (pid == 0) {
     SharedFile file = named("shared.dat");
-    const char status = static_cast<char>(open_shared_file(file, 1, true, false));
+    const char status = static_cast<char>(open_shared_file(file, update, true, false));
     [[maybe_unused]] const auto sent = write(ready[1], &status, 1);
     std::this_thread::sleep_for(std::chrono::milliseconds(20));
     _exit(0);
@@ -107,7 +114,7 @@ TEST(OpenSharedFile, WaitsOutAWriterThatHoldsTheFileBriefly) {
   char status = 1;
   ASSERT_EQ(read(ready[0], &status, 1), 1);
   ASSERT_EQ(status, 0);
-  EXPECT_EQ(open_named("shared.dat", 1), 0);
+  EXPECT_EQ(open_named("shared.dat", update), 0);
   waitpid(pid, nullptr, 0);
   close(ready[0]);
   close(ready[1]);
@@ -118,10 +125,10 @@ TEST(OpenSharedFile, ReplacingLeavesOpenReadersTheWholeOldFile) {
   const std::string old_bytes(5000, 'a');
   write_file("table.dat", old_bytes);
   SharedFile reader = named("table.dat");
-  ASSERT_EQ(open_shared_file(reader, 0, true, false), 0);
+  ASSERT_EQ(open_shared_file(reader, reading, true, false), 0);
 
   SharedFile writer = named("table.dat");
-  ASSERT_EQ(open_shared_file(writer, 3, true, true), 0);
+  ASSERT_EQ(open_shared_file(writer, replace, true, true), 0);
   EXPECT_EQ(read_file("table.dat"), old_bytes);  // not emptied while being written
   ASSERT_EQ(write_shared_block(writer, 0, "new", 3), transfer_ok);
   EXPECT_EQ(close_shared_file(writer), 0);
@@ -157,23 +164,23 @@ TEST(OpenSharedFile, FindsDosNamesWithoutRegardToCase) {
   fs::create_directory("help");
   write_file("help/quickref.hlp", "quick");
   SharedFile file = named("Help\\QuickRef.hlp");
-  ASSERT_EQ(open_shared_file(file, 0, false, false), 0);
+  ASSERT_EQ(open_shared_file(file, reading, false, false), 0);
   char text[6] = {};
   EXPECT_EQ(read_shared_block(file, 0, text, 5), transfer_ok);
   EXPECT_STREQ(text, "quick");
   close_shared_file(file);
 
-  EXPECT_EQ(open_named("HELP\\New.txt", 1, true), 0);
+  EXPECT_EQ(open_named("HELP\\New.txt", update, true), 0);
   EXPECT_TRUE(fs::exists("help/New.txt"));
 }
 
 TEST(OpenSharedFile, OtherRefusalsEndWithAStatus) {
   scratch_dir dir;
   fs::create_directory("folder");
-  EXPECT_EQ(open_named("folder", 1), -6);
+  EXPECT_EQ(open_named("folder", update), -6);
   SharedFile too_long;
   EXPECT_FALSE(set_shared_file_path(too_long, std::string(200, 'x').c_str()));
-  EXPECT_EQ(open_shared_file(too_long, 0, true, false), -3);
+  EXPECT_EQ(open_shared_file(too_long, reading, true, false), -3);
 }
 
 TEST(OpenSharedFile, ReportsWhenNoHandleIsFree) {
@@ -182,7 +189,7 @@ TEST(OpenSharedFile, ReportsWhenNoHandleIsFree) {
   EXPECT_EQ(exit_code_of_child([] {
               const rlimit none{3, 3};
               setrlimit(RLIMIT_NOFILE, &none);
-              return -open_named("shared.dat", 0);
+              return -open_named("shared.dat", reading);
             }),
             2);
 }
@@ -190,7 +197,7 @@ TEST(OpenSharedFile, ReportsWhenNoHandleIsFree) {
 TEST(SharedBlocks, MoveExactlyTheBytesAtTheirOffset) {
   scratch_dir dir;
   SharedFile file = named("blocks.dat");
-  ASSERT_EQ(open_shared_file(file, 1, true, true), 0);
+  ASSERT_EQ(open_shared_file(file, update, true, true), 0);
   EXPECT_EQ(write_shared_block(file, 3, "abc", 3), transfer_ok);
   char back[4] = {};
   EXPECT_EQ(read_shared_block(file, 3, back, 3), transfer_ok);
@@ -208,12 +215,12 @@ TEST(SharedBlocks, WaitForATransferOfTheSameBytesOnAnotherNode) {
   // Another node in the middle of writing bytes 0 to 9.
   child_holding writer([] {
     SharedFile file = named("blocks.dat");
-    if (open_shared_file(file, 1, true, false) != 0) return 1;
+    if (open_shared_file(file, update, true, false) != 0) return 1;
     return take_file_lock(file.handle, true, 0, 10, 0) == lock_result::taken ? 0 : 2;
   });
   ASSERT_EQ(writer.setup_result(), 0);
   SharedFile file = named("blocks.dat");
-  ASSERT_EQ(open_shared_file(file, 0, true, false), 0);
+  ASSERT_EQ(open_shared_file(file, reading, true, false), 0);
   char bytes[10];
   EXPECT_EQ(read_shared_block(file, 5, bytes, 10), transfer_short);
   EXPECT_EQ(read_shared_block(file, 10, bytes, 10), transfer_ok);

@@ -1,3 +1,5 @@
+#include "door/input/input_line.h"
+
 #include <cstring>
 
 #include "door/input/keys.h"

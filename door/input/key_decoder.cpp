@@ -1,6 +1,6 @@
 #include "door/input/key_decoder.h"
 
-#include "door/screen/console.h"
+#include "door/screen/console_keys.h"
 
 namespace {
 

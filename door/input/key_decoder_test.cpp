@@ -4,7 +4,7 @@
 
 #include <string>
 
-#include "door/screen/console.h"
+#include "door/screen/console_keys.h"
 
 namespace {
 

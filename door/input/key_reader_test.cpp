@@ -5,7 +5,7 @@
 
 #include <cstring>
 
-#include "door/screen/console.h"
+#include "door/screen/console_keys.h"
 #include "door/testing/fake_clock.h"
 #include "door/testing/fake_connection.h"
 

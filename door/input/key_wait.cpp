@@ -8,7 +8,8 @@
 #include "door/input/clock.h"
 #include "door/input/keys.h"
 #include "door/line/line_signals.h"
-#include "door/screen/console.h"
+#include "door/screen/console_keys.h"
+#include "door/screen/output.h"
 
 namespace {
 
@@ -40,7 +41,7 @@ int time_guard() {
   door_state& state = door_state_of_process();
   const std::int32_t now = since(state.start_time, seconds_since_midnight());
   if (now > state.end_time) return guard_time_exhausted;
-  if (state.warning_pending && now > state.end_time - warning_lead) {
+  if (state.warning_pending && now > std::int64_t{state.end_time} - warning_lead) {
     state.warning_pending = false;
     return guard_time_warning;
   }
@@ -49,22 +50,24 @@ int time_guard() {
 
 std::int64_t guard_timeout_ms(std::optional<std::int32_t> wait_start) {
   const std::int32_t now = seconds_since_midnight();
-  std::int32_t left = longest_wait_seconds;
+  // In 64 bits: a drop file may give an end of time at either end of the 32-bit range.
+  std::int64_t left = longest_wait_seconds;
   if (wait_start) {
-    left = std::min(left, *wait_start + inactivity_limit + 1 - since(*wait_start, now));
+    left =
+        std::min(left, std::int64_t{*wait_start} + inactivity_limit + 1 - since(*wait_start, now));
   }
   if (caller_online()) {
     const door_state& state = door_state_of_process();
-    const std::int32_t elapsed = since(state.start_time, now);
-    if (state.warning_pending) {
-      left = std::min(left, state.end_time - warning_lead + 1 - elapsed);
-    }
-    left = std::min(left, state.end_time + 1 - elapsed);
+    const std::int64_t elapsed = since(state.start_time, now);
+    const std::int64_t end = state.end_time;
+    if (state.warning_pending) left = std::min(left, end - warning_lead + 1 - elapsed);
+    left = std::min(left, end + 1 - elapsed);
   }
-  return std::int64_t{std::max(left, 1)} * 1000;
+  return std::max<std::int64_t>(left, 1) * 1000;
 }
 
 void wait_for_sources(std::int64_t timeout_ms) {
+  send_pending_output();
   pollfd watch[3];
   nfds_t count = 0;
   if (const int fd = console::input_fd(); fd >= 0) watch[count++] = {fd, POLLIN, 0};
@@ -79,6 +82,8 @@ void wait_for_sources(std::int64_t timeout_ms) {
 }
 
 int raw_key_wait() {
+  // The echo of the last key and the screen before this wait leave now.
+  send_pending_output();
   const std::int32_t wait_start = seconds_since_midnight();
   for (;;) {
     if (carrier_lost()) return guard_carrier_lost;

@@ -106,7 +106,11 @@ INSTANTIATE_TEST_SUITE_P(
                       time_case{"already_over", tod(10, 0, 0), tod(11, 0, 0), true, 11, 30, 0,
                                 guard_time_exhausted, tod(11, 30, 0)},
                       time_case{"inactivity_first", tod(12, 0, 0), tod(13, 0, 0), false, 12, 50, 0,
-                                guard_no_activity, tod(12, 53, 1)}),
+                                guard_no_activity, tod(12, 53, 1)},
+                      time_case{"time_without_end", tod(12, 0, 0), 2147483647, true, 12, 50, 0,
+                                guard_no_activity, tod(12, 53, 1)},
+                      time_case{"time_long_gone", tod(12, 0, 0), -2147483647 - 1, true, 12, 50, 0,
+                                guard_time_exhausted, tod(12, 50, 0)}),
     [](const ::testing::TestParamInfo<time_case>& row) { return std::string(row.param.name); });
 
 TEST_F(key_wait_test, WarningComesOnceThenTheGameRunsOnToTheEnd) {

@@ -10,15 +10,13 @@
 #include "door/input/clock.h"
 #include "door/input/key_wait.h"
 #include "door/line/line_signals.h"
-#include "door/screen/console.h"
+#include "door/screen/console_keys.h"
 #include "door/screen/output.h"
 
 namespace {
 
 constexpr int ctrl_q = 17;
 constexpr int ctrl_s = 19;
-
-sysop_key_handler the_sysop_key_handler = nullptr;
 
 void warn_time_running_out(void (*handler)(std::int16_t)) {
   if (handler != nullptr) handler(guard_time_warning);
@@ -50,8 +48,9 @@ void handle_guard(int result) {
 }  // namespace
 
 int local_key_result(int key) {
-  if (caller_online() && the_sysop_key_handler != nullptr) {
-    return the_sysop_key_handler(key) & 0x7f;
+  const sysop_key_handler handler = door_state_of_process().sysop_key_handler;
+  if (caller_online() && handler != nullptr) {
+    return handler(key) & 0x7f;
   }
   return key > 0xff ? 0 : key & 0x7f;
 }
@@ -76,6 +75,8 @@ int poll_key() {
 }
 
 int wait_for_key(std::int64_t timeout_ms) {
+  // What the caller is to see while the time passes leaves now, even when a key ends the wait.
+  send_pending_output();
   const std::int64_t deadline = door_clock().monotonic_ms() + timeout_ms;
   for (;;) {
     if (const int source = poll_key(); source != 0) return source;
@@ -116,6 +117,7 @@ char* upper_string(char* text) {
 }
 
 int door_delay(int seconds) {
+  send_pending_output();
   connection* line = caller_line();
   if (line != nullptr) line->drain();
   // A key typed meanwhile keeps the line readable; it waits for the next key wait, and only
@@ -142,4 +144,6 @@ void set_time_warning_handler(void (*handler)(std::int16_t code)) {
   door_state_of_process().time_warning_handler = handler;
 }
 
-void set_sysop_key_handler(sysop_key_handler handler) { the_sysop_key_handler = handler; }
+void set_sysop_key_handler(sysop_key_handler handler) {
+  door_state_of_process().sysop_key_handler = handler;
+}

@@ -16,9 +16,6 @@ int wait_for_key(std::int64_t timeout_ms);
 // Reads a waiting key, if any; Ctrl-S holds until Ctrl-Q, which is then returned. 0: none.
 int check_pause();
 
-// Edited input of one line into buffer (room for max_length + 1): backspace edits, Enter on
-// nothing takes default_text (or is ignored when it is empty), trailing blanks go.
-void input_line(char* buffer, int max_length, bool echo, const char* default_text, bool capitalise);
 // Waits for a key whose upper case is among allowed (any key when it is empty); with echo it
 // is written back with a new line.
 int get_key_from(const char* allowed, bool echo);

@@ -5,6 +5,7 @@
 #include <cstring>
 #include <string>
 
+#include "door/door_state.h"
 #include "door/input/keys.h"
 #include "door/screen/output.h"
 
@@ -15,17 +16,7 @@ constexpr int ctrl_x = 24;
 constexpr int escape = 27;
 constexpr int parking_row = 23;
 
-struct menu_settings {
-  int column = 0;  // kept from the last full drawing for single-item redraws
-  bool expert = false;
-  bool expert_allowed = false;
-  bool exit_prompt_shown = false;
-};
-
-menu_settings& settings() {
-  static menu_settings the_settings;
-  return the_settings;
-}
+menu_settings& settings() { return door_state_of_process().menus; }
 
 struct menu {
   const char* top_line;

@@ -1,6 +1,9 @@
+#include "door/input/prompts.h"
+
 #include <cstdio>
 #include <cstring>
 
+#include "door/door_state.h"
 #include "door/entry.h"
 #include "door/files/shared_file.h"
 #include "door/input/keys.h"
@@ -16,15 +19,7 @@ constexpr int prompt_row = 23;
 constexpr int longest_file_line = 200;
 constexpr const char* paging_prompt = "[M]ore, [S]top, or [C]ontinuous (RETURN = More)? ";
 
-struct paging {
-  int line_count = 0;
-  bool continuous = false;
-};
-
-paging& listing() {
-  static paging the_listing;
-  return the_listing;
-}
+paging& listing() { return door_state_of_process().listing; }
 
 // Asks how to go on after a full page: true when the player chose Stop.
 bool ask_after_page(int colour) {
@@ -72,7 +67,8 @@ int paged_print(const char* text, int colour, bool restart) {
 int show_text_file(const char* path, int colour, const char* missing_message) {
   // Read in binary so that the lines keep their carriage returns.
   SharedFile file;
-  if (!set_shared_file_path(file, path) || open_shared_file(file, 0, true, false) != file_ok) {
+  if (!set_shared_file_path(file, path) ||
+      open_shared_file(file, open_mode::read, true, false) != file_ok) {
     return log_error(true, missing_message);
   }
   clear_screen();

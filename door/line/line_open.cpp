@@ -77,11 +77,7 @@ void set_telnet_mode(bool on) {
   if (active_is_socket) active->set_telnet(on);
 }
 
-bool telnet_mode() { return telnet_on; }
-
 void set_cp437_translation(bool on) {
   cp437_on = on;
   if (active) active->set_cp437_translation(on);
 }
-
-bool cp437_translation() { return cp437_on; }

@@ -26,8 +26,6 @@ bool active_line_on_standard_io();
 // Telnet handling of socket lines (on by default): a socket line opened while it is on asks
 // for binary, character-at-a-time mode; switching it also switches an open socket line.
 void set_telnet_mode(bool on);
-bool telnet_mode();
 
 // CP437 bytes sent to the caller as UTF-8 (off by default); applies to the open line too.
 void set_cp437_translation(bool on);
-bool cp437_translation();

@@ -6,6 +6,7 @@
 #include <cstring>
 
 #include "door/entry.h"
+#include "door/files/byte_io.h"
 #include "door/files/shared_file.h"
 #include "door/input/clock.h"
 #include "door/messages/message_editor.h"
@@ -23,30 +24,33 @@ int save_bulletin(const char* path, char* text, std::size_t size, int frame_colo
   print_centered(notice, 10);
   tidy_text(text, size);
   const auto now = static_cast<std::uint32_t>(door_clock().wall_time());
-  const std::uint8_t stamp[time_size] = {
-      static_cast<std::uint8_t>(now & 0xffU), static_cast<std::uint8_t>((now >> 8) & 0xffU),
-      static_cast<std::uint8_t>((now >> 16) & 0xffU), static_cast<std::uint8_t>(now >> 24)};
+  std::uint8_t stamp[time_size];
+  byte_writer(stamp).u32(now);
   SharedFile file;
-  const int status =
-      set_shared_file_path(file, path) ? open_shared_file(file, 3, true, true) : file_failed;
+  const int status = set_shared_file_path(file, path)
+                         ? open_shared_file(file, open_mode::replace, true, true)
+                         : file_failed;
   if (status != file_ok) {
     char message[160];
     std::snprintf(message, sizeof message, "Error during bulletin write: %s",
                   file_error_text(status));
     fatal_error(message);
   }
-  if (write_shared_block(file, 0, stamp, time_size) != transfer_ok ||
-      write_shared_block(file, time_size, text, size) != transfer_ok) {
+  const bool written = write_shared_block(file, 0, stamp, time_size) == transfer_ok &&
+                       write_shared_block(file, time_size, text, size) == transfer_ok;
+  // Closed before any verdict, so a failed save leaves the old bulletin in place.
+  if (close_shared_file(file) != file_ok || !written) {
     fatal_error("Error: Could not write to bulletin file.");
   }
-  return close_shared_file(file);
+  return 0;
 }
 
 }  // namespace
 
 bool read_bulletin(const char* path, char* text, std::size_t size, std::uint32_t& saved_time) {
   SharedFile file;
-  if (!set_shared_file_path(file, path) || open_shared_file(file, 0, true, false) != file_ok) {
+  if (!set_shared_file_path(file, path) ||
+      open_shared_file(file, open_mode::read, true, false) != file_ok) {
     return false;
   }
   std::uint8_t stamp[time_size];
@@ -54,8 +58,7 @@ bool read_bulletin(const char* path, char* text, std::size_t size, std::uint32_t
                         std::fread(text, 1, size, file.stream) == size;
   close_shared_file(file);
   if (!complete) return false;
-  saved_time = stamp[0] | (std::uint32_t{stamp[1]} << 8) | (std::uint32_t{stamp[2]} << 16) |
-               (std::uint32_t{stamp[3]} << 24);
+  saved_time = byte_reader(stamp).u32();
   return true;
 }
 

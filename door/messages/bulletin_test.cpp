@@ -4,9 +4,11 @@
 
 #include <cstdint>
 #include <string>
+#include <vector>
 
 #include "door/testing/screen_model.h"
 #include "door/testing/session_fixture.h"
+#include "tests/support/full_disk.h"
 #include "tests/support/scratch_dir.h"
 
 namespace {
@@ -55,6 +57,23 @@ TEST_F(bulletin_test, AShortBulletinStartsEmpty) {
   write_file("VLSysop.BUL", "ABCDtoo short");
   EXPECT_EQ(edit("\x1a"), 0);
   EXPECT_EQ(read_file("VLSysop.BUL"), stamp_of_now() + std::string(800, '\0'));
+}
+
+class bulletin_full_disk_test : public session_fixture {
+ protected:
+  full_disk disk{64 * 1024};
+};
+
+TEST_F(bulletin_full_disk_test, ASaveThatRunsOutOfDiskKeepsTheOldBulletin) {
+  if (!disk.mounted()) GTEST_SKIP() << "mounting a small tmpfs is not permitted here";
+  const std::string old = "ABCD" + std::string("Old") + std::string(797, '\0');
+  write_file("VLSysop.BUL", old);
+  disk.fill();
+  line.type("New\x1a");
+  EXPECT_EXIT(edit_bulletin("VLSysop.BUL", 800, "Sysop's Opening Bulletin", 3, 14, 7),
+              ::testing::ExitedWithCode(0), "");
+  EXPECT_EQ(read_file("VLSysop.BUL"), old);
+  EXPECT_EQ(full_disk::names(), std::vector<std::string>{"VLSysop.BUL"});
 }
 
 }  // namespace

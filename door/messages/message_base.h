@@ -2,7 +2,7 @@
 
 #include <cstdint>
 
-#include "door/messages/message_index.h"
+#include "door/messages/message_header.h"
 
 // A store of messages that every node shares: one index file ("%s.idx") and one text file per
 // slot ("%s.%d"). It knows numbers, addressee codes and text only; the game describes its

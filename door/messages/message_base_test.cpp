@@ -12,6 +12,7 @@
 #include <vector>
 
 #include "door/testing/message_base_fixture.h"
+#include "tests/support/full_disk.h"
 
 namespace {
 
@@ -140,10 +141,33 @@ TEST_F(message_base_fixture, AnIndexOfASmallerBaseIsRead) {
 }
 
 TEST_F(message_base_fixture, AnUnreadableIndexEndsTheDoor) {
-  write_file("MESSAGES/VLMsgs.idx", "ab");
-  EXPECT_EXIT(open_base(), ::testing::ExitedWithCode(0), "");
-  EXPECT_NE(read_file("Error.log").find("Error: Could not read message index file"),
-            std::string::npos);
+  store(to_player(1), {"kept"});
+  const std::string index = read_file("MESSAGES/VLMsgs.idx");
+  for (const std::string& bytes : {std::string("ab"), index.substr(0, 4 + 24)}) {
+    write_file("MESSAGES/VLMsgs.idx", bytes);
+    EXPECT_EXIT(open_base(), ::testing::ExitedWithCode(0), "");
+    EXPECT_NE(read_file("Error.log").find("Error: Could not read message index file"),
+              std::string::npos);
+  }
+}
+
+// The index and the message files are replaced as wholes; a full disk keeps the old ones.
+TEST(message_base_full_disk, AStoreThatRunsOutOfDiskKeepsTheOldIndex) {
+  full_disk disk(256 * 1024);
+  if (!disk.mounted()) GTEST_SKIP() << "mounting a small tmpfs is not permitted here";
+  fs::create_directory("MESSAGES");
+  MessageBase base = message_store::settings(100);
+  message_base_init(base);
+  clear_message_text();
+  set_message_line(0, "kept");
+  write_message(false, message_store::to_all());
+  const std::string old = read_file("MESSAGES/VLMsgs.idx");
+  disk.fill();
+  set_message_line(0, "lost");
+  EXPECT_EXIT(write_message(false, message_store::to_all()), ::testing::ExitedWithCode(0), "");
+  EXPECT_EQ(read_file("MESSAGES/VLMsgs.idx"), old);
+  EXPECT_EQ(message_store::files_in("MESSAGES"), 2);
+  message_base_free(base);
 }
 
 struct crowd_case {

@@ -6,6 +6,7 @@
 
 #include "door/input/keys.h"
 #include "door/input/menus.h"
+#include "door/input/prompts.h"
 #include "door/screen/output.h"
 #include "door/screen/text_window.h"
 

@@ -6,8 +6,10 @@
 #include <memory>
 #include <new>
 
+#include "door/door_state.h"
 #include "door/entry.h"
 #include "door/files/file_utils.h"
+#include "door/messages/message_index.h"
 #include "door/messages/message_list.h"
 
 namespace {
@@ -30,7 +32,8 @@ bool file_name(const MessageBase& base, int slot, char* path, std::size_t size) 
   return length > 0 && static_cast<std::size_t>(length) < size;
 }
 
-int open_base_file(SharedFile& file, const MessageBase& base, int slot, int mode, bool create) {
+int open_base_file(SharedFile& file, const MessageBase& base, int slot, open_mode mode,
+                   bool create) {
   char path[sizeof file.path];
   if (!file_name(base, slot, path, sizeof path) || !set_shared_file_path(file, path)) {
     return file_failed;
@@ -38,10 +41,15 @@ int open_base_file(SharedFile& file, const MessageBase& base, int slot, int mode
   return open_shared_file(file, mode, true, create);
 }
 
+// Closes a replacement before any verdict, so a failed write leaves the old file in place.
+void end_replacement(SharedFile& file, int transfer, const char* failure) {
+  if (close_shared_file(file) != file_ok || transfer != transfer_ok) fatal_error(failure);
+}
+
 // Room for the bytes of one index file, kept for the whole run.
 std::uint8_t* index_bytes(std::size_t size) {
-  static std::unique_ptr<std::uint8_t[]> bytes;
-  static std::size_t capacity = 0;
+  std::unique_ptr<std::uint8_t[]>& bytes = door_state_of_process().index_bytes;
+  std::size_t& capacity = door_state_of_process().index_capacity;
   if (size > capacity) {
     bytes.reset(new (std::nothrow) std::uint8_t[size]);
     capacity = bytes ? size : 0;
@@ -53,7 +61,7 @@ std::uint8_t* index_bytes(std::size_t size) {
 // An index written for a smaller base holds fewer entries; the missing ones are unused.
 int read_index(MessageBase& base) {
   SharedFile file;
-  const int status = open_base_file(file, base, index_file, 0, false);
+  const int status = open_base_file(file, base, index_file, open_mode::read, false);
   if (status == file_not_found) return status;
   if (status != file_ok) fail("Error opening message base: %s", status);
   const std::size_t size = message_index_size(base.max);
@@ -61,10 +69,10 @@ int read_index(MessageBase& base) {
   const std::size_t got = std::fread(bytes, 1, size, file.stream);
   const bool failed = std::ferror(file.stream) != 0;
   close_shared_file(file);
-  if (got < size) std::memset(bytes + got, 0, size - got);
-  if (failed || got < message_index_prefix) {
+  if (failed || !message_index_complete(bytes, got, base.max)) {
     fatal_error("Error: Could not read message index file");
   }
+  if (got < size) std::memset(bytes + got, 0, size - got);
   decode_message_index(bytes, size, base.max, base.index, base.next_number);
   return file_ok;
 }
@@ -80,7 +88,7 @@ void open_message_base(MessageBase& base) {
 void begin_index_change(MessageBase& base, SharedFile& index_file_handle) {
   int status = file_locked;
   for (int round = 0; round < index_lock_rounds && status == file_locked; ++round) {
-    status = open_base_file(index_file_handle, base, index_file, 3, true);
+    status = open_base_file(index_file_handle, base, index_file, open_mode::replace, true);
   }
   if (status != file_ok) fail("Error storing message index: %s", status);
   if (read_index(base) == file_not_found) {
@@ -93,16 +101,14 @@ void commit_index_change(MessageBase& base, SharedFile& index_file_handle) {
   const std::size_t size = message_index_size(base.max);
   std::uint8_t* bytes = index_bytes(size);
   encode_message_index(base.index, base.max, base.next_number, bytes);
-  if (write_shared_block(index_file_handle, 0, bytes, size) != transfer_ok ||
-      close_shared_file(index_file_handle) != file_ok) {
-    fatal_error("Error: Could not write to message index file");
-  }
+  end_replacement(index_file_handle, write_shared_block(index_file_handle, 0, bytes, size),
+                  "Error: Could not write to message index file");
 }
 
 void load_message_text(MessageBase& base, int slot) {
   std::memset(base.text, 0, base.text_size);
   SharedFile file;
-  const int status = open_base_file(file, base, slot, 0, false);
+  const int status = open_base_file(file, base, slot, open_mode::read, false);
   if (status == file_not_found) return;
   if (status != file_ok) fail("Error loading message: %s", status);
   std::fread(base.text, 1, base.text_size, file.stream);
@@ -114,12 +120,10 @@ void load_message_text(MessageBase& base, int slot) {
 void store_message_text(MessageBase& base, int slot) {
   const std::size_t length = tidy_text(base.text, base.text_size);
   SharedFile file;
-  const int status = open_base_file(file, base, slot, 3, true);
+  const int status = open_base_file(file, base, slot, open_mode::replace, true);
   if (status != file_ok) fail("Error storing message: %s", status);
-  if (write_shared_block(file, 0, base.text, length) != transfer_ok ||
-      close_shared_file(file) != file_ok) {
-    fatal_error("Error: Could not write to message file");
-  }
+  end_replacement(file, write_shared_block(file, 0, base.text, length),
+                  "Error: Could not write to message file");
 }
 
 void delete_message_at(MessageBase& base, int position) {

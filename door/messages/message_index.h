@@ -3,18 +3,7 @@
 #include <cstddef>
 #include <cstdint>
 
-// One entry of the message index, which is also the header of a message.
-struct message_header {
-  std::uint32_t number = 0;
-  std::int16_t to = 0;  // addressee id, a player slot or a team number by to_kind
-  std::int16_t from = 0;
-  std::uint32_t sent = 0;
-  std::uint32_t read = 0;  // 0 while unread
-  std::int16_t to_kind = 0;
-  std::int16_t from_kind = 0;
-  std::int16_t special = 0;  // 0 for an ordinary message
-  std::uint16_t slot = 0;    // text slot + 1; 0 marks an unused entry
-};
+#include "door/messages/message_header.h"
 
 inline constexpr std::size_t message_header_size = 24;
 // The next message number in front of the entries.
@@ -33,6 +22,10 @@ message_header decode_message_header(const std::uint8_t* in);
 // entries stand together at the front and the last entry is always unused.
 bool decode_message_index(const std::uint8_t* bytes, std::size_t size, std::uint16_t max,
                           message_header* index, std::uint32_t& next_number);
+// Whether size bytes read from an index file hold every entry they should: the full layout of
+// max entries, or the whole entries of a base that was smaller, which always ends in an unused
+// one. A file cut short loses the entries past its end.
+bool message_index_complete(const std::uint8_t* bytes, std::size_t size, std::size_t max);
 // Writes message_index_size(max) bytes.
 void encode_message_index(const message_header* index, std::uint16_t max, std::uint32_t next_number,
                           std::uint8_t* out);

@@ -107,3 +107,30 @@ TEST(MessageIndex, EncodeAndDecodeAgree) {
 }
 
 }  // namespace
+
+namespace {
+
+// A file of an index of 3 entries, two of them live, cut to size bytes, read by a base of 5.
+TEST(MessageIndexComplete, AShorterFileMustBeTheWholeIndexOfASmallerBase) {
+  const std::vector<std::uint8_t> small = index_with_slots(3, {1, 2});
+  const std::vector<std::uint8_t> full = index_with_slots(5, {1, 2, 3, 4});
+  const struct {
+    const char* what;
+    const std::vector<std::uint8_t>& bytes;
+    std::size_t size;
+    bool complete;
+  } cases[] = {
+      {"the full layout", full, full.size(), true},
+      {"a smaller base that ends in its unused entry", small, small.size(), true},
+      {"cut inside an entry", small, small.size() - 1, false},
+      {"cut after the live entries", small, 4 + 2 * 24, false},
+      {"no entries at all", small, 4, false},
+      {"not even the next number", small, 3, false},
+      {"the full layout cut short of its last, unused entry", full, full.size() - 24, false},
+  };
+  for (const auto& c : cases) {
+    EXPECT_EQ(message_index_complete(c.bytes.data(), c.size, 5), c.complete) << c.what;
+  }
+}
+
+}  // namespace

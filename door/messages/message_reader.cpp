@@ -3,8 +3,10 @@
 #include <cstdio>
 
 #include "door/input/clock.h"
+#include "door/input/input_line.h"
 #include "door/input/keys.h"
 #include "door/input/menus.h"
+#include "door/input/prompts.h"
 #include "door/messages/message_base.h"
 #include "door/messages/message_files.h"
 #include "door/messages/message_list.h"

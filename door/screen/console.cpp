@@ -4,6 +4,7 @@
 #include <termios.h>
 #include <unistd.h>
 
+#include <array>
 #include <cstdio>
 #include <cstdlib>
 #include <cstring>
@@ -20,6 +21,9 @@ struct console_state {
   bool status_row = false;
   termios saved{};
   int fd = -1;
+  // What is shown gathers here and goes to the terminal in one write when the door waits.
+  std::array<char, 4096> pending{};
+  std::size_t pending_size = 0;
 };
 
 console_state& con() {
@@ -47,7 +51,18 @@ void write_all(const char* bytes, std::size_t count) {
   }
 }
 
-void write_text(const char* text) { write_all(text, std::strlen(text)); }
+void gather(const char* bytes, std::size_t count) {
+  console_state& c = con();
+  if (c.pending_size + count > c.pending.size()) console::flush();
+  if (count > c.pending.size()) {
+    write_all(bytes, count);
+    return;
+  }
+  std::memcpy(c.pending.data() + c.pending_size, bytes, count);
+  c.pending_size += count;
+}
+
+void write_text(const char* text) { gather(text, std::strlen(text)); }
 
 void restore_at_exit() { console::close(); }
 
@@ -82,6 +97,7 @@ void close() {
   if (!c.open) return;
   if (c.status_row) write_text("\x1b[r\x1b[25;1H\x1b[0m\x1b[K");
   write_text("\x1b[0m\x1b[?25h\r\n");
+  flush();
   tcsetattr(STDIN_FILENO, TCSAFLUSH, &c.saved);
   c.open = false;
   c.fd = -1;
@@ -93,12 +109,18 @@ void blank() {
 
 bool present() { return con().open; }
 
+void flush() {
+  console_state& c = con();
+  write_all(c.pending.data(), c.pending_size);
+  c.pending_size = 0;
+}
+
 bool has_status_row() { return con().open && con().status_row; }
 
 void write(const char* bytes, std::size_t count) {
   if (!con().open) return;
   if (!con().utf8) {
-    write_all(bytes, count);
+    gather(bytes, count);
     return;
   }
   char translated[2048];
@@ -108,7 +130,7 @@ void write(const char* bytes, std::size_t count) {
     const char* glyph = b < 128 ? nullptr : cp437_to_utf8(b);
     const std::size_t length = glyph == nullptr ? 1 : std::strlen(glyph);
     if (used + length > sizeof translated) {
-      write_all(translated, used);
+      gather(translated, used);
       used = 0;
     }
     if (glyph == nullptr) {
@@ -117,7 +139,7 @@ void write(const char* bytes, std::size_t count) {
       for (std::size_t k = 0; k < length; ++k) translated[used++] = glyph[k];
     }
   }
-  write_all(translated, used);
+  gather(translated, used);
 }
 
 void write_status_row(const char* text80, int attribute) {

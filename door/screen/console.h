@@ -19,35 +19,11 @@ bool present();
 // The console has a 25th row for the status line.
 bool has_status_row();
 
-// Bytes as the door sends them (CP437 and ANSI); translated for a UTF-8 console.
+// Bytes as the door sends them (CP437 and ANSI); translated for a UTF-8 console. They are
+// gathered until flush() or until the gathering is full.
 void write(const char* bytes, std::size_t count);
+void flush();
 // Writes straight to the status row, leaving the cursor where it was.
 void write_status_row(const char* text80, int attribute);
-
-// Descriptor to poll for local keys; -1 when there is no console.
-int input_fd();
-// A decoded key is waiting (bytes already read or readable now).
-bool key_waiting();
-// The next key: a character, or one of the extended codes below for function keys.
-int read_key();
-
-// Function and arrow keys of the local keyboard arrive as these codes.
-enum extended_key : int {
-  key_f1 = 0x13b,
-  key_f2,
-  key_f3,
-  key_f4,
-  key_f5,
-  key_f6,
-  key_f7,
-  key_f8,
-  key_f9,
-  key_f10,
-  key_alt_f1 = 0x168,
-  key_left = 0x14b,
-  key_right = 0x14d,
-  key_up = 0x148,
-  key_down = 0x150,
-};
 
 }  // namespace console

@@ -1,3 +1,5 @@
+#include "door/screen/console_keys.h"
+
 #include "door/input/key_reader.h"
 #include "door/input/key_wait.h"
 #include "door/screen/console.h"

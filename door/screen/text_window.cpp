@@ -1,5 +1,8 @@
 #include "door/screen/text_window.h"
 
+#include <cstring>
+
+#include "door/files/file_utils.h"
 #include "door/screen/output.h"
 
 namespace {
@@ -15,7 +18,11 @@ void show_line(const char* text, std::size_t size, std::size_t start) {
   std::size_t length = 0;
   while (length < width && start + length < size && text[start + length] != '\0') ++length;
   while (length > 0 && text[start + length - 1] == ' ') --length;
-  door_printf("%.*s\r\n", static_cast<int>(length), text + start);
+  // The text came from a file another caller's node wrote.
+  char line[width + 1];
+  std::memcpy(line, text + start, length);
+  line[length] = '\0';
+  door_printf("%s\r\n", printable_copy(line, line, sizeof line));
 }
 
 }  // namespace

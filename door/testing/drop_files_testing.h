@@ -12,6 +12,8 @@
 #include <string>
 #include <utility>
 
+#include "door/dropfile/drop_files.h"
+
 // A temporary directory for the BBS files a test writes; removed at the end.
 class temp_dir {
  public:
@@ -62,6 +64,13 @@ struct case_name_maker {
   }
 };
 inline constexpr case_name_maker case_name;
+
+// The node's port and then the drop file, as read_bbs_info reads them without opening a line.
+inline int read_drop_files(int node, const char* path, const char* type, std::int32_t now,
+                           bbs_info& info) {
+  if (const int result = find_node_port(node, path, type, info)) return result;
+  return read_drop_file(path, type, now, info);
+}
 
 // Runs the body with the current directory set to dir.
 class in_directory {

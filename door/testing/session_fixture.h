@@ -21,16 +21,9 @@ class session_fixture : public ::testing::Test {
     state.line = &line;
     state.start_time = seconds_since_midnight();
     state.end_time = state.start_time + 3600;
+    reset_caller_stream();
   }
-  ~session_fixture() override {
-    door_state_of_process() = door_state{};
-    set_time_warning_handler(nullptr);
-    set_sysop_key_handler(nullptr);
-    set_expert_mode(false);
-    set_expert_allowed(false);
-    set_exit_prompt_shown(false);
-    set_graphics_mode(0);
-  }
+  ~session_fixture() override { reset_door_state(); }
 
   door_state& state() { return door_state_of_process(); }
   static int occurrences(const std::string& text, const std::string& piece) {

@@ -23,7 +23,8 @@ using std::chrono::seconds;
 
 // A DOOR.SYS (31 lines are needed): port, snoop, the caller's name, security level, seconds
 // left.
-std::string door_sys(const std::string& name, int seconds_left, std::size_t line_count = 31) {
+std::string door_sys(const std::string& name, std::int64_t seconds_left,
+                     std::size_t line_count = 31) {
   std::vector<std::string> lines(std::max<std::size_t>(line_count, 18), "0");
   lines[0] = "COM1:";
   lines[5] = "Y";
@@ -99,8 +100,9 @@ class BbsDoor : public ::testing::Test {
   }
 
   // A caller on the door's own terminal, as BBSes run native doors.
-  std::unique_ptr<door_session> start_stdio_door(int seconds_left) {
-    dir.write_file("node1/door.sys", door_sys("Rhea Tarn", seconds_left));
+  std::unique_ptr<door_session> start_stdio_door(std::int64_t seconds_left,
+                                                 const std::string& name = "Rhea Tarn") {
+    dir.write_file("node1/door.sys", door_sys(name, seconds_left));
     return std::make_unique<door_session>(
         game_options(dir, {"1", (dir.path() / "node1").string(), "gap"}));
   }
@@ -260,6 +262,36 @@ TEST_F(BbsDoor, TheConsoleShowsTheCallerUnderTheStatusLineOnlyWhileTheSysopWatch
     s.send_signal(SIGTERM);
     EXPECT_EQ(s.wait_exit(seconds(5)), 0);
   }
+}
+
+// Control bytes and escape sequences in a drop file's name never reach the files.
+TEST_F(BbsDoor, ANameFromTheDropFileIsStoredAndLoggedPrintable) {
+  auto s = start_stdio_door(3600, "\x1b[1;31mRhea\x07 Tarn\x1b[0m");
+  ASSERT_TRUE(register_pilot(*s, "Rhea", "Kestrel")) << s->dump();
+  ASSERT_TRUE(reach_central_command(*s)) << s->dump();
+  s->hang_up();
+  EXPECT_EQ(s->wait_exit(seconds(5)), 0);
+  EXPECT_EQ(index_slot(dir, 0).user_name, "RHEA TARN");
+  EXPECT_EQ(roster_slot(dir, 0).user_name, "RHEA TARN");
+  EXPECT_NE(error_log().find("Rhea Tarn at "), std::string::npos) << error_log();
+  EXPECT_EQ(error_log().find_first_of("\x1b\x07"), std::string::npos) << error_log();
+}
+
+TEST_F(BbsDoor, ADropFileWithoutANameEndsTheDoorWithItsMessage) {
+  for (const std::string name : {"", "   ", "\x1b[0m\x07"}) {
+    auto s = start_stdio_door(3600, name);
+    ASSERT_TRUE(s->wait_for_text("Error: The drop file gives no user name.")) << s->dump();
+    EXPECT_EQ(s->wait_exit(seconds(10)), 0);
+    EXPECT_FALSE(std::filesystem::exists(dir / "VLIndex.DAT")) << "nobody was registered";
+  }
+}
+
+// Seconds left past the largest time of day the door holds are as good as endless.
+TEST_F(BbsDoor, SecondsLeftPastTheLargestTimeSaturate) {
+  auto s = start_stdio_door(std::int64_t{1} << 31);
+  ASSERT_TRUE(s->wait_for_text("You print: Captain")) << s->dump();
+  s->hang_up();
+  EXPECT_EQ(s->wait_exit(seconds(5)), 0);
 }
 
 }  // namespace

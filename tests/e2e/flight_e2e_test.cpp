@@ -109,8 +109,22 @@ TEST_F(Flight, TheFlightLineShowsTheDisplayAndTakesCommandsUntilEnd) {
   ASSERT_TRUE(s->wait_for_text(" set to 41 ly")) << s->dump();
   command(*s, "sca 5");
   ASSERT_TRUE(s->wait_for_text(" SCA is not available")) << s->dump();
+  command(*s, "hea 4294967386");
+  ASSERT_TRUE(s->wait_for_text(">> Bad heading value <<")) << "no wrap to 90: " << s->dump();
+  command(*s, "war nan");
+  ASSERT_TRUE(s->wait_for_text(">> Bad warp value <<")) << s->dump();
   command(*s, "tim");
   ASSERT_TRUE(s->wait_for_text("Local users have no time")) << s->dump();
+
+  // Help pages replace the map until the last Enter brings it back.
+  command(*s, "? end");
+  ASSERT_TRUE(s->wait_for_text("Online Ship's Help")) << s->dump();
+  ASSERT_TRUE(s->wait_for_text("Press [RETURN] to continue...")) << s->dump();
+  for (int page = 0; page < 10 && s->row_text(1).substr(7, 3) != ". ."; ++page) {
+    s->key(key_code::enter);
+    s->wait_until([&] { return s->row_text(1).substr(7, 3) == ". ."; }, seconds(1));
+  }
+  EXPECT_EQ(s->row_text(1).substr(7, 37), ". . . . . . . . . . . . . . . . . . .") << s->dump();
 
   command(*s, "end");
   ASSERT_TRUE(s->wait_for_text("[F] Flight Line")) << s->dump();

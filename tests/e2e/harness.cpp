@@ -1,7 +1,10 @@
 #include "tests/e2e/harness.h"
 
+#include <fcntl.h>
 #include <poll.h>
 #include <signal.h>
+#include <spawn.h>
+#include <sys/syscall.h>
 #include <sys/wait.h>
 #include <unistd.h>
 
@@ -10,6 +13,8 @@
 #include <csignal>
 
 #include "tests/e2e/spawn.h"
+
+extern char** environ;
 
 namespace e2e {
 
@@ -58,6 +63,49 @@ bool terminal::wait_until(const std::function<bool()>& done, duration timeout) {
 }
 
 void terminal::hang_up() { close_fds(); }
+
+namespace {
+
+// Waits for pid to end within timeout: its exit code, or -1 (and the program killed).
+int wait_for(pid_t pid, duration timeout) {
+  const int pidfd = static_cast<int>(syscall(SYS_pidfd_open, pid, 0));
+  pollfd ended{pidfd, POLLIN, 0};
+  const bool done = pidfd >= 0 && poll(&ended, 1, static_cast<int>(timeout.count())) == 1;
+  if (pidfd >= 0) close(pidfd);
+  if (!done) kill(pid, SIGKILL);
+  int status = 0;
+  while (waitpid(pid, &status, 0) < 0 && errno == EINTR) {
+  }
+  return done && WIFEXITED(status) ? WEXITSTATUS(status) : -1;
+}
+
+}  // namespace
+
+int terminal::lend_to(const std::vector<std::string>& argv, const std::filesystem::path& cwd,
+                      duration timeout) {
+  if (read_fd_ < 0 || write_fd_ < 0 || argv.empty()) return -1;
+  std::vector<std::string> words = argv;
+  std::vector<char*> pointers;
+  pointers.reserve(words.size() + 1);
+  for (std::string& word : words) pointers.push_back(word.data());
+  pointers.push_back(nullptr);
+  // The borrower reads and writes the way programs expect: blocking.
+  const int flags = fcntl(read_fd_, F_GETFL);
+  fcntl(read_fd_, F_SETFL, flags & ~O_NONBLOCK);
+  posix_spawn_file_actions_t actions;
+  posix_spawn_file_actions_init(&actions);
+  posix_spawn_file_actions_adddup2(&actions, read_fd_, STDIN_FILENO);
+  posix_spawn_file_actions_adddup2(&actions, write_fd_, STDOUT_FILENO);
+  posix_spawn_file_actions_addopen(&actions, STDERR_FILENO, "/dev/null", O_WRONLY, 0);
+  posix_spawn_file_actions_addchdir_np(&actions, cwd.c_str());
+  pid_t pid = -1;
+  const bool started =
+      posix_spawnp(&pid, pointers[0], &actions, nullptr, pointers.data(), environ) == 0;
+  posix_spawn_file_actions_destroy(&actions);
+  const int code = started ? wait_for(pid, timeout) : -1;
+  fcntl(read_fd_, F_SETFL, flags);
+  return code;
+}
 
 void terminal::close_fds() {
   if (read_fd_ >= 0) close(read_fd_);

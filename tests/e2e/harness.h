@@ -91,6 +91,11 @@ class terminal : public screen {
   bool wait_until(const std::function<bool()>& done, duration timeout = default_timeout);
   // Closes this end (the program sees a hang-up or end of input).
   void hang_up();
+  // Lends this end to another program (argv[0] found on PATH) as its standard input and output,
+  // started in cwd, as the far side of a file transfer; nothing is read here meanwhile. Its exit
+  // code once it ended, or -1 when it could not start or did not end within timeout.
+  int lend_to(const std::vector<std::string>& argv, const std::filesystem::path& cwd,
+              duration timeout = default_timeout);
   // Still reading: the program has not closed its side.
   bool reading() const { return read_fd_ >= 0; }
 

@@ -222,5 +222,37 @@ TEST_F(Login, InUseFlagOfANodeThatDiedLetsThePlayerBackIn) {
   EXPECT_EQ(roster_slot(dir, 0).in_use, 0);
 }
 
+// A blank name would take a slot that still looks free; the prompt comes again instead.
+TEST_F(Login, ABlankLoginIsAskedAgain) {
+  door_session s(game_options(dir));
+  ASSERT_TRUE(type_login(s, "   "));
+  const auto prompts = [&s] {
+    int count = 0;
+    for (std::size_t at = 0; (at = s.raw().find("Please enter login: ", at)) != std::string::npos;
+         ++at) {
+      ++count;
+    }
+    return count;
+  };
+  ASSERT_TRUE(s.console().wait_until([&] { return prompts() == 2; })) << s.dump();
+  s.type("Jim Kirk");
+  s.key(key_code::enter);
+  ASSERT_TRUE(s.wait_for_text("You print: Captain ")) << s.dump();
+  s.hang_up();
+  EXPECT_EQ(s.wait_exit(), 0);
+}
+
+// The count of calls stops at its largest value instead of turning negative.
+TEST_F(Login, TheCallCountStopsAtItsLargestValue) {
+  ASSERT_TRUE(register_and_leave(dir, "Jim Kirk", "Jim Kirk", "Enterprise"));
+  constexpr int total_calls_offset = 41;
+  for (int byte = 0; byte < 4; ++byte) {
+    poke_roster_byte(dir, 0, total_calls_offset + byte, byte == 3 ? 0x7f : 0xff);
+  }
+  const auto s = returning("Jim Kirk");
+  EXPECT_TRUE(exit_game(*s));
+  EXPECT_EQ(roster_slot(dir, 0).total_calls, 2147483647);
+}
+
 }  // namespace
 }  // namespace e2e

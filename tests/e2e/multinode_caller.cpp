@@ -24,7 +24,9 @@ constexpr std::string_view central_full = "[E] Exit Void Lancer";
 constexpr std::string_view central_expert = "C,I,E";
 constexpr std::string_view imperial_full = "[R] Return to Central Command";
 constexpr std::string_view imperial_expert = "C,T,P,V,S";
+constexpr std::string_view lounge_title = "S T A R   L O U N G E";
 constexpr std::string_view any_key = "Press any key to continue...";
+constexpr std::string_view colony_title = "C O L O N Y   C O M M A N D";
 constexpr int probe_node_offset = 100;
 constexpr int killed_status = 128 + SIGKILL;
 constexpr int hang_up_status = 128 + SIGHUP;
@@ -209,17 +211,33 @@ class call {
       case 3:
         return imperial_control();
       default:
-        return visit_closed(std::uniform_int_distribution<int>(0, 1)(random_) == 0 ? "S" : "C");
+        return std::uniform_int_distribution<int>(0, 1)(random_) == 0 ? star_lounge()
+                                                                      : colony_command();
     }
   }
 
-  bool visit_closed(std::string_view key) {
-    press(key);
-    if (expect({"is not available in this version."}, "the closed screen") != 0 ||
-        expect({any_key}, "its key prompt") != 0) {
-      return false;
+  bool star_lounge() {
+    press("S");
+    if (expect({lounge_title}, "the Star Lounge") != 0) return false;
+    press("R");
+    return true;
+  }
+
+  // Recruits own no colony yet; veterans read the report of their first one.
+  bool colony_command() {
+    press("C");
+    const int r = expect({"You do not have any colonies!", colony_title}, "Colony Command");
+    if (r == 0) {
+      if (expect({any_key}, "its key prompt") != 0) return false;
+      press(" ");
+      return true;
     }
-    press(" ");
+    if (r != 1) return false;
+    press("C");
+    if (expect({"Press [RETURN] to continue..."}, "the colony report") != 0) return false;
+    press("\r");
+    if (expect({colony_title}, "Colony Command after the report") != 0) return false;
+    press("R");
     return true;
   }
 

@@ -8,6 +8,7 @@
 #include <cstdio>
 #include <map>
 
+#include "core/vocabulary.h"
 #include "tests/e2e/pilot.h"
 
 namespace e2e::multinode {
@@ -15,9 +16,6 @@ namespace {
 
 constexpr double ship_price = 10000.0;
 constexpr int full_hull = 300;
-constexpr std::int16_t independent = -2;
-constexpr std::int16_t to_captain = 0;
-constexpr std::int16_t from_hyperwave = 3;
 
 class finding_list {
  public:
@@ -222,8 +220,9 @@ void check_revolt_reports(const world_files& w, const message_ledger& ledger,
   std::map<int, int> reports;
   for (const auto& [number, message] : ledger.messages()) {
     revolt_report report;
-    if (message.header.from_kind != from_hyperwave || message.header.to_kind != to_captain ||
-        !read_revolt_report(message, report) || !report.independence) {
+    if (message.header.from_kind != kind_hyperwave_channels ||
+        message.header.to_kind != kind_captain || !read_revolt_report(message, report) ||
+        !report.independence) {
       continue;
     }
     const int colony = colony_at(w, report.system, report.planet);
@@ -234,13 +233,13 @@ void check_revolt_reports(const world_files& w, const message_ledger& ledger,
     }
     ++reports[colony];
     const auto& listed = w.roster[static_cast<std::size_t>(message.header.to)].colonies;
-    if (w.colonies[static_cast<std::size_t>(colony)].owner != independent ||
+    if (w.colonies[static_cast<std::size_t>(colony)].owner != owner_independent ||
         std::find(listed.begin(), listed.end(), colony) != listed.end()) {
       found.add("colony %d broke away (message %u) but is still held", colony, number);
     }
   }
   for (const int colony : seeded_rebels) {
-    const bool free = w.colonies[static_cast<std::size_t>(colony)].owner == independent;
+    const bool free = w.colonies[static_cast<std::size_t>(colony)].owner == owner_independent;
     const int count = reports.count(colony) != 0 ? reports.at(colony) : 0;
     if (count != (free ? 1 : 0)) {
       found.add("colony %d is %s and was reported free %d times", colony, free ? "free" : "held",
@@ -255,7 +254,7 @@ std::set<int> seeded_rebels(const world_files& w) {
   std::set<int> rebels;
   for (std::size_t n = 0; n < w.colonies.size(); ++n) {
     const colony_record& c = w.colonies[n];
-    if (c.tax_rate == 100.0 || c.owner == independent) rebels.insert(static_cast<int>(n));
+    if (c.tax_rate == 100.0 || c.owner == owner_independent) rebels.insert(static_cast<int>(n));
   }
   return rebels;
 }

@@ -8,13 +8,14 @@
 #include <fstream>
 
 #include "door/door.h"
+#include "door/messages/message_index.h"
 #include "tests/e2e/pilot.h"
 
 namespace e2e::multinode {
 namespace {
 
-constexpr int read_mode = 0;
-constexpr int update_mode = 1;
+constexpr open_mode read_mode = open_mode::read;
+constexpr open_mode update_mode = open_mode::update;
 constexpr std::int16_t unowned = -1;
 constexpr std::size_t maintenance_time_offset = 2;
 
@@ -33,12 +34,6 @@ bool replace_file(const std::filesystem::path& path, const std::string& bytes) {
   std::ofstream out(path, std::ios::binary | std::ios::trunc);
   out << bytes;
   return static_cast<bool>(out);
-}
-
-template <game_record R>
-void encode_at(std::string& bytes, std::size_t offset, const R& record) {
-  const record_bytes<R> encoded = encode(record);
-  bytes.replace(offset, R::size, reinterpret_cast<const char*>(encoded.data()), R::size);
 }
 
 template <std::size_t N>
@@ -117,7 +112,7 @@ bool seed_veterans(const game_dir& dir, const std::vector<pilot>& pilots, std::s
 }
 
 // Opens path under the game's sharing rules; the file is closed again by the caller.
-bool open_locked(SharedFile& file, const std::string& path, int mode) {
+bool open_locked(SharedFile& file, const std::string& path, open_mode mode) {
   return set_shared_file_path(file, path.c_str()) &&
          open_shared_file(file, mode, true, false) == file_ok;
 }
@@ -168,6 +163,23 @@ std::optional<roster_record> read_roster(const game_dir& dir, int slot) {
                   roster_record::size);
   if (!bytes) return std::nullopt;
   return decode_at<roster_record>(*bytes, 0);
+}
+
+bool update_roster_locked(const game_dir& dir, int slot,
+                          const std::function<void(roster_record&)>& change) {
+  SharedFile roster;
+  if (!open_locked(roster, (dir / "VLRoster.DAT").string(), update_mode)) return false;
+  const auto offset =
+      static_cast<std::int64_t>(slot) * static_cast<std::int64_t>(roster_record::size);
+  record_bytes<roster_record> bytes{};
+  bool done = read_shared_block(roster, offset, bytes.data(), bytes.size()) == transfer_ok;
+  if (done) {
+    roster_record r = decode<roster_record>(bytes);
+    change(r);
+    bytes = encode(r);
+    done = write_shared_block(roster, offset, bytes.data(), bytes.size()) == transfer_ok;
+  }
+  return close_shared_file(roster) == file_ok && done;
 }
 
 std::optional<index_entry> read_index_entry(const game_dir& dir, int slot) {

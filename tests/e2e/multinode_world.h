@@ -1,6 +1,7 @@
 #pragma once
 
 #include <cstdint>
+#include <functional>
 #include <optional>
 #include <span>
 #include <string>
@@ -52,12 +53,22 @@ R decode_at(const std::string& bytes, std::size_t offset) {
   return decode<R>(std::span<const std::uint8_t>(data, R::size));
 }
 
+// Writes record over the bytes from offset on, encoded by the game's own codec.
+template <game_record R>
+void encode_at(std::string& bytes, std::size_t offset, const R& record) {
+  const record_bytes<R> encoded = encode(record);
+  bytes.replace(offset, R::size, reinterpret_cast<const char*>(encoded.data()), R::size);
+}
+
 // Whole records as the game stored them, read under the game's locks; empty when the file or
 // the record is not there.
 std::optional<std::string> read_locked(const game_dir& dir, const std::string& file,
                                        std::int64_t offset, std::size_t size);
 std::optional<roster_record> read_roster(const game_dir& dir, int slot);
 std::optional<index_entry> read_index_entry(const game_dir& dir, int slot);
+// Changes one slot's record in one step under the writer's lock, as another node would.
+bool update_roster_locked(const game_dir& dir, int slot,
+                          const std::function<void(roster_record&)>& change);
 // The slot registered for user (ignoring case), or -1.
 int slot_of(const game_dir& dir, const std::string& user);
 

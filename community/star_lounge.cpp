@@ -1,0 +1,86 @@
+#include "community/star_lounge.h"
+
+#include "community/exploration.h"
+#include "community/message_center.h"
+#include "community/space_lanes.h"
+#include "community/status_download.h"
+#include "community/team_management.h"
+#include "community/vote_standings.h"
+#include "core/download.h"
+#include "core/game_state.h"
+#include "door/door.h"
+
+namespace {
+
+constexpr int escape = 27;
+constexpr int most_items = 7;
+
+struct lounge_menu {
+  const char* items[most_items + 1] = {};
+  char keys[most_items + 1] = {};
+  int count = 0;
+
+  void add(char key, const char* text) {
+    items[count] = text;
+    keys[count] = key;
+    items[++count] = "";
+  }
+};
+
+lounge_menu menu_items() {
+  lounge_menu m;
+  m.add('M', "Message Center");
+  m.add('T', "Team Management");
+  m.add('C', "Check the Space Lanes");
+  m.add('V', "Vote Standing in the Imperial Senate");
+  m.add('E', "Exploration Details");
+  if (download_offered()) m.add('D', "Download Game Status");
+  m.add('R', "Return to Central Command");
+  return m;
+}
+
+int choose(const lounge_menu& m) {
+  char title[64];
+  menu_title(title, sizeof title, "S T A R   L O U N G E", game().is_sysop);
+  set_expert_allowed(true);
+  return run_menu("", title, m.items, m.keys, 0, 3, 1, 15, 7);
+}
+
+}  // namespace
+
+void star_lounge() {
+  const lounge_menu m = menu_items();
+  for (;;) {
+    set_exit_prompt_shown(false);
+    switch (choose(m)) {
+      case 'M':
+        message_center();
+        break;
+      case 'T':
+        team_management();
+        break;
+      case 'C':
+        // This node keeps no computer ships of its own yet, so the lanes are empty.
+        space_lanes({});
+        break;
+      case 'V':
+        vote_standings();
+        break;
+      case 'E':
+        exploration_details();
+        break;
+      case 'D':
+        // No colony report file is written yet, so the archive carries the standings and the
+        // exploration report.
+        download_status(nullptr);
+        break;
+      case escape:
+        confirm_exit(22);
+        break;
+      case 'R':
+        return;
+      default:
+        break;
+    }
+  }
+}
