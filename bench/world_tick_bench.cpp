@@ -1,6 +1,6 @@
 // One world tick of a full flight object table (15 computer ships chasing the player's ship in
 // interstellar space, missiles and probes in flight, 250 entries in use), beside the movement
-// step of the same table alone, as a ratio.
+// step of the same table alone, as a ratio, and the computer ships' step alone.
 
 #include <benchmark/benchmark.h>
 
@@ -189,9 +189,11 @@ void world_tick_full_table(benchmark::State& state) {
   constexpr int rounds = 200;
   double ticked = 0;
   double moved = 0;
+  double acted = 0;
   for (auto _ : state) {
     ticked = time_rounds(start, time, line, rounds, [] { world_tick(); });
     moved = time_rounds(start, time, line, rounds, [] { move_flight_objects(); });
+    acted = time_rounds(start, time, line, rounds, [] { computer_ships_act(); });
     state.SetIterationTime(ticked * 1e-9);
   }
   int used = 0;
@@ -199,6 +201,7 @@ void world_tick_full_table(benchmark::State& state) {
   state.counters["entries_used"] = used;
   state.counters["world_tick_ns"] = ticked;
   state.counters["move_all_ns"] = moved;
+  state.counters["computer_ships_ns"] = acted;
   state.counters["tick_vs_move_all"] = moved > 0 ? ticked / moved : 0.0;
   door_state_of_process() = door_state{};
 }

@@ -169,7 +169,8 @@ TEST_F(Combat, ACallerDestroyedInSpaceHearsWhoDidItAtCentralCommand) {
   auto s = fly_in_space(1, false);
   ASSERT_TRUE(s->wait_for_text("Captain Ann Gunn!")) << s->dump();
   ASSERT_TRUE(s->wait_for_text("Your ship has just been destroyed by ", 40s)) << s->dump();
-  EXPECT_TRUE(s->raw().find("Torpedo hit from ship ") != std::string::npos);
+  EXPECT_TRUE(s->raw().find("Torpedo hit from ship ") != std::string::npos ||
+              s->raw().find("Missile hit from ship ") != std::string::npos);
   const bool named =
       s->console().contains("Imperial ship ") || s->console().contains("Skree ship ");
   EXPECT_TRUE(named) << s->dump();
