@@ -142,8 +142,9 @@ void hit_object(const space_object& firer, int target, weapon kind, std::int32_t
 void torpedo_strike(const space_object& firer, int heading) {
   const space_object from = firer;
   const angle_tables& angles = game().angles;
+  const auto& objects = flight().objects;
   for (int slot = 0; slot < flight_object_count; ++slot) {
-    const space_object& target = entry(slot);
+    const space_object& target = objects[static_cast<std::size_t>(slot)];
     if (&target == &firer || target.free != 0 || target.system != no_system) continue;
     if (std::llabs(std::int64_t{target.x} - from.x) > torpedo_reach ||
         std::llabs(std::int64_t{target.y} - from.y) > torpedo_reach ||
@@ -165,8 +166,9 @@ void laser_strike(const space_object& firer, int heading) {
   const angle_tables& angles = game().angles;
   int nearest = -1;
   std::int32_t nearest_distance = 0;
+  const auto& objects = flight().objects;
   for (int slot = 0; slot < flight_object_count; ++slot) {
-    const space_object& target = entry(slot);
+    const space_object& target = objects[static_cast<std::size_t>(slot)];
     if (&target == &firer || target.free != 0 || target.system != firer.system) continue;
     const int direction = bearing(angles, target.x, target.y, firer.x, firer.y);
     if (angle_between(direction, heading) > strike_width) continue;
@@ -195,8 +197,9 @@ void laser_strike(const space_object& firer, int heading) {
 }
 
 void missile_hit(const space_object& missile) {
+  const auto& objects = flight().objects;
   for (int slot = 0; slot < flight_object_count; ++slot) {
-    const space_object& target = entry(slot);
+    const space_object& target = objects[static_cast<std::size_t>(slot)];
     if (target.free != 0 || target.object_uid != missile.target_uid || &target == &missile) {
       continue;
     }

@@ -114,8 +114,9 @@ int sense(const space_object& ship) {
   const std::int16_t player = game().current_slot;
   int nearest = -1;
   std::int32_t nearest_distance = sensor_range;
+  const auto& objects = flight().objects;
   for (int slot = 0; slot < flight_object_count; ++slot) {
-    const space_object& o = entry(slot);
+    const space_object& o = objects[static_cast<std::size_t>(slot)];
     if (o.free != 0 || o.owner != player) continue;
     if (std::llabs(std::int64_t{o.x} - ship.x) > sensor_range ||
         std::llabs(std::int64_t{o.y} - ship.y) > sensor_range) {

@@ -55,8 +55,9 @@ bool within_reach(const space_object& a, const space_object& b) {
 }
 
 int chased(const space_object& missile) {
+  const auto& objects = flight().objects;
   for (int slot = 0; slot < flight_object_count; ++slot) {
-    const space_object& o = entry(slot);
+    const space_object& o = objects[static_cast<std::size_t>(slot)];
     if (o.free == 0 && &o != &missile && o.object_uid == missile.target_uid) return slot;
   }
   return flight_object_count;
@@ -80,8 +81,9 @@ int slot_of(const space_object& object) {
 
 int free_small_entry() {
   const flight_state& f = flight();
+  const auto& objects = flight().objects;
   for (int slot = 0; slot < flight_object_count; ++slot) {
-    if (slot != f.own_slot && entry(slot).free != 0) return slot;
+    if (slot != f.own_slot && objects[static_cast<std::size_t>(slot)].free != 0) return slot;
   }
   return -1;
 }
@@ -90,8 +92,9 @@ int find_target(int missile) {
   const space_object& m = entry(missile);
   int best = flight_object_count;
   std::int64_t best_distance = search_start;
+  const auto& objects = flight().objects;
   for (int slot = 0; slot < flight_object_count; ++slot) {
-    const space_object& o = entry(slot);
+    const space_object& o = objects[static_cast<std::size_t>(slot)];
     if (slot == missile || o.free != 0 || !carries(o, m.target_id)) continue;
     if (std::llabs(std::int64_t{o.x} - m.x) >= best_distance ||
         std::llabs(std::int64_t{o.y} - m.y) >= best_distance) {
