@@ -1,5 +1,6 @@
 #include "combat/damage.h"
 
+#include <algorithm>
 #include <cmath>
 #include <cstdio>
 #include <cstring>
@@ -77,12 +78,10 @@ std::int32_t barge_takes(ship_record& ship, std::int32_t damage) {
   }
   ship.barge_hulls = static_cast<std::int16_t>(
       std::ceil(0.1 * ship.barge_crew_quarters + 0.3 * ship.barge_fighter_bays));
-  if (ship.barge_mercenaries > ship.barge_crew_quarters * 2000) {
-    ship.barge_mercenaries = ship.barge_crew_quarters * 2000;
-  }
-  if (ship.barge_fighters > ship.barge_fighter_bays * 100) {
-    ship.barge_fighters = ship.barge_fighter_bays * 100;
-  }
+  ship.barge_mercenaries = saturate(std::min<std::int64_t>(
+      ship.barge_mercenaries, std::int64_t{ship.barge_crew_quarters} * 2000));
+  ship.barge_fighters = saturate(
+      std::min<std::int64_t>(ship.barge_fighters, std::int64_t{ship.barge_fighter_bays} * 100));
   if (performance_rule != nullptr) performance_rule(ship, true);
   set_message(2, "\aAssault Barge Hit!");
   if (ship.barge_hulls == 0) {

@@ -231,7 +231,7 @@ int read_target(const char* word) {
     const std::int32_t number = read_whole(word);
     return number <= 999 ? number : -1;
   }
-  if (word[1] != '\0') return -1;
+  if (word[0] == '\0' || word[1] != '\0') return -1;
   return read_letter_target(static_cast<char>(upper_first(word)));
 }
 

@@ -92,10 +92,12 @@ void set_first_destination(space_object& ship) {
 
 void arm(enemy_record& enemy, const ship_record& player) {
   const int player_hulls = std::max<int>(player.hulls, 1);
-  const int rating = roll_dice(1, std::max(0, player.shield_power / 100 / player_hulls * 2));
-  enemy.fore_shield_level = rating * 100;
-  enemy.aft_shield_level = rating * 100;
-  enemy.shield_power = rating * enemy.hulls * 100;
+  const std::int64_t rating =
+      roll_dice(1, std::max(0, player.shield_power / 100 / player_hulls * 2));
+  // A ship with a vast shield rating meets ships whose shields are held to the fields' range.
+  enemy.fore_shield_level = saturate(rating * 100);
+  enemy.aft_shield_level = saturate(rating * 100);
+  enemy.shield_power = saturate(rating * enemy.hulls * 100);
   enemy.fore_shields = 0;
   enemy.aft_shields = 0;
   enemy.hull_points = enemy.hulls * 100;
