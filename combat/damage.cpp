@@ -1,20 +1,18 @@
 #include "combat/damage.h"
 
 #include <algorithm>
-#include <cmath>
 #include <cstdio>
 #include <cstring>
 
 #include "core/game_state.h"
 #include "door/door.h"
+#include "drydock/design_rules.h"
 #include "flight/display.h"
 #include "flight/flight_state.h"
 #include "flight/movement_events.h"
 #include "flight/navigation.h"
 
 namespace {
-
-void (*performance_rule)(ship_record&, bool) = nullptr;
 
 enum class facing { fore, aft, both };
 
@@ -76,13 +74,12 @@ std::int32_t barge_takes(ship_record& ship, std::int32_t damage) {
       left -= 45;
     }
   }
-  ship.barge_hulls = static_cast<std::int16_t>(
-      std::ceil(0.1 * ship.barge_crew_quarters + 0.3 * ship.barge_fighter_bays));
+  ship.barge_hulls = barge_hulls_needed(ship.barge_crew_quarters, ship.barge_fighter_bays);
   ship.barge_mercenaries = saturate(std::min<std::int64_t>(
       ship.barge_mercenaries, std::int64_t{ship.barge_crew_quarters} * 2000));
   ship.barge_fighters = saturate(
       std::min<std::int64_t>(ship.barge_fighters, std::int64_t{ship.barge_fighter_bays} * 100));
-  if (performance_rule != nullptr) performance_rule(ship, true);
+  recompute_performance(ship, true);
   set_message(2, "\aAssault Barge Hit!");
   if (ship.barge_hulls == 0) {
     ship.barge_engaged = 0;
@@ -147,8 +144,4 @@ void surface_gun_hit() {
   const int direction = roll_dice(1, 359);
   damage_player_ship(direction, roll_dice(2, 75), "a surface gun");
   show_messages(warning_colour);
-}
-
-void set_performance_rule(void (*rule)(ship_record& ship, bool with_barge)) {
-  performance_rule = rule;
 }

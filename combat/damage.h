@@ -14,8 +14,9 @@ struct passed_damage {
 };
 passed_damage through_shields(combatant ship, int direction, std::int32_t damage);
 
-// Barge damage destroys crew quarters (15 each) and fighter bays (45 each) and reports them in
-// the message window; what is left over passes on to the hull.
+// Barge damage destroys crew quarters (15 each) and fighter bays (45 each), recomputes the
+// ship's performance with what is left and reports it in the message window; what is left over
+// passes on to the hull.
 std::int32_t barge_takes(ship_record& ship, std::int32_t damage);
 
 // A hit that reached the hull may knock out one tube or launcher.
@@ -28,7 +29,3 @@ void damage_player_ship(int direction, std::int32_t damage, const char* attacker
 bool damage_computer_ship(int direction, std::int32_t damage, enemy_record& enemy);
 // A surface gun's shot at the player's ship from a random direction.
 void surface_gun_hit();
-
-// How the ship's performance follows its barge, from the ship design rules; until it is set a
-// barge that loses bays keeps the ship's figures.
-void set_performance_rule(void (*rule)(ship_record& ship, bool with_barge));

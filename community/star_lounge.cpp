@@ -1,6 +1,7 @@
 #include "community/star_lounge.h"
 
 #include "community/exploration.h"
+#include "community/lane_ships.h"
 #include "community/message_center.h"
 #include "community/space_lanes.h"
 #include "community/status_download.h"
@@ -15,17 +16,7 @@ namespace {
 constexpr int escape = 27;
 constexpr int most_items = 7;
 
-struct lounge_menu {
-  const char* items[most_items + 1] = {};
-  char keys[most_items + 1] = {};
-  int count = 0;
-
-  void add(char key, const char* text) {
-    items[count] = text;
-    keys[count] = key;
-    items[++count] = "";
-  }
-};
+using lounge_menu = menu_list<most_items>;
 
 lounge_menu menu_items() {
   lounge_menu m;
@@ -60,8 +51,7 @@ void star_lounge() {
         team_management();
         break;
       case 'C':
-        // This node keeps no computer ships of its own yet, so the lanes are empty.
-        space_lanes({});
+        space_lanes(computer_ship_lanes());
         break;
       case 'V':
         vote_standings();

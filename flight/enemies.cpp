@@ -33,7 +33,7 @@ struct corner {
 };
 constexpr corner corners[] = {{0, 0}, {99900, 0}, {99900, 99900}, {0, 99900}};
 
-bool is_skree(int number) { return number >= skree_numbers; }
+bool is_skree(int number) { return number >= first_skree_number; }
 
 engage_ranges ranges_of(int number) {
   return is_skree(number) ? engage_ranges{18000, 3900} : engage_ranges{13000, 2500};

@@ -3,13 +3,12 @@
 #include <cstdint>
 
 #include "core/records.h"
+#include "flight/computer_ship_size.h"
 #include "flight/enemy_record.h"
 
 // The Imperial and Skree ships: one enemy_record each beside an entry of the flight object
 // table. They are created at the program's start, act in every world tick and are replaced when
 // they reach their exit corner or the player destroys them.
-
-inline constexpr std::int16_t skree_numbers = 900;
 
 // COMPUTER_ENEMIES: how many computer ships this run keeps.
 int computer_ship_count();
