@@ -10,6 +10,7 @@
 #include "core/game_state.h"
 #include "core/settings.h"
 #include "door/door.h"
+#include "flight/flight.h"
 
 namespace {
 
@@ -41,6 +42,7 @@ void run_player_session(const char* user_name) {
   give_no_ship_defaults(g.roster.ship);
   place_ship_in_its_system(g.roster.ship);
   check_time_control();
+  create_computer_ships();
   show_title_screen();
   show_bulletin(true);
   show_new_message_notices();

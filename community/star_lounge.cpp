@@ -1,6 +1,7 @@
 #include "community/star_lounge.h"
 
 #include "community/exploration.h"
+#include "community/lane_ships.h"
 #include "community/message_center.h"
 #include "community/space_lanes.h"
 #include "community/status_download.h"
@@ -50,8 +51,7 @@ void star_lounge() {
         team_management();
         break;
       case 'C':
-        // This node keeps no computer ships of its own yet, so the lanes are empty.
-        space_lanes({});
+        space_lanes(computer_ship_lanes());
         break;
       case 'V':
         vote_standings();

@@ -9,6 +9,7 @@
 #include "colonies/economy.h"
 #include "combat/assault.h"
 #include "combat/assault_report.h"
+#include "combat/damage.h"
 #include "core/data_files.h"
 #include "core/game_state.h"
 #include "core/vocabulary.h"
@@ -24,12 +25,6 @@ namespace {
 constexpr int fighter_page_kind = 7;
 constexpr int troop_page_kind = 8;
 constexpr long troops_per_fighter = 100;
-
-void (*surface_gun_hit_rule)() = nullptr;
-
-void surface_gun_hit() {
-  if (surface_gun_hit_rule != nullptr) surface_gun_hit_rule();
-}
 
 // The colony on the planet the ship orbits, or no_colony.
 int orbited_colony() {
@@ -169,8 +164,6 @@ bool land_troops(battle_report& report, bool air_superiority, std::int16_t& owne
 }
 
 }  // namespace
-
-void set_surface_gun_hit(void (*hit)()) { surface_gun_hit_rule = hit; }
 
 void attack_command() {
   if (!in_orbit(true)) return;

@@ -9,8 +9,6 @@ void page_command();
 void display_command();
 void perimeter_command();
 void time_command();
-// The commands this version does not have yet say so in the message window.
-void unavailable_command();
 
 // The next page of the help listing (an Enter while it is up).
 void continue_help();

@@ -4,6 +4,7 @@
 #include <cstddef>
 #include <cstring>
 
+#include "combat/weapons.h"
 #include "flight/assault_commands.h"
 #include "flight/command_handlers.h"
 #include "flight/display.h"
@@ -11,22 +12,23 @@
 #include "flight/flight_navigation.h"
 #include "flight/flight_state.h"
 #include "flight/planet_commands.h"
+#include "flight/probes.h"
 #include "flight/sensor_commands.h"
 
 const flight_command command_table[command_count] = {
-    {"END", end_command},         {"WAR", warp_command},          {"HEA", heading_command},
-    {"SHI", shields_command},     {"NAV", navigation_command},    {"LOA", unavailable_command},
-    {"HEL", help_command},        {"SCA", scan_command},          {"FIN", find_command},
-    {"PAG", page_command},        {"FUE", fuel_command},          {"COL", colonize_command},
-    {"LIB", library_command},     {"SUR", survey_command},        {"DRY", dry_dock_command},
-    {"TAX", tax_command},         {"BAS", bases_command},         {"PRO", unavailable_command},
-    {"PAY", pay_command},         {"ABA", abandon_command},       {"ATT", attack_command},
-    {"OCC", occupy_command},      {"SEL", self_destruct_command}, {"SEA", search_command},
-    {"SIZ", size_up_command},     {"DEB", debt_command},          {"DIS", display_command},
-    {"SSC", star_scan_command},   {"PER", perimeter_command},     {"MIS", unavailable_command},
-    {"TOR", unavailable_command}, {"LAS", unavailable_command},   {"SHO", library_list_command},
-    {"TIM", time_command},        {"ESE", enemy_search_command},  {"BAR", barge_command},
-    {"SAL", unavailable_command}, {"BAN", bank_command},          {"TRO", troops_command},
+    {"END", end_command},       {"WAR", warp_command},          {"HEA", heading_command},
+    {"SHI", shields_command},   {"NAV", navigation_command},    {"LOA", load_command},
+    {"HEL", help_command},      {"SCA", scan_command},          {"FIN", find_command},
+    {"PAG", page_command},      {"FUE", fuel_command},          {"COL", colonize_command},
+    {"LIB", library_command},   {"SUR", survey_command},        {"DRY", dry_dock_command},
+    {"TAX", tax_command},       {"BAS", bases_command},         {"PRO", probe_command},
+    {"PAY", pay_command},       {"ABA", abandon_command},       {"ATT", attack_command},
+    {"OCC", occupy_command},    {"SEL", self_destruct_command}, {"SEA", search_command},
+    {"SIZ", size_up_command},   {"DEB", debt_command},          {"DIS", display_command},
+    {"SSC", star_scan_command}, {"PER", perimeter_command},     {"MIS", missile_command},
+    {"TOR", torpedo_command},   {"LAS", laser_command},         {"SHO", library_list_command},
+    {"TIM", time_command},      {"ESE", enemy_search_command},  {"BAR", barge_command},
+    {"SAL", salvo_command},     {"BAN", bank_command},          {"TRO", troops_command},
     {"FIG", fighters_command},
 };
 

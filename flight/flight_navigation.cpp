@@ -2,17 +2,20 @@
 
 #include <cstddef>
 
+#include "combat/hits.h"
+#include "combat/upkeep.h"
 #include "flight/commands.h"
 #include "flight/display.h"
 #include "flight/flight_clock.h"
 #include "flight/flight_state.h"
+#include "flight/missiles.h"
 #include "flight/movement.h"
 #include "flight/nav_commands.h"
 
 namespace {
 
-// Weapons, missiles and teams take over these moments of a step as they come into flight; until
-// then ships have nothing to recharge, no missile flies and no team shares explored systems.
+// Ships keep up their shields and launchers and missiles chase and strike by the weapons rules;
+// until teams come into flight no team shares explored systems.
 class flight_events final : public movement_events {
  public:
   void report(const std::vector<std::string>& lines, int colour) override {
@@ -22,9 +25,9 @@ class flight_events final : public movement_events {
     }
     show_messages(colour);
   }
-  void ship_upkeep(space_object&) override {}
-  bool track_target(space_object&) override { return false; }
-  void missile_hit(space_object&) override {}
+  void ship_upkeep(space_object& ship) override { ::ship_upkeep(ship); }
+  bool track_target(space_object& missile) override { return ::track_target(missile); }
+  void missile_hit(space_object& missile) override { ::missile_hit(missile); }
   void share_explored() override {}
 };
 

@@ -110,10 +110,3 @@ void page_command() {
   stop_world_clock();
   full_redraw();
 }
-
-void unavailable_command() {
-  clear_messages();
-  set_message(0, " %.3s is not available", argument(0));
-  set_message(1, " in this version.");
-  show_messages(6);
-}
