@@ -4,6 +4,7 @@
 
 #include "combat/hits.h"
 #include "combat/upkeep.h"
+#include "community/exploration.h"
 #include "flight/commands.h"
 #include "flight/display.h"
 #include "flight/flight_clock.h"
@@ -28,7 +29,7 @@ class flight_events final : public movement_events {
   void ship_upkeep(space_object& ship) override { ::ship_upkeep(ship); }
   bool track_target(space_object& missile) override { return ::track_target(missile); }
   void missile_hit(space_object& missile) override { ::missile_hit(missile); }
-  void share_explored() override {}
+  void share_explored() override { share_exploration(); }
 };
 
 flight_events events;
