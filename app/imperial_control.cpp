@@ -128,6 +128,10 @@ void summon_sysop() {
   local_print(line);
   local_print("Use [ESC] to initiate chat, [ESC] again to terminate chat.\r\n\r\n");
   door_printf("%s Paging Sysop now", colour_code(14));
+  if (page_sysop() == 1) {
+    sysop_chat(14, 3, 7);
+    return;
+  }
   door_printf("\r\n\r\nSorry, but the Sysop is not responding.");
   door_delay(5);
 }

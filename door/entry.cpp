@@ -19,6 +19,7 @@
 #include "door/line/line_signals.h"
 #include "door/screen/console.h"
 #include "door/screen/output.h"
+#include "door/sysop/sysop_keys.h"
 
 namespace {
 
@@ -137,6 +138,7 @@ void door_start(DoorSetup& setup) {
   if (!setup.local_mode) {
     if (const int result = open_bbs_line(); result != 0) fail_bbs_info(result);
     open_local_screen();
+    set_sysop_key_handler(handle_sysop_key);
   }
   set_graphics_mode(0);
   build_status_line(setup.user_name, setup.banner.title, setup.banner.version);

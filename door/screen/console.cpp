@@ -91,6 +91,10 @@ void blank() {
   if (con().open) write_text("\x1b[0m\x1b[2J\x1b[?25l");
 }
 
+void show_cursor() {
+  if (con().open) write_text("\x1b[?25h");
+}
+
 bool present() { return con().open; }
 
 bool has_status_row() { return con().open && con().status_row; }
