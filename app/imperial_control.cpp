@@ -4,6 +4,7 @@
 
 #include "app/session_files.h"
 #include "community/bulletin.h"
+#include "community/sysop_editor.h"
 #include "core/data_files.h"
 #include "core/download.h"
 #include "core/game_state.h"
@@ -35,6 +36,7 @@ control_menu menu_items() {
   m.add('V', "View documentation");
   m.add('S', "Show Sysop's Opening Bulletin");
   if (download_offered()) m.add('D', "Download full documentation");
+  if (game().is_sysop) m.add('E', "Void Lancer Editor");
   m.add('R', "Return to Central Command");
   return m;
 }
@@ -102,6 +104,9 @@ void imperial_control() {
         break;
       case 'D':
         download_documentation();
+        break;
+      case 'E':
+        if (game().is_sysop) sysop_editor(true);
         break;
       case escape:
         confirm_exit(22);
