@@ -41,10 +41,15 @@ void toggle_snoop() {
   console::show_cursor();
 }
 
+// The time of day, taken as tomorrow's when it is earlier than the logon time.
+std::int32_t now_since_logon(const door_state& door) {
+  const std::int32_t now = seconds_since_midnight();
+  return now < door.start_time ? now + seconds_per_day : now;
+}
+
 void show_user_time(bool with_left) {
   const door_state& door = door_state_of_process();
-  std::int32_t now = seconds_since_midnight();
-  if (now < door.start_time) now += seconds_per_day;
+  const std::int32_t now = now_since_logon(door);
   char line[96];
   const long allowed = (long{door.end_time} - door.start_time) / 60;
   if (with_left) {
@@ -108,8 +113,7 @@ int handle_sysop_key(int key) {
       return 0;
     case console::key_alt_f1:
       // One second back, so that the very next guard finds the time used up.
-      door.end_time = seconds_since_midnight() - 1;
-      if (door.end_time < door.start_time) door.end_time += seconds_per_day;
+      door.end_time = now_since_logon(door) - 1;
       local_print("\rUser aborted...\r\n");
       return 0;
     case console::key_right:
