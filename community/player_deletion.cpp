@@ -11,14 +11,16 @@
 
 namespace {
 
-void leave_team_of(std::int16_t slot) {
+// The leader's team messages go with the team; the notices of his leaving are sent last, after
+// his own messages went, so that the members still find them.
+void purge_messages_and_leave_team(std::int16_t slot) {
   load_index();
   load_teams();
   const team_tables t = current_team_tables();
   const std::int16_t team = team_of(t, slot);
-  if (team == no_team) return;
-  if (leads_team(t, slot)) purge_messages(team, kind_team);
-  leave_team_silently(slot);
+  if (team != no_team && leads_team(t, slot)) purge_messages(team, kind_team);
+  purge_messages(slot, kind_captain);
+  if (team != no_team) leave_team_silently(slot);
 }
 
 void free_slot(std::int16_t slot) {
@@ -47,8 +49,7 @@ void renew_colonies(std::int16_t slot) {
 }  // namespace
 
 void delete_player(std::int16_t slot) {
-  leave_team_of(slot);
-  purge_messages(slot, kind_captain);
+  purge_messages_and_leave_team(slot);
   free_slot(slot);
   renew_colonies(slot);
 }
