@@ -45,7 +45,7 @@ std::vector<int> percent_steps(const std::string& sent, const std::string& label
   const std::size_t start = sent.find(label);
   const std::size_t end = sent.find("100%", start);
   const std::string section = sent.substr(start, end - start);
-  const std::regex step("(?:\b \b){3}([ 0-9]{2})%");
+  const std::regex step("\b{3}([ 0-9]{2})%");
   std::vector<int> steps;
   for (auto it = std::sregex_iterator(section.begin(), section.end(), step);
        it != std::sregex_iterator(); ++it) {
@@ -260,12 +260,12 @@ TEST_F(galaxy_test, first_start_shows_its_progress) {
             "  Creating stars:    100%\r\n"
             "  Creating planets:  100%\r\n"
             "  Creating colonies: 100%\r\n\r\n");
-  const std::string erase_3 = "\b \b\b \b\b \b";
+  const std::string erase_3 = "\b\b\b";
   EXPECT_NE(sent.find("  Creating stars:      0%" + erase_3 + " 5%"), std::string::npos);
   EXPECT_EQ(percent_steps(sent, "Creating stars:"), every(5, 95, 5));
   EXPECT_EQ(percent_steps(sent, "Creating planets:"), every(2, 98, 2));
   EXPECT_EQ(percent_steps(sent, "Creating colonies:"), every(0, 99, 1));
-  EXPECT_NE(sent.find("95%" + erase_3 + "\b \b100%\r\n  Creating planets:"), std::string::npos);
+  EXPECT_NE(sent.find("95%" + erase_3 + "\b100%\r\n  Creating planets:"), std::string::npos);
 }
 
 // The dice of a build that the door's end cuts short in the middle of the planets.

@@ -40,12 +40,8 @@ class maintenance_test : public session_fixture {
     game().last_maintenance_time = now() - seconds_ago;
     store_stars();
   }
-  // What erase_chars(n) sends: a destructive backspace each.
-  static std::string erased(int n) {
-    std::string text;
-    for (int i = 0; i < n; ++i) text += "\b \b";
-    return text;
-  }
+  // What erase_chars(n) sends when n characters follow to cover the erased ones.
+  static std::string erased(int n) { return std::string(static_cast<std::size_t>(n), '\b'); }
   static std::int32_t colony_update_time(int n) {
     load_colony(n);
     return game().colony.last_update;

@@ -43,6 +43,7 @@ TEST_F(number_prompts_test,
        the_prompt_shows_the_range_and_takes_as_many_characters_as_the_maximum) {
   line.type("123456789\r5\r");
   EXPECT_DOUBLE_EQ(ask_amount("New trade surplus", 0.0, 9999.0, 50.0, "%0.2f", 22, 15, 7), 5.0);
+  send_pending_output();
   const std::string& shown = line.sent();
   EXPECT_NE(shown.find("\x1b[23;1H\x1b[K\x1b[23;1HNew trade surplus (0.00-9999.00) "
                        "[default = 50.00]: "),

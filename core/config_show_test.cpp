@@ -29,7 +29,8 @@ TEST_F(config_show_test, two_cleared_screens_each_ended_by_a_key) {
   show_configuration();
   EXPECT_TRUE(line.typed_all());
 
-  const std::string home = "\x1b[2J\x1b[H\x1b[1;1H";
+  // The clear's own homing gives way to the placement that follows it.
+  const std::string home = "\x1b[2J\x1b[1;1H";
   const std::string first = home + joined(config_settings_screen(settings()));
   const std::string second =
       home + joined(config_files_screen(settings(), error_log_name(), "door.tim"));

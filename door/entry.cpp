@@ -205,6 +205,7 @@ void door_exit() {
     door.exit_handler_ran = true;
     if (door.setup != nullptr && door.setup->exit_handler != nullptr) door.setup->exit_handler();
   }
+  send_pending_output();
   close_door_line();
   console::close();
   timeoff_exit_step();

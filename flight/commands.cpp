@@ -6,6 +6,7 @@
 
 #include "flight/command_handlers.h"
 #include "flight/display.h"
+#include "flight/dry_command.h"
 #include "flight/flight_navigation.h"
 #include "flight/flight_state.h"
 
@@ -14,7 +15,7 @@ const flight_command command_table[command_count] = {
     {"SHI", shields_command},     {"NAV", navigation_command},  {"LOA", unavailable_command},
     {"HEL", help_command},        {"SCA", unavailable_command}, {"FIN", unavailable_command},
     {"PAG", page_command},        {"FUE", unavailable_command}, {"COL", unavailable_command},
-    {"LIB", unavailable_command}, {"SUR", unavailable_command}, {"DRY", unavailable_command},
+    {"LIB", unavailable_command}, {"SUR", unavailable_command}, {"DRY", dry_dock_command},
     {"TAX", unavailable_command}, {"BAS", unavailable_command}, {"PRO", unavailable_command},
     {"PAY", unavailable_command}, {"ABA", unavailable_command}, {"ATT", unavailable_command},
     {"OCC", unavailable_command}, {"SEL", unavailable_command}, {"SEA", unavailable_command},

@@ -7,6 +7,7 @@
 #include "door/dropfile/drop_files_state.h"
 #include "door/input/clock.h"
 #include "door/line/line_open.h"
+#include "door/screen/output.h"
 
 namespace {
 
@@ -31,6 +32,7 @@ int read_bbs_info(int node, const char* path, const char* type) {
   apply_bbs_info(info, state);
   state.line = active_line();
   if (state.line == nullptr) state.online = 0;
+  reset_caller_stream();
   state.bbs_facts = info;
   return result;
 }
@@ -40,6 +42,7 @@ int open_bbs_line() {
   if (!open_described_line(state.bbs_facts)) return bbs_line_unusable;
   state.line = active_line();
   state.online = state.line != nullptr ? state.bbs_facts.port : 0;
+  reset_caller_stream();
   return 0;
 }
 

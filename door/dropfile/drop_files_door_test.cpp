@@ -113,6 +113,7 @@ TEST_F(DoorDropFilesRealClock, TheDoorTalksOverTheOpenedLine) {
   set_telnet_mode(false);
   ASSERT_EQ(open_bbs_line(), 0);
   door_printf("Hello %s\r\n", "caller");
+  send_pending_output();
   expect_arrives(fds[1], "Hello caller\r\n");
   write_all(fds[1], "q");
   EXPECT_EQ(get_key(), 'q');

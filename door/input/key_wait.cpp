@@ -9,6 +9,7 @@
 #include "door/input/keys.h"
 #include "door/line/line_signals.h"
 #include "door/screen/console_keys.h"
+#include "door/screen/output.h"
 #include "door/sysop/node_console.h"
 
 namespace {
@@ -67,6 +68,7 @@ std::int64_t guard_timeout_ms(std::optional<std::int32_t> wait_start) {
 }
 
 void wait_for_sources(std::int64_t timeout_ms) {
+  send_pending_output();
   pollfd watch[4];
   nfds_t count = 0;
   if (const int fd = console::input_fd(); fd >= 0) watch[count++] = {fd, POLLIN, 0};
@@ -82,6 +84,8 @@ void wait_for_sources(std::int64_t timeout_ms) {
 }
 
 int raw_key_wait() {
+  // The echo of the last key and the screen before this wait leave now.
+  send_pending_output();
   const std::int32_t wait_start = seconds_since_midnight();
   for (;;) {
     if (carrier_lost()) return guard_carrier_lost;

@@ -75,6 +75,8 @@ int poll_key() {
 }
 
 int wait_for_key(std::int64_t timeout_ms) {
+  // What the caller is to see while the time passes leaves now, even when a key ends the wait.
+  send_pending_output();
   const std::int64_t deadline = door_clock().monotonic_ms() + timeout_ms;
   for (;;) {
     if (const int source = poll_key(); source != 0) return source;
@@ -115,6 +117,7 @@ char* upper_string(char* text) {
 }
 
 int door_delay(int seconds) {
+  send_pending_output();
   connection* line = caller_line();
   if (line != nullptr) line->drain();
   // A key typed meanwhile keeps the line readable; it waits for the next key wait, and only

@@ -8,7 +8,9 @@
 #include <fstream>
 #include <sstream>
 #include <string>
+#include <vector>
 
+#include "door/input/input_line.h"
 #include "door/input/key_wait.h"
 #include "door/screen/console_keys.h"
 #include "door/testing/session_fixture.h"
@@ -112,6 +114,24 @@ TEST_F(keys_test, PollKeyGivesTheWarning) {
   EXPECT_EQ(poll_key(), 0);
   EXPECT_EQ(warning_calls, 1);
   EXPECT_EQ(line.sent(), "\a\a\a");
+}
+
+TEST_F(keys_test, OutputGathersUntilTheDoorWaitsAndEveryEchoLeavesBeforeTheNextKey) {
+  door_printf("a listing line\r\n");
+  EXPECT_EQ(poll_key(), 0);
+  EXPECT_EQ(line.flushed(), 0u) << "looking for a key is no wait";
+  line.type("Kirk\r");
+  char name[10];
+  input_line(name, 9, true, "", true);
+  EXPECT_EQ(line.sent(), "a listing line\r\nKirk\r");
+  EXPECT_EQ(line.unflushed_at_reads(), std::vector<std::size_t>(5, 0));
+
+  door_printf("Stand by");
+  door_delay(1);
+  EXPECT_EQ(line.flushed(), line.sent().size());
+  door_printf("...");
+  wait_for_key(100);
+  EXPECT_EQ(line.flushed(), line.sent().size());
 }
 
 TEST_F(keys_test, WaitForKeyBlocksUntilAKeyOrTheTimeout) {

@@ -51,7 +51,8 @@ TEST_F(menus_test, GraphicsFrameTheTitleWithBoxCharacters) {
   EXPECT_EQ(central_menu("s"), 'S');
   const std::string edge(33, '\xc4');
   EXPECT_THAT(line.sent(), HasSubstr("\xda" + edge + "\xbf"));
-  EXPECT_THAT(line.sent(), HasSubstr("\xb3  \x1b[0mC E N T R A L   C O M M A N D\x1b[0m  \xb3"));
+  // Without colours every item's colour code is the one in force, so none is sent again.
+  EXPECT_THAT(line.sent(), HasSubstr("\xb3  C E N T R A L   C O M M A N D  \xb3"));
   EXPECT_THAT(line.sent(), HasSubstr("\xc0" + edge + "\xd9"));
 }
 

@@ -7,6 +7,7 @@
 #include <fstream>
 #include <string>
 
+#include "door/testing/screen_model.h"
 #include "door/testing/session_fixture.h"
 
 namespace {
@@ -49,10 +50,10 @@ TEST_F(prompts_test, PagingPromptFollowsThe22ndCallAfterARestart) {
   ASSERT_NE(prompt, std::string::npos);
   EXPECT_EQ(shown.rfind("line 21\r\n", prompt), prompt - 9);
   EXPECT_EQ(occurrences(shown, paging_prompt), 1);
-  // The prompt is erased and the listing goes on, prompting again only after a full page.
-  std::string erase;
-  for (std::size_t i = 0; i < paging_prompt.size(); ++i) erase += "\b \b";
-  EXPECT_EQ(shown.substr(prompt + paging_prompt.size(), erase.size() + 7), erase + "line 22");
+  // The prompt is erased and the listing goes on in its place.
+  screen_model screen;
+  screen.feed(shown.substr(0, shown.find("\r\n", shown.find("line 22"))));
+  EXPECT_EQ(screen.row_text(screen.cursor_row()), "line 22");
 }
 
 TEST_F(prompts_test, StopEndsTheListingAndContinuousStopsAsking) {

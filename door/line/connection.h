@@ -14,8 +14,12 @@ class connection {
 
   virtual ~connection() = default;
 
-  // Queues one byte for sending: 0 queued or sent, 1 timed out, -1 carrier lost.
+  // Queues one byte for sending: 0 queued, 1 timed out, -1 carrier lost. Queued bytes leave
+  // with the next flush(), or at once when the queue reaches the high-water mark.
   virtual int send_byte(std::uint8_t byte) = 0;
+  // Starts sending everything queued without waiting; what the line cannot take at once
+  // follows as the door's waits pump the line.
+  virtual void flush() = 0;
   // 1 when a received byte is waiting, 0 when none, -1 when the carrier is lost.
   virtual int bytes_waiting() = 0;
   // The next received byte, or -1 when none can be read (carrier lost).
@@ -24,10 +28,12 @@ class connection {
   // Sends everything queued: 0 done, 1 timed out, -1 carrier lost.
   virtual int drain() = 0;
   virtual void close() = 0;
-  // Descriptor a key wait polls (POLLIN): readable while a received byte waits, input can be
-  // read, queued output can move, or a hang-up signal arrived; -1 when there is none.
+  // Descriptor a key wait polls (POLLIN): readable while new input can be read, flushed output
+  // can move, or a hang-up signal arrived; -1 when there is none. Bytes already received are
+  // reported by bytes_waiting(), which a wait asks first.
   virtual int input_fd() const = 0;
-  // Moves queued bytes out without blocking; called by every wait that polls the line.
+  // Takes in what arrived and moves flushed output on, without blocking; called by every wait
+  // that polls the line.
   virtual void pump() = 0;
   virtual bool has_queued_output() const = 0;
   // Lends the line to a child program (a file transfer): sends what is queued and gives the
@@ -35,4 +41,13 @@ class connection {
   // lost or the line cannot be lent. end_transfer() takes the line back.
   virtual int begin_transfer(int& /*in_fd*/, int& /*out_fd*/) { return -1; }
   virtual void end_transfer() {}
+  // How often the line was lent: a child program leaves the caller's terminal in a state the
+  // door no longer knows.
+  std::uint32_t times_lent() const { return times_lent_; }
+
+ protected:
+  void note_lent() { ++times_lent_; }
+
+ private:
+  std::uint32_t times_lent_ = 0;
 };

@@ -2,7 +2,6 @@
 
 #include <poll.h>
 #include <sys/epoll.h>
-#include <sys/eventfd.h>
 #include <unistd.h>
 
 #include <algorithm>
@@ -36,14 +35,12 @@ fd_line::fd_line(int in_fd, int out_fd, int flow, bool own_fds)
       last_progress_(std::chrono::steady_clock::now()) {}
 
 fd_line::~fd_line() {
-  for (const int fd : {epoll_fd_, ready_fd_})
-    if (fd >= 0) ::close(fd);
+  if (epoll_fd_ >= 0) ::close(epoll_fd_);
 }
 
 bool fd_line::start() {
   epoll_fd_ = ::epoll_create1(EPOLL_CLOEXEC);
-  ready_fd_ = ::eventfd(0, EFD_CLOEXEC | EFD_NONBLOCK);
-  if (epoll_fd_ < 0 || ready_fd_ < 0) return false;
+  if (epoll_fd_ < 0) return false;
   epoll_event event{};
   event.events = EPOLLIN;
   event.data.fd = in_fd_;
@@ -53,7 +50,6 @@ bool fd_line::start() {
     event.data.fd = out_fd_;
     if (::epoll_ctl(epoll_fd_, EPOLL_CTL_ADD, out_fd_, &event) != 0) return false;
   }
-  epoll_set(epoll_fd_, EPOLL_CTL_ADD, ready_fd_, EPOLLIN);
   if (hangup_fd() >= 0) epoll_set(epoll_fd_, EPOLL_CTL_ADD, hangup_fd(), EPOLLIN);
   return true;
 }
@@ -66,6 +62,7 @@ void fd_line::set_telnet(bool on) {
 void fd_line::start_telnet_negotiation() {
   telnet_.emplace(true);
   queue_raw(telnet_codec::start_request());
+  // The caller's client switches modes before the first key is typed.
   flush();
 }
 
@@ -100,12 +97,19 @@ int fd_line::send_byte(std::uint8_t byte) {
     if (waited != 0) return waited;
   }
   append(byte);
-  flush();
   return 0;
+}
+
+void fd_line::flush() {
+  if (lost_) return;
+  sending_ = tx_count_ > 0;
+  write_out();
 }
 
 int fd_line::bytes_waiting() {
   if (!carrier()) return -1;
+  // Bytes already in the ring need no look at the descriptor.
+  if (rx_count_ > 0) return 1;
   pump();
   if (!carrier()) return -1;
   return rx_count_ > 0 ? 1 : 0;
@@ -116,11 +120,10 @@ int fd_line::receive_byte() {
   const std::uint8_t byte = rx_[rx_head_];
   rx_head_ = (rx_head_ + 1) % rx_.size();
   --rx_count_;
-  note_receive_ring();
   if (xoff_sent_) {
     xoff_sent_ = false;
     control_pending_ = xon;
-    flush();
+    write_out();
   }
   return byte;
 }
@@ -146,10 +149,8 @@ void fd_line::close() {
   lost_ = true;
   closed_ = true;
   restore_modes();
-  for (int* fd : {&epoll_fd_, &ready_fd_}) {
-    if (*fd >= 0) ::close(*fd);
-    *fd = -1;
-  }
+  if (epoll_fd_ >= 0) ::close(epoll_fd_);
+  epoll_fd_ = -1;
   if (own_fds_) {
     ::close(in_fd_);
     if (out_fd_ != in_fd_) ::close(out_fd_);
@@ -160,7 +161,7 @@ int fd_line::input_fd() const { return epoll_fd_; }
 
 void fd_line::pump() {
   take_input();
-  flush();
+  write_out();
 }
 
 bool fd_line::has_queued_output() const {
@@ -169,6 +170,7 @@ bool fd_line::has_queued_output() const {
 
 int fd_line::begin_transfer(int& in_fd, int& out_fd) {
   if (drain() != 0) return -1;
+  note_lent();
   set_blocking(true);
   in_fd = in_fd_;
   out_fd = out_fd_;
@@ -183,6 +185,7 @@ void fd_line::lose_carrier() {
   if (lost_) return;
   lost_ = true;
   tx_count_ = 0;
+  sending_ = false;
   control_pending_ = -1;
   // A vanished line stays readable for ever; waits must not keep waking on it.
   if (epoll_fd_ >= 0) {
@@ -214,7 +217,6 @@ void fd_line::take_input() {
     for (ssize_t i = 0; i < got; ++i) deliver(buffer[i]);
     if (static_cast<std::size_t>(got) < want) break;
   }
-  note_receive_ring();
 }
 
 void fd_line::deliver(std::uint8_t byte) {
@@ -222,7 +224,10 @@ void fd_line::deliver(std::uint8_t byte) {
   if (telnet_) {
     std::string replies;
     value = telnet_->receive(byte, replies);
-    if (!replies.empty()) queue_raw(replies);
+    if (!replies.empty()) {
+      queue_raw(replies);
+      sending_ = true;
+    }
   }
   if (value < 0) return;
   if (soft_flow_ && (value == xoff || value == xon)) {
@@ -238,7 +243,8 @@ void fd_line::deliver(std::uint8_t byte) {
   }
 }
 
-void fd_line::flush() {
+// XON and XOFF go ahead of the queue, at once.
+void fd_line::send_control() {
   if (lost_) return;
   while (control_pending_ >= 0) {
     const auto byte = static_cast<std::uint8_t>(control_pending_);
@@ -251,7 +257,13 @@ void fd_line::flush() {
       break;
     }
   }
-  while (!lost_ && control_pending_ < 0 && tx_count_ > 0 && !xoff_received_) {
+}
+
+// Control bytes, then the queue once a flush released it; the descriptor is watched only for
+// what could not go out at once.
+void fd_line::write_out() {
+  send_control();
+  while (sending_ && !lost_ && control_pending_ < 0 && tx_count_ > 0 && !xoff_received_) {
     const std::size_t run = std::min(tx_count_, tx_.size() - tx_head_);
     const ssize_t put = write_some(&tx_[tx_head_], run);
     if (put > 0) {
@@ -264,11 +276,13 @@ void fd_line::flush() {
     if (put < 0 && !would_block(errno)) lose_carrier();
     break;
   }
+  if (tx_count_ == 0) sending_ = false;
   update_interest();
 }
 
+// Only flushed output is watched: a queue still gathering a screen would wake every wait.
 bool fd_line::want_output() const {
-  return !lost_ && (control_pending_ >= 0 || (tx_count_ > 0 && !xoff_received_));
+  return !lost_ && (control_pending_ >= 0 || (sending_ && tx_count_ > 0 && !xoff_received_));
 }
 
 void fd_line::update_interest() {
@@ -280,18 +294,6 @@ void fd_line::update_interest() {
     epoll_set(epoll_fd_, EPOLL_CTL_MOD, in_fd_, EPOLLIN | out);
   } else {
     epoll_set(epoll_fd_, EPOLL_CTL_MOD, out_fd_, out);
-  }
-}
-
-void fd_line::note_receive_ring() {
-  const bool waiting = rx_count_ > 0;
-  if (ready_fd_ < 0 || waiting == ready_signalled_) return;
-  ready_signalled_ = waiting;
-  std::uint64_t value = 1;
-  if (waiting) {
-    [[maybe_unused]] const ssize_t put = ::write(ready_fd_, &value, sizeof value);
-  } else {
-    [[maybe_unused]] const ssize_t got = ::read(ready_fd_, &value, sizeof value);
   }
 }
 

@@ -12,9 +12,9 @@
 #include "door/line/connection.h"
 #include "door/line/telnet.h"
 
-// The part every kind of caller's line shares: the transmit queue with its thresholds,
-// a receive ring, XON/XOFF done by the door, telnet and CP437 translation, carrier loss and
-// bounded waits over non-blocking descriptors.
+// The part every kind of caller's line shares: the transmit queue with its thresholds, which
+// also gathers a screen's bytes into one write, a receive ring, XON/XOFF done by the door,
+// telnet and CP437 translation, carrier loss and bounded waits over non-blocking descriptors.
 class fd_line : public connection {
  public:
   static constexpr std::size_t receive_ring_size = 2048;
@@ -29,6 +29,7 @@ class fd_line : public connection {
   ~fd_line() override;
 
   int send_byte(std::uint8_t byte) override;
+  void flush() override;
   int bytes_waiting() override;
   int receive_byte() override;
   bool carrier() override;
@@ -72,10 +73,10 @@ class fd_line : public connection {
   void queue_raw(std::string_view bytes);
   void take_input();
   void deliver(std::uint8_t byte);
-  void flush();
+  void send_control();
+  void write_out();
   bool want_output() const;
   void update_interest();
-  void note_receive_ring();
   void note_progress();
   void append(std::uint8_t byte);
   template <typename done_test>
@@ -90,9 +91,9 @@ class fd_line : public connection {
   bool translate_cp437_ = false;
   std::optional<telnet_codec> telnet_;
   int epoll_fd_ = -1;
-  int ready_fd_ = -1;  // an eventfd, readable while received bytes wait
-  bool ready_signalled_ = false;
   bool output_watched_ = false;
+  // A flush asked for the queue to go out; until it is empty every pump moves it on.
+  bool sending_ = false;
   int stall_limit_ms_ = default_stall_limit_ms;
   std::chrono::steady_clock::time_point last_progress_;
 

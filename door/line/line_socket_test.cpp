@@ -70,16 +70,40 @@ TEST_F(SocketLine, TranslatesCp437WhenAsked) {
   expect_arrives(caller_fd(), "─░A\r\n");
 }
 
-TEST_F(SocketLine, InputDescriptorWakesWhileAByteWaits) {
+TEST_F(SocketLine, InputDescriptorWakesForNewInputOnly) {
   auto line = socket_line::open(door_fd(), false);
   ASSERT_NE(line, nullptr);
   write_all(caller_fd(), "ab");
+  ASSERT_TRUE(line_wakes(*line));
   ASSERT_EQ(wait_for_byte(*line), 1);
-  EXPECT_TRUE(line_wakes(*line, 0)) << "the bytes already read into the ring still wake a wait";
+  EXPECT_FALSE(line_wakes(*line, 0)) << "bytes in the ring are bytes_waiting's to report";
   EXPECT_EQ(line->receive_byte(), 'a');
-  EXPECT_TRUE(line_wakes(*line, 0));
+  EXPECT_EQ(line->bytes_waiting(), 1);
   EXPECT_EQ(line->receive_byte(), 'b');
-  EXPECT_FALSE(line_wakes(*line, 0));
+  EXPECT_EQ(line->bytes_waiting(), 0);
+  write_all(caller_fd(), "c");
+  EXPECT_TRUE(line_wakes(*line));
+}
+
+TEST(SocketLineQueue, QueuedBytesWaitForTheFlushAndLeaveInOneWrite) {
+  // Each write is one packet here, so the caller's reads count the door's writes.
+  int fds[2];
+  ASSERT_EQ(::socketpair(AF_UNIX, SOCK_SEQPACKET, 0, fds), 0);
+  {
+    auto line = socket_line::open(fds[0], false);
+    ASSERT_NE(line, nullptr);
+    for (const char c : std::string("screen")) ASSERT_EQ(line->send_byte(c), 0);
+    line->pump();
+    EXPECT_TRUE(nothing_arrived(fds[1]));
+    EXPECT_FALSE(line_wakes(*line, 0)) << "a gathering queue does not wake waits";
+    line->flush();
+    char bytes[16];
+    EXPECT_EQ(::recv(fds[1], bytes, sizeof bytes, MSG_DONTWAIT), 6);
+    EXPECT_TRUE(nothing_arrived(fds[1]));
+    EXPECT_FALSE(line->has_queued_output());
+  }
+  ::close(fds[0]);
+  ::close(fds[1]);
 }
 
 TEST_F(SocketLine, EndOfFileLosesTheCarrier) {
@@ -123,6 +147,7 @@ TEST_F(SocketLine, ACallerWhoTakesNothingTimesOutAtTheThreshold) {
   std::size_t queued = 0;
   for (int i = 0; i < 1 << 22 && queued < connection::transmit_high_water; ++i) {
     ASSERT_EQ(line->send_byte('x'), 0);
+    if (line->queued_bytes() == connection::transmit_high_water) line->flush();
     queued = line->queued_bytes();
   }
   EXPECT_EQ(queued, connection::transmit_high_water);

@@ -4,6 +4,7 @@
 #include <termios.h>
 #include <unistd.h>
 
+#include <array>
 #include <cstdio>
 #include <cstdlib>
 #include <cstring>
@@ -21,6 +22,9 @@ struct console_state {
   bool status_row = false;
   termios saved{};
   int fd = -1;
+  // What is shown gathers here and goes to the terminal in one write when the door waits.
+  std::array<char, 4096> pending{};
+  std::size_t pending_size = 0;
 };
 
 console_state& con() {
@@ -30,7 +34,18 @@ console_state& con() {
 
 void write_all(const char* bytes, std::size_t count) { write_to(STDOUT_FILENO, bytes, count); }
 
-void write_text(const char* text) { write_all(text, std::strlen(text)); }
+void gather(const char* bytes, std::size_t count) {
+  console_state& c = con();
+  if (c.pending_size + count > c.pending.size()) console::flush();
+  if (count > c.pending.size()) {
+    write_all(bytes, count);
+    return;
+  }
+  std::memcpy(c.pending.data() + c.pending_size, bytes, count);
+  c.pending_size += count;
+}
+
+void write_text(const char* text) { gather(text, std::strlen(text)); }
 
 void restore_at_exit() { console::close(); }
 
@@ -66,6 +81,7 @@ void close() {
   if (!c.open) return;
   if (c.status_row) write_text("\x1b[r\x1b[25;1H\x1b[0m\x1b[K");
   write_text("\x1b[0m\x1b[?25h\r\n");
+  flush();
   tcsetattr(STDIN_FILENO, TCSAFLUSH, &c.saved);
   c.open = false;
   c.fd = -1;
@@ -85,11 +101,18 @@ void show_cursor() {
 
 bool present() { return con().open; }
 
+void flush() {
+  node_console_flush();
+  console_state& c = con();
+  write_all(c.pending.data(), c.pending_size);
+  c.pending_size = 0;
+}
+
 bool has_status_row() { return con().open && con().status_row; }
 
 void write(const char* bytes, std::size_t count) {
   node_console_write(bytes, count);
-  if (con().open) write_for_terminal(STDOUT_FILENO, bytes, count, con().utf8);
+  if (con().open) translate_for_terminal(bytes, count, con().utf8, gather);
 }
 
 void write_status_row(const char* text80, int attribute) {
@@ -132,9 +155,10 @@ void write_to(int fd, const char* bytes, std::size_t count) {
   }
 }
 
-void write_for_terminal(int fd, const char* bytes, std::size_t count, bool utf8) {
+void translate_for_terminal(const char* bytes, std::size_t count, bool utf8,
+                            void (*sink)(const char* bytes, std::size_t count)) {
   if (!utf8) {
-    write_to(fd, bytes, count);
+    sink(bytes, count);
     return;
   }
   char translated[2048];
@@ -144,7 +168,7 @@ void write_for_terminal(int fd, const char* bytes, std::size_t count, bool utf8)
     const char* glyph = b < 128 ? nullptr : cp437_to_utf8(b);
     const std::size_t length = glyph == nullptr ? 1 : std::strlen(glyph);
     if (used + length > sizeof translated) {
-      write_to(fd, translated, used);
+      sink(translated, used);
       used = 0;
     }
     if (glyph == nullptr) {
@@ -153,5 +177,5 @@ void write_for_terminal(int fd, const char* bytes, std::size_t count, bool utf8)
       for (std::size_t k = 0; k < length; ++k) translated[used++] = glyph[k];
     }
   }
-  write_to(fd, translated, used);
+  sink(translated, used);
 }

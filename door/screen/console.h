@@ -21,8 +21,10 @@ bool present();
 // The console has a 25th row for the status line.
 bool has_status_row();
 
-// Bytes as the door sends them (CP437 and ANSI); translated for a UTF-8 console.
+// Bytes as the door sends them (CP437 and ANSI); translated for a UTF-8 console. They are
+// gathered until flush() or until the gathering is full.
 void write(const char* bytes, std::size_t count);
+void flush();
 // Writes straight to the status row, leaving the cursor where it was.
 void write_status_row(const char* text80, int attribute);
 

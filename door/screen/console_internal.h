@@ -9,5 +9,7 @@ int console_fd();
 bool terminal_speaks_utf8();
 // Writes all of bytes to fd, as far as it takes them.
 void write_to(int fd, const char* bytes, std::size_t count);
-// The door's CP437 bytes for a terminal, translated when it speaks UTF-8.
-void write_for_terminal(int fd, const char* bytes, std::size_t count, bool utf8);
+// Hands the door's CP437 bytes to sink as a terminal should get them: translated when it
+// speaks UTF-8.
+void translate_for_terminal(const char* bytes, std::size_t count, bool utf8,
+                            void (*sink)(const char* bytes, std::size_t count));

@@ -3,16 +3,22 @@
 #include <cstdarg>
 #include <cstdio>
 #include <cstring>
+#include <string>
 
 #include "door/door_state.h"
+#include "door/input/clock.h"
 #include "door/screen/console.h"
 #include "door/screen/cursor_tracker.h"
+#include "door/screen/output_filter.h"
 
 namespace {
 
 constexpr int screen_width = 80;
 constexpr int last_row = 23;
 constexpr int status_attribute = 15 + 6 * 16;
+// Output that long in the making is shown without waiting for the next key wait, so that a
+// progress counter moves while the work goes on.
+constexpr std::int64_t progress_interval_ms = 100;
 
 struct output_state {
   int graphics_mode = 0;
@@ -22,6 +28,11 @@ struct output_state {
   int local_line = 0;
   char status_line[screen_width + 1] = {};
   cursor_tracker cursor;
+  // The caller's stream, with what the filter knows of the caller's terminal.
+  output_filter filter;
+  std::string filtered;
+  std::uint32_t filtered_lending = 0;
+  std::int64_t unsent_since_ms = -1;
 };
 
 output_state& out() {
@@ -29,7 +40,17 @@ output_state& out() {
   return state;
 }
 
-// Bytes bound for the local screen, written in one go at the end of each output call.
+void note_unsent_output() {
+  output_state& o = out();
+  const std::int64_t now = door_clock().monotonic_ms();
+  if (o.unsent_since_ms < 0) {
+    o.unsent_since_ms = now;
+  } else if (now - o.unsent_since_ms >= progress_interval_ms) {
+    send_pending_output();
+  }
+}
+
+// Bytes bound for the local screen, handed to the console at the end of each output call.
 class local_batch {
  public:
   void add(char c) {
@@ -40,7 +61,10 @@ class local_batch {
     if (size_ > 0) console::write(bytes_, size_);
     size_ = 0;
   }
-  ~local_batch() { flush(); }
+  ~local_batch() {
+    flush();
+    note_unsent_output();
+  }
 
  private:
   char bytes_[600];
@@ -59,13 +83,32 @@ void local_half(char c, local_batch& local) {
   if (c == '\n' && ++out().local_line > last_row) out().local_line = last_row;
 }
 
-void remote_half(char c) {
+connection* remote_line() {
   door_state& door = door_state_of_process();
-  if (door.online == 0 || door.line == nullptr) return;
-  if (door.line->send_byte(static_cast<std::uint8_t>(c)) < 0) return;
-  if (c == '\n') {
-    for (int i = 0; i < door.line_feed_nulls; ++i) door.line->send_byte(0);
+  return door.online == 0 ? nullptr : door.line;
+}
+
+void send_filtered(connection& line) {
+  output_state& o = out();
+  for (const char c : o.filtered) {
+    if (line.send_byte(static_cast<std::uint8_t>(c)) < 0) break;
+    if (c == '\n') {
+      for (int i = 0; i < door_state_of_process().line_feed_nulls; ++i) line.send_byte(0);
+    }
   }
+  o.filtered.clear();
+}
+
+void remote_half(char c) {
+  connection* line = remote_line();
+  if (line == nullptr) return;
+  output_state& o = out();
+  if (line->times_lent() != o.filtered_lending) {
+    o.filter.forget();
+    o.filtered_lending = line->times_lent();
+  }
+  o.filter.put(static_cast<unsigned char>(c), o.filtered);
+  send_filtered(*line);
 }
 
 void put_one(char c, local_batch& local) {
@@ -87,6 +130,26 @@ void put_text(const char* text, local_batch& local) {
 }
 
 }  // namespace
+
+void reset_caller_stream() {
+  output_state& o = out();
+  o.filter = output_filter{};
+  o.filtered.clear();
+  o.unsent_since_ms = -1;
+  const connection* line = remote_line();
+  o.filtered_lending = line == nullptr ? 0 : line->times_lent();
+}
+
+void send_pending_output() {
+  output_state& o = out();
+  o.unsent_since_ms = -1;
+  if (connection* line = remote_line()) {
+    o.filter.finish(o.filtered);
+    send_filtered(*line);
+    line->flush();
+  }
+  console::flush();
+}
 
 int door_putc(int c) {
   local_batch local;

@@ -19,6 +19,12 @@ int visible_length(const char* text);
 void set_graphics_mode(int mode);
 int get_cursor_pos(int* column, int* row);
 int local_print(const char* text);
+// Sends what has gathered for the caller's line and the console without waiting; every wait
+// for a key or for time calls it first.
+void send_pending_output();
+// The caller's stream starts afresh on a newly opened line: nothing held back, nothing known
+// of the caller's terminal.
+void reset_caller_stream();
 
 // The colour tables for the current graphics mode; empty strings without graphics.
 const char* colour_code(int colour);

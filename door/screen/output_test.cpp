@@ -5,6 +5,7 @@
 #include <string>
 
 #include "door/door_state.h"
+#include "door/testing/fake_clock.h"
 #include "door/testing/fake_connection.h"
 
 namespace {
@@ -18,6 +19,7 @@ class output_test : public ::testing::Test {
     door.line = &line;
     door.line_feed_nulls = 0;
     set_graphics_mode(0);
+    reset_caller_stream();
   }
   void TearDown() override {
     door_state& door = door_state_of_process();
@@ -34,6 +36,22 @@ TEST_F(output_test, BackspaceReachesTheCallerAsBackspaceSpaceBackspace) {
   line.take_sent();
   erase_chars(2);
   EXPECT_EQ(line.sent(), std::string("\x08 \x08\x08 \x08"));
+  line.take_sent();
+  door_printf("\r\nName: X");
+  erase_chars(1);
+  send_pending_output();
+  EXPECT_EQ(line.sent(), "\r\nName: X\x08 \x08") << "a typed character erased, then a key wait";
+}
+
+TEST_F(output_test, OutputLongInTheMakingLeavesWithoutAWait) {
+  scoped_fake_clock time;
+  door_printf("  Creating stars:   0%%");
+  time.clock.advance(50);
+  door_printf(".");
+  EXPECT_EQ(line.flushed(), 0u);
+  time.clock.advance(100);
+  door_printf(".");
+  EXPECT_EQ(line.flushed(), line.sent().size()) << "a progress line moves while the work goes on";
 }
 
 TEST_F(output_test, WithoutGraphicsColouredTextHasNoEscapes) {
@@ -73,6 +91,7 @@ TEST_F(output_test, CentredTextStartsWhereItsVisibleLengthSays) {
     line.take_sent();
     const std::string text(static_cast<std::size_t>(c.visible), 'x');
     print_centered(text.c_str(), c.row);
+    send_pending_output();
     EXPECT_EQ(line.sent(), c.expected_move + text) << c.visible << " on row " << c.row;
   }
 }

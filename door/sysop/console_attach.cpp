@@ -64,13 +64,15 @@ bool pass_keys(int node) {
   return end == nullptr;
 }
 
+void write_to_stdout(const char* bytes, std::size_t count) { write_to(STDOUT_FILENO, bytes, count); }
+
 // The node's screen bytes go to the terminal; false when the node has ended.
 bool pass_screen(int node, bool utf8) {
   char bytes[4096];
   const ssize_t got = read(node, bytes, sizeof bytes);
   if (got < 0) return errno == EINTR;
   if (got == 0) return false;
-  write_for_terminal(STDOUT_FILENO, bytes, static_cast<std::size_t>(got), utf8);
+  translate_for_terminal(bytes, static_cast<std::size_t>(got), utf8, write_to_stdout);
   return true;
 }
 

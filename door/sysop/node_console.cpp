@@ -7,6 +7,7 @@
 #include <sys/un.h>
 #include <unistd.h>
 
+#include <array>
 #include <cerrno>
 #include <cstdio>
 #include <cstdlib>
@@ -22,6 +23,8 @@ struct console_socket {
   unsigned generation = 0;
   char path[32] = "";
   ino_t inode = 0;
+  std::array<char, 4096> pending{};
+  std::size_t pending_size = 0;
 };
 
 console_socket& sock() {
@@ -74,6 +77,7 @@ void drop_client() {
   console_socket& s = sock();
   if (s.client_fd < 0) return;
   ::close(s.client_fd);
+  s.pending_size = 0;
   s.client_fd = -1;
   ++s.generation;
 }
@@ -107,6 +111,22 @@ void check_hang_up() {
   pollfd watch{s.client_fd, POLLIN, 0};
   if (poll(&watch, 1, 0) > 0 && (watch.revents & (POLLHUP | POLLERR | POLLNVAL)) != 0) {
     drop_client();
+  }
+}
+
+void send_now(const char* bytes, std::size_t count) {
+  console_socket& s = sock();
+  while (s.client_fd >= 0 && count > 0) {
+    const ssize_t sent = send(s.client_fd, bytes, count, MSG_DONTWAIT | MSG_NOSIGNAL);
+    if (sent > 0) {
+      bytes += sent;
+      count -= static_cast<std::size_t>(sent);
+    } else if (sent < 0 && errno == EINTR) {
+      continue;
+    } else {
+      if (sent < 0 && errno != EAGAIN && errno != EWOULDBLOCK) drop_client();
+      return;
+    }
   }
 }
 
@@ -158,16 +178,18 @@ unsigned node_console_generation() { return sock().generation; }
 
 void node_console_write(const char* bytes, std::size_t count) {
   console_socket& s = sock();
-  while (s.client_fd >= 0 && count > 0) {
-    const ssize_t sent = send(s.client_fd, bytes, count, MSG_DONTWAIT | MSG_NOSIGNAL);
-    if (sent > 0) {
-      bytes += sent;
-      count -= static_cast<std::size_t>(sent);
-    } else if (sent < 0 && errno == EINTR) {
-      continue;
-    } else {
-      if (sent < 0 && errno != EAGAIN && errno != EWOULDBLOCK) drop_client();
-      return;
-    }
+  if (s.client_fd < 0) return;
+  if (s.pending_size + count > s.pending.size()) node_console_flush();
+  if (count > s.pending.size()) {
+    send_now(bytes, count);
+    return;
   }
+  std::memcpy(s.pending.data() + s.pending_size, bytes, count);
+  s.pending_size += count;
+}
+
+void node_console_flush() {
+  console_socket& s = sock();
+  send_now(s.pending.data(), s.pending_size);
+  s.pending_size = 0;
 }

@@ -19,6 +19,8 @@ int node_console_listen_fd();
 int node_console_fd();
 // Counts every change of the attached console, so a reader can drop bytes of the last one.
 unsigned node_console_generation();
-// A copy of the local screen's bytes; bytes the console cannot take at once are dropped, so
-// a slow terminal never holds up the caller.
+// A copy of the local screen's bytes, gathered until node_console_flush (or until the
+// gathering is full). Bytes the console cannot take at once are dropped, so a slow terminal
+// never holds up the caller.
 void node_console_write(const char* bytes, std::size_t count);
+void node_console_flush();

@@ -81,6 +81,7 @@ bool answered_within(std::int64_t timeout_ms) {
       if (read_local_key() == escape) return true;
       continue;
     }
+    send_pending_output();
     pollfd watch{console::input_fd(), POLLIN, 0};
     clock.wait(&watch, watch.fd >= 0 ? 1 : 0, left);
   }

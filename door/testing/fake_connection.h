@@ -4,6 +4,7 @@
 #include <deque>
 #include <string>
 #include <string_view>
+#include <vector>
 
 #include "door/line/connection.h"
 
@@ -26,10 +27,15 @@ class fake_connection final : public connection {
   std::string take_sent() {
     std::string all;
     all.swap(sent_);
+    flushed_ = 0;
     return all;
   }
   bool typed_all() const { return incoming_.empty(); }
   int drains() const { return drains_; }
+  // How many bytes of sent() had been flushed (the rest still sits in the queue).
+  std::size_t flushed() const { return flushed_; }
+  // For each byte read so far: how many sent bytes still sat in the queue at that moment.
+  const std::vector<std::size_t>& unflushed_at_reads() const { return unflushed_at_reads_; }
   bool closed() const { return closed_; }
 
   int send_byte(std::uint8_t byte) override {
@@ -37,6 +43,7 @@ class fake_connection final : public connection {
     sent_.push_back(static_cast<char>(byte));
     return 0;
   }
+  void flush() override { flushed_ = sent_.size(); }
   int bytes_waiting() override {
     if (!carrier_) return -1;
     return incoming_.empty() ? 0 : 1;
@@ -45,10 +52,12 @@ class fake_connection final : public connection {
     if (!carrier_ || incoming_.empty()) return -1;
     const int byte = incoming_.front();
     incoming_.pop_front();
+    unflushed_at_reads_.push_back(sent_.size() - flushed_);
     return byte;
   }
   bool carrier() override { return carrier_; }
   int drain() override {
+    flush();
     ++drains_;
     return carrier_ ? 0 : -1;
   }
@@ -62,6 +71,8 @@ class fake_connection final : public connection {
   std::deque<int> incoming_;
   bool carrier_ = true;
   int drains_ = 0;
+  std::size_t flushed_ = 0;
+  std::vector<std::size_t> unflushed_at_reads_;
   bool closed_ = false;
   int input_fd_ = -1;
 };

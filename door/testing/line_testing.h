@@ -63,6 +63,8 @@ inline std::string receive_all(connection& line) {
   return keys;
 }
 
+// Queues text and flushes it, as the door does before it waits.
 inline void send_text(connection& line, const std::string& text) {
   for (const char c : text) ASSERT_EQ(line.send_byte(static_cast<std::uint8_t>(c)), 0);
+  line.flush();
 }

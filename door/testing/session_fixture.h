@@ -21,6 +21,7 @@ class session_fixture : public ::testing::Test {
     state.line = &line;
     state.start_time = seconds_since_midnight();
     state.end_time = state.start_time + 3600;
+    reset_caller_stream();
   }
   ~session_fixture() override { reset_door_state(); }
 
