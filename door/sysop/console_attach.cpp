@@ -64,7 +64,9 @@ bool pass_keys(int node) {
   return end == nullptr;
 }
 
-void write_to_stdout(const char* bytes, std::size_t count) { write_to(STDOUT_FILENO, bytes, count); }
+void write_to_stdout(const char* bytes, std::size_t count) {
+  write_to(STDOUT_FILENO, bytes, count);
+}
 
 // The node's screen bytes go to the terminal; false when the node has ended.
 bool pass_screen(int node, bool utf8) {
