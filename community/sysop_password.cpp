@@ -45,19 +45,15 @@ bool sysop_password_accepted() {
   password_memory& m = memory();
   const char* password = settings().sysop_password;
   if (m.given || password[0] == '\0') return true;
-  if (m.wrong_answers >= attempts_allowed) {
-    refuse();
-    return false;
+  while (!m.given && m.wrong_answers < attempts_allowed) {
+    clear_screen();
+    door_printf("%sPassword: %s", colour_code(4), colour_code(7));
+    char answer[answer_length + 1] = "";
+    input_line(answer, answer_length, false, "", false);
+    m.given = same_text(answer, password);
+    std::memset(answer, 0, sizeof answer);
+    if (!m.given) ++m.wrong_answers;
   }
-  clear_screen();
-  door_printf("%sPassword: %s", colour_code(4), colour_code(7));
-  char answer[answer_length + 1] = "";
-  input_line(answer, answer_length, false, "", false);
-  m.given = same_text(answer, password);
-  std::memset(answer, 0, sizeof answer);
-  if (!m.given) {
-    ++m.wrong_answers;
-    refuse();
-  }
+  if (!m.given) refuse();
   return m.given;
 }

@@ -52,21 +52,26 @@ class SysopEditor : public ::testing::Test {
   game_dir dir;
 };
 
-TEST_F(SysopEditor, AWrongPasswordIsNeitherEchoedNorLoggedAndKeepsTheEditorShut) {
+TEST_F(SysopEditor, ThePasswordIsExactUnechoedUnloggedAndThreeWrongAnswersEndTheEditor) {
   dir.write_file("VOIDLNCR.CFG", "SYSOP_PASSWORD = Secret Word\r\n");
   {
     const auto s = start_editor();
-    ASSERT_TRUE(s->wait_for_text("Password: ")) << s->dump();
-    s->type("secret word");
-    s->key(key_code::enter);
+    for (const char* wrong : {"secret word", "SECRET WORD", "Secret Wor"}) {
+      ASSERT_TRUE(s->wait_for_text("Password: ")) << s->dump();
+      EXPECT_FALSE(s->console().contains("ecret")) << s->dump();
+      s->type(wrong);
+      s->key(key_code::enter);
+    }
     ASSERT_TRUE(s->wait_for_text("You are not authorized to access the editor.")) << s->dump();
-    EXPECT_FALSE(s->console().contains("secret")) << s->dump();
+    EXPECT_FALSE(s->console().contains("ecret")) << s->dump();
     s->type(" ");
     EXPECT_EQ(s->wait_exit(), 0);
   }
   EXPECT_EQ(read_bytes(dir, "VOIDLNCR.ERR").find("ecret"), std::string::npos);
   const auto s = start_editor();
   ASSERT_TRUE(s->wait_for_text("Password: ")) << s->dump();
+  s->type("wrong");
+  s->key(key_code::enter);
   s->type("Secret Word");
   s->key(key_code::enter);
   ASSERT_TRUE(s->wait_for_text("V O I D   L A N C E R   E D I T O R")) << s->dump();
