@@ -4,6 +4,7 @@
 #include "door/door_state.h"
 #include "door/input/clock.h"
 #include "door/input/keys.h"
+#include "door/screen/console_keys.h"
 #include "door/screen/output.h"
 #include "door/sysop/chat_area.h"
 #include "door/sysop/sysop_flags.h"
@@ -64,7 +65,8 @@ std::int32_t sysop_chat(int sysop_colour, int caller_colour, int frame_colour) {
   screen.frame_colour = frame_colour;
   const std::int32_t start = seconds_since_midnight();
   screen.draw();
-  for (;;) {
+  // A sysop console that went away cannot end the chat with ESC; the chat ends with it.
+  while (console::input_fd() >= 0) {
     const int source = wait_for_key(longest_key_wait_ms);
     if (source == 1) {
       const int key = read_local_key();

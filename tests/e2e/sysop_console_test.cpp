@@ -176,17 +176,38 @@ TEST_F(SysopConsole, APageNobodyAnswersEndsAfterTenRounds) {
   EXPECT_TRUE(caller->console().contains(" Paging Sysop now.........."));
 }
 
-TEST_F(SysopConsole, WithoutAnAttachedConsoleThePageFailsAtOnceWhenTheSysopIsAway) {
+TEST_F(SysopConsole, APageFailsAtOnceWhenTheSysopIsAwayOrNoConsoleIsAttached) {
   auto caller = caller_at_central_command();
   {
     const auto console = attach();
     console->key(key_code::f6);
     ASSERT_TRUE(console->wait_for_text("SysOp avail disabled...")) << console->dump();
+    page(*caller);
+    ASSERT_TRUE(caller->wait_for_text("Sorry, but the Sysop is not responding.", 3s))
+        << caller->dump();
+    EXPECT_FALSE(caller->console().contains("Paging Sysop now."));
+    console->key(key_code::f6);
+    ASSERT_TRUE(console->wait_for_text("SysOp avail enabled...")) << console->dump();
   }
-  page(*caller);
+  ASSERT_TRUE(caller->wait_for_text(control_last_item, 15s)) << caller->dump();
+  caller->type("P");
+  ASSERT_TRUE(caller->wait_for_text("page the sysop (Y/N)? ")) << caller->dump();
+  caller->type("Y");
   ASSERT_TRUE(caller->wait_for_text("Sorry, but the Sysop is not responding.", 3s))
       << caller->dump();
   EXPECT_FALSE(caller->console().contains("Paging Sysop now."));
+}
+
+TEST_F(SysopConsole, AChatEndsWhenTheSysopsConsoleGoesAway) {
+  auto caller = caller_at_central_command();
+  {
+    const auto console = attach();
+    console->key(key_code::f10);
+    ASSERT_TRUE(caller->wait_for_text("[ESC] End chat")) << caller->dump();
+  }
+  caller->type("x");
+  ASSERT_TRUE(caller->wait_for_output("Returning to program...")) << caller->dump();
+  ASSERT_TRUE(caller->wait_for_text("C E N T R A L   C O M M A N D")) << caller->dump();
 }
 
 }  // namespace
