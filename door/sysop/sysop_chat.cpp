@@ -53,6 +53,8 @@ struct chat_screen {
 
 }  // namespace
 
+bool chat_happened() { return sysop_flags_of_process().chat_happened; }
+
 void set_chat_happened(bool happened) { sysop_flags_of_process().chat_happened = happened; }
 
 std::int32_t sysop_chat(int sysop_colour, int caller_colour, int frame_colour) {

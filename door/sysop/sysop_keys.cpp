@@ -146,5 +146,3 @@ int page_sysop() {
   }
   return 0;
 }
-
-bool chat_happened() { return sysop_flags_of_process().chat_happened; }

@@ -9,5 +9,3 @@
 int handle_sysop_key(int key);
 // 1 when the sysop answered the page with ESC, else 0.
 int page_sysop();
-// Set at the end of every chat, cleared whenever a local key is read.
-bool chat_happened();
