@@ -17,18 +17,7 @@ constexpr int most_items = 10;
 
 ship_record& ship() { return game().roster.ship; }
 
-struct dock_menu {
-  const char* items[most_items + 1] = {};
-  char keys[most_items + 1] = {};
-  int count = 0;
-
-  void add(char key, const char* text) {
-    items[count] = text;
-    keys[count] = key;
-    ++count;
-    items[count] = "";
-  }
-};
+using dock_menu = menu_list<most_items>;
 
 // The fixed items, then what the barge allows here, then the two ways out.
 dock_menu menu_for(const dock_visit& visit) {
