@@ -4,6 +4,7 @@
 
 #include "app/session_files.h"
 #include "community/bulletin.h"
+#include "community/sysop_editor.h"
 #include "core/data_files.h"
 #include "core/download.h"
 #include "core/game_state.h"
@@ -25,6 +26,7 @@ control_menu menu_items() {
   m.add('V', "View documentation");
   m.add('S', "Show Sysop's Opening Bulletin");
   if (download_offered()) m.add('D', "Download full documentation");
+  if (game().is_sysop) m.add('E', "Void Lancer Editor");
   m.add('R', "Return to Central Command");
   return m;
 }
@@ -93,6 +95,9 @@ void imperial_control() {
       case 'D':
         download_documentation();
         break;
+      case 'E':
+        if (game().is_sysop) sysop_editor(true);
+        break;
       case escape:
         confirm_exit(22);
         break;
@@ -118,6 +123,10 @@ void summon_sysop() {
   local_print(line);
   local_print("Use [ESC] to initiate chat, [ESC] again to terminate chat.\r\n\r\n");
   door_printf("%s Paging Sysop now", colour_code(14));
+  if (page_sysop() == 1) {
+    sysop_chat(14, 3, 7);
+    return;
+  }
   door_printf("\r\n\r\nSorry, but the Sysop is not responding.");
   door_delay(5);
 }

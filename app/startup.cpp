@@ -9,6 +9,7 @@
 #include "app/session_save.h"
 #include "app/sysop_mode.h"
 #include "community/message_setup.h"
+#include "community/sysop_editor.h"
 #include "core/config.h"
 #include "core/config_listing.h"
 #include "core/data_files.h"
@@ -72,7 +73,7 @@ void run_sysop_mode() {
       daily_maintenance();
       break;
     case sysop_mode::editor:
-      door_printf("%s is not available in this version.\r\n", mode_name(active_mode));
+      sysop_editor(false);
       break;
   }
   door_exit();

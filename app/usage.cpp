@@ -14,6 +14,12 @@ bool asks_for_usage(int argument_count, char* const* arguments) {
   return false;
 }
 
+bool asks_for_console(int argument_count, char* const* arguments) {
+  return argument_count == 2 &&
+         (std::strcmp(arguments[0], "-S") == 0 || std::strcmp(arguments[0], "-s") == 0 ||
+          std::strcmp(arguments[0], "/S") == 0);
+}
+
 void print_usage() {
   std::printf(
       "%s %s\n"
@@ -27,7 +33,8 @@ void print_usage() {
       "  voidlncr -I                  deletes the world and builds a new galaxy\n"
       "  voidlncr -M                  daily maintenance\n"
       "  voidlncr -R                  clears every player's \"in use\" flag\n"
-      "  voidlncr -E                  the sysop editor (not available in this version)\n"
+      "  voidlncr -E                  the sysop editor\n"
+      "  voidlncr -S NODE             the sysop's console of a running node (Ctrl-] detaches)\n"
       "  voidlncr --help              this text\n",
       product_title, product_version);
 }

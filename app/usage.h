@@ -6,3 +6,5 @@
 bool asks_for_usage(int argument_count, char* const* arguments);
 // Writes the usage text to standard output.
 void print_usage();
+// -S NODE (or /S NODE): attach the sysop's terminal to a running node.
+bool asks_for_console(int argument_count, char* const* arguments);

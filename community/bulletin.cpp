@@ -12,10 +12,9 @@
 
 namespace {
 
-constexpr const char* bulletin_path = "VLSysop.BUL";
 constexpr std::size_t bulletin_lines = 100;
 constexpr std::size_t line_width = 80;
-constexpr std::size_t bulletin_size = bulletin_lines * line_width;
+static_assert(bulletin_size == bulletin_lines * line_width);
 constexpr const char* month_names[12] = {"Jan", "Feb", "Mar", "Apr", "May", "Jun",
                                          "Jul", "Aug", "Sep", "Oct", "Nov", "Dec"};
 
@@ -56,7 +55,7 @@ void show_bulletin(bool only_if_new) {
   const std::unique_ptr<char[]> text(new (std::nothrow) char[bulletin_size]);
   if (!text) fatal_error("Could not allocate enough memory for the bulletin.");
   std::uint32_t saved_time = 0;
-  if (!read_bulletin(bulletin_path, text.get(), bulletin_size, saved_time)) return;
+  if (!read_bulletin(bulletin_file, text.get(), bulletin_size, saved_time)) return;
   const std::time_t when = saved_time;
   std::tm parts{};
   localtime_r(&when, &parts);

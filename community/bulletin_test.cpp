@@ -82,6 +82,17 @@ TEST_F(bulletin_test, TheBulletinShowsItsDatesAndItsLines) {
   EXPECT_EQ(screen.row_text(7), "Bye...");
 }
 
+TEST_F(bulletin_test, ALineFillingItsWholeFieldEndsThereWithoutTheNext) {
+  std::string text(8000, '\0');
+  text.replace(0, 80, std::string(80, 'A'));
+  text.replace(80, 4, "Next");
+  write_file("VLSysop.BUL", std::string(4, '\0') + text);
+  ASSERT_TRUE(shown("Jan 01 1904", false));
+  EXPECT_EQ(line.sent().find(std::string(80, 'A') + "Next"), std::string::npos);
+  EXPECT_NE(line.sent().find(std::string(80, 'A') + "\r\n"), std::string::npos);
+  EXPECT_NE(line.sent().find("Next\r\n"), std::string::npos);
+}
+
 TEST_F(bulletin_test, AMissingOrShortBulletinIsNotShown) {
   write_file("VLSysop.BUL", "ABCD" + std::string(7999, '\0'));
   EXPECT_FALSE(shown("Jan 01 1904", false));

@@ -71,16 +71,6 @@ void tell_team_left(const departure& d, std::int16_t slot) {
   reset_colony_access(slot);
 }
 
-// Leaves the team in one locked step and then tells those it concerns.
-void leave_now() {
-  departure d;
-  change_teams([&d](const team_tables& t) {
-    d = leave_team(t, me());
-    return d.left;
-  });
-  if (d.left) tell_team_left(d, me());
-}
-
 bool ask_leave(std::int16_t team) {
   clear_screen();
   if (team == no_team) {
@@ -121,6 +111,16 @@ constexpr const char* flag_refusal =
     "else.\r\n\r\n";
 
 }  // namespace
+
+// Leaves the team in one locked step and then tells those it concerns.
+void leave_team_silently(std::int16_t slot) {
+  departure d;
+  change_teams([&d, slot](const team_tables& t) {
+    d = leave_team(t, slot);
+    return d.left;
+  });
+  if (d.left) tell_team_left(d, slot);
+}
 
 bool is_team_leader(std::int16_t slot) { return leads_team(current_team_tables(), slot); }
 
@@ -201,7 +201,7 @@ void cut_team_member() {
 void leave_current_team() {
   load_teams();
   if (!ask_leave(my_team())) return;
-  leave_now();
+  leave_team_silently(me());
   door_printf("\r\n\r\n%sOK, you have left the team.", colour_code(6));
   press_any_key("", "");
 }

@@ -14,6 +14,8 @@ void cut_team_member();
 // Leaves the player's team after asking (a leader disbands it).
 void leave_current_team();
 void start_own_team();
+// Takes slot off his team without a word to him (a leader disbands it); the others are told.
+void leave_team_silently(std::int16_t slot);
 
 // Joins the team of the Captain whose offer the player accepted, leaving the player's own team
 // first: nullptr when joined, else the reason it could not be.

@@ -20,4 +20,7 @@
 #include "door/messages/message_header.h"
 #include "door/messages/message_reader.h"
 #include "door/screen/output.h"
+#include "door/sysop/console_attach.h"
+#include "door/sysop/sysop_chat.h"
+#include "door/sysop/sysop_keys.h"
 #include "door/time_control.h"

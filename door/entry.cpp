@@ -19,6 +19,8 @@
 #include "door/line/line_signals.h"
 #include "door/screen/console.h"
 #include "door/screen/output.h"
+#include "door/sysop/node_console.h"
+#include "door/sysop/sysop_keys.h"
 
 namespace {
 
@@ -137,6 +139,8 @@ void door_start(DoorSetup& setup) {
   if (!setup.local_mode) {
     if (const int result = open_bbs_line(); result != 0) fail_bbs_info(result);
     open_local_screen();
+    node_console_open(std::atoi(setup.node_text));
+    set_sysop_key_handler(handle_sysop_key);
   }
   set_graphics_mode(0);
   build_status_line(setup.user_name, setup.banner.title, setup.banner.version);

@@ -4,6 +4,7 @@
 
 #include "door/door.h"
 #include "flight/display.h"
+#include "flight/flight_clock.h"
 #include "flight/flight_state.h"
 
 namespace {
@@ -13,12 +14,22 @@ constexpr int ctrl_l = 12;
 
 bool is_enter(int key) { return key == '\r' || key == '\n'; }
 
+// A sysop chat held the caller away from the flight: nothing may have moved meanwhile.
+int read_flight_key() {
+  const int key = get_key();
+  if (chat_happened()) {
+    set_chat_happened(false);
+    stop_world_clock();
+  }
+  return key;
+}
+
 // While a listing is up the line stays empty and only Enter (or Ctrl-L) counts.
 bool poll_listing(command_line_state& c) {
   c.line[0] = '\0';
   c.line_length = 0;
   if (poll_key() == 0) return false;
-  const int key = get_key();
+  const int key = read_flight_key();
   if (key == ctrl_l) {
     full_redraw();
     return true;
@@ -73,7 +84,7 @@ bool poll_command_line() {
   }
   if (poll_key() == 0) return false;
   put_cursor_at_line_end(c);
-  const int key = get_key();
+  const int key = read_flight_key();
   if (is_enter(key)) {
     finish_line(c);
     return true;

@@ -10,6 +10,7 @@
 #include "door/line/line_signals.h"
 #include "door/screen/console_keys.h"
 #include "door/screen/output.h"
+#include "door/sysop/node_console.h"
 
 namespace {
 
@@ -68,9 +69,10 @@ std::int64_t guard_timeout_ms(std::optional<std::int32_t> wait_start) {
 
 void wait_for_sources(std::int64_t timeout_ms) {
   send_pending_output();
-  pollfd watch[3];
+  pollfd watch[4];
   nfds_t count = 0;
   if (const int fd = console::input_fd(); fd >= 0) watch[count++] = {fd, POLLIN, 0};
+  if (const int fd = node_console_listen_fd(); fd >= 0) watch[count++] = {fd, POLLIN, 0};
   if (const int fd = hangup_fd(); fd >= 0) watch[count++] = {fd, POLLIN, 0};
   connection* line = caller_line();
   if (line != nullptr && line->input_fd() >= 0) {

@@ -12,6 +12,7 @@
 
 #include "door/screen/console_internal.h"
 #include "door/screen/cp437.h"
+#include "door/sysop/node_console.h"
 
 namespace {
 
@@ -31,25 +32,7 @@ console_state& con() {
   return state;
 }
 
-bool locale_is_utf8() {
-  for (const char* name : {"LC_ALL", "LC_CTYPE", "LANG"}) {
-    const char* value = std::getenv(name);
-    if (value != nullptr && value[0] != '\0') {
-      return std::strstr(value, "UTF-8") != nullptr || std::strstr(value, "utf8") != nullptr ||
-             std::strstr(value, "utf-8") != nullptr;
-    }
-  }
-  return false;
-}
-
-void write_all(const char* bytes, std::size_t count) {
-  while (count > 0) {
-    const ssize_t n = ::write(STDOUT_FILENO, bytes, count);
-    if (n <= 0) return;
-    bytes += n;
-    count -= static_cast<std::size_t>(n);
-  }
-}
+void write_all(const char* bytes, std::size_t count) { write_to(STDOUT_FILENO, bytes, count); }
 
 void gather(const char* bytes, std::size_t count) {
   console_state& c = con();
@@ -68,7 +51,8 @@ void restore_at_exit() { console::close(); }
 
 }  // namespace
 
-int console_fd() { return con().open ? con().fd : -1; }
+// Without a terminal of its own the node's keys come from an attached sysop console.
+int console_fd() { return con().open ? con().fd : node_console_fd(); }
 
 namespace console {
 
@@ -81,7 +65,7 @@ void open(bool status_row) {
   if (tcsetattr(STDIN_FILENO, TCSAFLUSH, &raw) != 0) return;
   c.open = true;
   c.fd = STDIN_FILENO;
-  c.utf8 = locale_is_utf8();
+  c.utf8 = terminal_speaks_utf8();
   winsize size{};
   c.status_row = status_row && ioctl(STDOUT_FILENO, TIOCGWINSZ, &size) == 0 && size.ws_row >= 25;
   if (c.status_row) write_text("\x1b[1;24r\x1b[H");
@@ -104,12 +88,21 @@ void close() {
 }
 
 void blank() {
-  if (con().open) write_text("\x1b[0m\x1b[2J\x1b[?25l");
+  constexpr const char* clear_and_hide = "\x1b[0m\x1b[2J\x1b[?25l";
+  node_console_write(clear_and_hide, std::strlen(clear_and_hide));
+  if (con().open) write_text(clear_and_hide);
+}
+
+void show_cursor() {
+  constexpr const char* show = "\x1b[?25h";
+  node_console_write(show, std::strlen(show));
+  if (con().open) write_text(show);
 }
 
 bool present() { return con().open; }
 
 void flush() {
+  node_console_flush();
   console_state& c = con();
   write_all(c.pending.data(), c.pending_size);
   c.pending_size = 0;
@@ -118,28 +111,8 @@ void flush() {
 bool has_status_row() { return con().open && con().status_row; }
 
 void write(const char* bytes, std::size_t count) {
-  if (!con().open) return;
-  if (!con().utf8) {
-    gather(bytes, count);
-    return;
-  }
-  char translated[2048];
-  std::size_t used = 0;
-  for (std::size_t i = 0; i < count; ++i) {
-    const unsigned char b = static_cast<unsigned char>(bytes[i]);
-    const char* glyph = b < 128 ? nullptr : cp437_to_utf8(b);
-    const std::size_t length = glyph == nullptr ? 1 : std::strlen(glyph);
-    if (used + length > sizeof translated) {
-      gather(translated, used);
-      used = 0;
-    }
-    if (glyph == nullptr) {
-      translated[used++] = static_cast<char>(b);
-    } else {
-      for (std::size_t k = 0; k < length; ++k) translated[used++] = glyph[k];
-    }
-  }
-  gather(translated, used);
+  node_console_write(bytes, count);
+  if (con().open) translate_for_terminal(bytes, count, con().utf8, gather);
 }
 
 void write_status_row(const char* text80, int attribute) {
@@ -161,3 +134,48 @@ void write_status_row(const char* text80, int attribute) {
 }
 
 }  // namespace console
+
+bool terminal_speaks_utf8() {
+  for (const char* name : {"LC_ALL", "LC_CTYPE", "LANG"}) {
+    const char* value = std::getenv(name);
+    if (value != nullptr && value[0] != '\0') {
+      return std::strstr(value, "UTF-8") != nullptr || std::strstr(value, "utf8") != nullptr ||
+             std::strstr(value, "utf-8") != nullptr;
+    }
+  }
+  return false;
+}
+
+void write_to(int fd, const char* bytes, std::size_t count) {
+  while (count > 0) {
+    const ssize_t n = ::write(fd, bytes, count);
+    if (n <= 0) return;
+    bytes += n;
+    count -= static_cast<std::size_t>(n);
+  }
+}
+
+void translate_for_terminal(const char* bytes, std::size_t count, bool utf8,
+                            void (*sink)(const char* bytes, std::size_t count)) {
+  if (!utf8) {
+    sink(bytes, count);
+    return;
+  }
+  char translated[2048];
+  std::size_t used = 0;
+  for (std::size_t i = 0; i < count; ++i) {
+    const unsigned char b = static_cast<unsigned char>(bytes[i]);
+    const char* glyph = b < 128 ? nullptr : cp437_to_utf8(b);
+    const std::size_t length = glyph == nullptr ? 1 : std::strlen(glyph);
+    if (used + length > sizeof translated) {
+      sink(translated, used);
+      used = 0;
+    }
+    if (glyph == nullptr) {
+      translated[used++] = static_cast<char>(b);
+    } else {
+      for (std::size_t k = 0; k < length; ++k) translated[used++] = glyph[k];
+    }
+  }
+  sink(translated, used);
+}

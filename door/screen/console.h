@@ -15,6 +15,8 @@ void open(bool status_row);
 void blank();
 // Restores the terminal as it was found; safe from a signal handler's exit path.
 void close();
+// Shows the cursor again after blank().
+void show_cursor();
 bool present();
 // The console has a 25th row for the status line.
 bool has_status_row();

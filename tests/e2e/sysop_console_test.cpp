@@ -1,0 +1,214 @@
+// The sysop's console of a running node: a second terminal attached with -S sees the caller's
+// screen and its keys are the sysop's function keys, the page's answer and the chat.
+#include <gtest/gtest.h>
+#include <sys/stat.h>
+
+#include <filesystem>
+#include <memory>
+#include <string>
+#include <vector>
+
+#include "tests/e2e/harness.h"
+#include "tests/e2e/pilot.h"
+
+namespace e2e {
+namespace {
+
+constexpr const char* control_last_item = "[R] Return to Central Command";
+constexpr const char* alt_f1 = "\x1b[1;3P";
+
+std::string door_sys(const std::string& name) {
+  std::vector<std::string> lines(31, "0");
+  lines[0] = "COM1:";
+  lines[5] = "Y";
+  lines[7] = "Y";
+  lines[9] = name;
+  lines[14] = "100";
+  lines[17] = "3600";
+  std::string text;
+  for (const std::string& line : lines) text += line + "\r\n";
+  return text;
+}
+
+class SysopConsole : public ::testing::Test {
+ protected:
+  SysopConsole() {
+    write_small_world(dir);
+    std::filesystem::create_directories(dir.path() / "node1");
+    dir.write_file("node1/door.sys", door_sys("Rhea Tarn"));
+  }
+
+  // A new pilot on the door's own terminal, at Central Command.
+  std::unique_ptr<door_session> caller_at_central_command() {
+    auto s = std::make_unique<door_session>(
+        game_options(dir, {"1", (dir.path() / "node1").string(), "gap"}));
+    EXPECT_TRUE(register_pilot(*s, "Rhea Tarn", "Starfarer") && reach_central_command(*s))
+        << s->dump();
+    return s;
+  }
+
+  std::unique_ptr<door_session> attach() {
+    auto c = std::make_unique<door_session>(game_options(dir, {"-S", "1"}));
+    EXPECT_TRUE(c->wait_for_text("Attached to node 1")) << c->dump();
+    return c;
+  }
+
+  std::filesystem::path socket_path() const { return dir.path() / "VLNode1.SCK"; }
+
+  void page(door_session& caller) {
+    caller.type("I");
+    ASSERT_TRUE(caller.wait_for_text(control_last_item)) << caller.dump();
+    caller.type("P");
+    ASSERT_TRUE(caller.wait_for_text("page the sysop (Y/N)? ")) << caller.dump();
+    caller.type("Y");
+    ASSERT_TRUE(caller.wait_for_text(" Paging Sysop now")) << caller.dump();
+  }
+
+  game_dir dir;
+};
+
+TEST_F(SysopConsole, TheSocketIsTheNodeUsersAloneAndGoesWithTheNode) {
+  auto caller = caller_at_central_command();
+  struct stat info {};
+  ASSERT_EQ(lstat(socket_path().c_str(), &info), 0);
+  EXPECT_TRUE(S_ISSOCK(info.st_mode));
+  EXPECT_EQ(info.st_mode & 0777, 0600u);
+  EXPECT_EQ(info.st_uid, geteuid());
+  ASSERT_TRUE(exit_game(*caller)) << caller->dump();
+  EXPECT_FALSE(std::filesystem::exists(socket_path()));
+}
+
+TEST_F(SysopConsole, ASocketLeftByANodeThatDiedDoesNotBlockTheNext) {
+  {
+    auto caller = caller_at_central_command();
+    kill(caller->pid(), SIGKILL);
+    caller->wait_exit();
+  }
+  ASSERT_TRUE(std::filesystem::exists(socket_path()));
+  // The dead node's record still says it is in use; -R clears it as a sysop would.
+  door_session reset(game_options(dir, {"-R"}));
+  ASSERT_EQ(reset.wait_exit(), 0);
+  door_session caller(game_options(dir, {"1", (dir.path() / "node1").string(), "gap"}));
+  ASSERT_TRUE(caller.wait_for_text("Press any key to continue...")) << caller.dump();
+  const auto console = attach();
+  caller.type(" ");
+  ASSERT_TRUE(console->wait_for_text("C E N T R A L   C O M M A N D")) << console->dump();
+}
+
+TEST_F(SysopConsole, TheAttachedConsoleShowsTheCallersScreenAndTakesTheFunctionKeys) {
+  auto caller = caller_at_central_command();
+  const auto console = attach();
+  caller.get()->type("I");
+  ASSERT_TRUE(console->wait_for_text(control_last_item)) << console->dump();
+
+  console->key(key_code::f4);
+  EXPECT_TRUE(console->wait_for_text("SysOp annoy enabled...")) << console->dump();
+  console->key(key_code::f6);
+  EXPECT_TRUE(console->wait_for_text("SysOp avail disabled...")) << console->dump();
+  console->key(key_code::right);
+  console->key(key_code::right);
+  // The minutes left depend on the seconds gone by; those allowed in all do not.
+  EXPECT_TRUE(console->wait_for_text(" [62].")) << console->dump();
+  console->key(key_code::left);
+  EXPECT_TRUE(console->wait_for_text("User time = 61...")) << console->dump();
+  // None of this reached the caller.
+  EXPECT_FALSE(caller->console().contains("SysOp annoy")) << caller->dump();
+  EXPECT_FALSE(caller->console().contains("User time")) << caller->dump();
+
+  console->key(key_code::f9);
+  EXPECT_TRUE(console->wait_for_output("SysOp snoop disabled...")) << console->dump();
+  caller->type("V");
+  ASSERT_TRUE(caller->wait_for_text("[M]ore, [S]top")) << caller->dump();
+  EXPECT_FALSE(console->console().contains("[M]ore")) << console->dump();
+  caller->type("S");
+  ASSERT_TRUE(caller->wait_for_text("Press any key")) << caller->dump();
+  caller->type(" ");
+  ASSERT_TRUE(caller->wait_for_text(control_last_item)) << caller->dump();
+  console->key(key_code::f9);
+  EXPECT_TRUE(console->wait_for_text("SysOp snoop enabled...")) << console->dump();
+
+  console->type(alt_f1);
+  EXPECT_TRUE(console->wait_for_text("User aborted...")) << console->dump();
+  caller->type(" ");
+  EXPECT_TRUE(caller->wait_for_text("Game connect time exhausted.")) << caller->dump();
+  EXPECT_EQ(caller->wait_exit(), 0);
+  EXPECT_TRUE(console->wait_for_text("Detached from node 1")) << console->dump();
+}
+
+TEST_F(SysopConsole, F10BreaksIntoAChatThatBothSidesTypeInto) {
+  auto caller = caller_at_central_command();
+  const auto console = attach();
+  console->key(key_code::f10);
+  ASSERT_TRUE(caller->wait_for_text("[ESC] End chat")) << caller->dump();
+  ASSERT_TRUE(console->wait_for_text("[ESC] End chat")) << console->dump();
+  caller->type("hello sysop");
+  ASSERT_TRUE(console->wait_for_text("hello sysop")) << console->dump();
+  EXPECT_EQ(console->console().row_text(0), "hello sysop");
+  console->type("welcome aboard");
+  ASSERT_TRUE(caller->wait_for_text("welcome aboard")) << caller->dump();
+  EXPECT_EQ(caller->console().row_text(12), "welcome aboard");
+  console->key(key_code::escape);
+  ASSERT_TRUE(caller->wait_for_output("Returning to program...")) << caller->dump();
+  // The chat's Ctrl-L redraws the menu the caller was at.
+  ASSERT_TRUE(caller->wait_for_text("C E N T R A L   C O M M A N D")) << caller->dump();
+}
+
+TEST_F(SysopConsole, APageAnsweredWithEscapeOpensTheChat) {
+  auto caller = caller_at_central_command();
+  const auto console = attach();
+  page(*caller);
+  ASSERT_TRUE(console->wait_for_text("Player name: RHEA TARN")) << console->dump();
+  EXPECT_FALSE(caller->console().contains("Player name")) << caller->dump();
+  console->key(key_code::escape);
+  ASSERT_TRUE(caller->wait_for_output("SysOp in, go ahead...")) << caller->dump();
+  ASSERT_TRUE(caller->wait_for_text("[ESC] End chat")) << caller->dump();
+  console->key(key_code::escape);
+  ASSERT_TRUE(caller->wait_for_output("Returning to program...")) << caller->dump();
+  ASSERT_TRUE(caller->wait_for_text(control_last_item)) << caller->dump();
+}
+
+TEST_F(SysopConsole, APageNobodyAnswersEndsAfterTenRounds) {
+  auto caller = caller_at_central_command();
+  const auto console = attach();
+  page(*caller);
+  ASSERT_TRUE(caller->wait_for_text("Sorry, but the Sysop is not responding.", 20s))
+      << caller->dump();
+  EXPECT_TRUE(caller->console().contains(" Paging Sysop now.........."));
+}
+
+TEST_F(SysopConsole, APageFailsAtOnceWhenTheSysopIsAwayOrNoConsoleIsAttached) {
+  auto caller = caller_at_central_command();
+  {
+    const auto console = attach();
+    console->key(key_code::f6);
+    ASSERT_TRUE(console->wait_for_text("SysOp avail disabled...")) << console->dump();
+    page(*caller);
+    ASSERT_TRUE(caller->wait_for_text("Sorry, but the Sysop is not responding.", 3s))
+        << caller->dump();
+    EXPECT_FALSE(caller->console().contains("Paging Sysop now."));
+    console->key(key_code::f6);
+    ASSERT_TRUE(console->wait_for_text("SysOp avail enabled...")) << console->dump();
+  }
+  ASSERT_TRUE(caller->wait_for_text(control_last_item, 15s)) << caller->dump();
+  caller->type("P");
+  ASSERT_TRUE(caller->wait_for_text("page the sysop (Y/N)? ")) << caller->dump();
+  caller->type("Y");
+  ASSERT_TRUE(caller->wait_for_text("Sorry, but the Sysop is not responding.", 3s))
+      << caller->dump();
+  EXPECT_FALSE(caller->console().contains("Paging Sysop now."));
+}
+
+TEST_F(SysopConsole, AChatEndsWhenTheSysopsConsoleGoesAway) {
+  auto caller = caller_at_central_command();
+  {
+    const auto console = attach();
+    console->key(key_code::f10);
+    ASSERT_TRUE(caller->wait_for_text("[ESC] End chat")) << caller->dump();
+  }
+  caller->type("x");
+  ASSERT_TRUE(caller->wait_for_output("Returning to program...")) << caller->dump();
+  ASSERT_TRUE(caller->wait_for_text("C E N T R A L   C O M M A N D")) << caller->dump();
+}
+
+}  // namespace
+}  // namespace e2e
