@@ -1,10 +1,15 @@
 #include "app/startup.h"
+#include "app/sysop_mode.h"
 #include "app/usage.h"
+#include "app/world_check_mode.h"
 
 int main(int argc, char** argv) {
   if (asks_for_usage(argc - 1, argv + 1)) {
     print_usage();
     return 0;
+  }
+  if (const char* directory = world_check_directory(argc - 1, argv + 1)) {
+    return run_world_check(directory);
   }
   run_game(argc, argv);
 }

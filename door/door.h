@@ -18,6 +18,8 @@
 #include "door/messages/bulletin.h"
 #include "door/messages/message_base.h"
 #include "door/messages/message_header.h"
+#include "door/messages/message_index.h"
 #include "door/messages/message_reader.h"
+#include "door/screen/cp437.h"
 #include "door/screen/output.h"
 #include "door/time_control.h"
