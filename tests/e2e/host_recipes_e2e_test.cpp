@@ -27,9 +27,10 @@ std::string numbered_lines(int count, std::initializer_list<std::pair<int, std::
   return file;
 }
 
-// A DOOR.SYS as the long (52-line) form: the caller's name on line 10.
-std::string door_sys(const std::string& name) {
-  return numbered_lines(52, {{1, "COM1:"}, {10, name}, {15, "100"}, {18, "3600"}, {20, "GR"}});
+// A DOOR.SYS, in the long (52-line) form of the BBSes or the short (31-line) one the guide's
+// mgetty script writes: the caller's name on line 10.
+std::string door_sys(const std::string& name, int lines = 52) {
+  return numbered_lines(lines, {{1, "COM1:"}, {10, name}, {15, "100"}, {18, "3600"}, {20, "GR"}});
 }
 
 // A DOOR32.SYS: comm type 2 with the handle (-1 for a host that runs the door on its terminal);
@@ -87,8 +88,8 @@ const host_recipe recipes[] = {
      hang_up::sigterm},
     {"Magicka", "magicka/node1", "door32.sys", door32_sys("Rhea Tarn", socket_handle), "DOOR32",
      hand_over::socket, hang_up::socket_closed},
-    {"MgettySerialLine", "serial/node1", "DOOR.SYS", door_sys("Rhea Tarn"), "GAP",
-     hand_over::terminal, hang_up::terminal_closed},
+    {"MgettySerialLine", "line1", "DOOR.SYS", door_sys("Rhea Tarn", 31), "GAP", hand_over::terminal,
+     hang_up::terminal_closed},
 };
 
 class HostRecipe : public ::testing::TestWithParam<host_recipe> {
