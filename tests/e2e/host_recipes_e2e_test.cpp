@@ -7,6 +7,7 @@
 #include <chrono>
 #include <csignal>
 #include <filesystem>
+#include <ostream>
 #include <string>
 #include <vector>
 
@@ -70,6 +71,9 @@ struct host_recipe {
   hand_over line;
   hang_up end;
 };
+
+// Test names and failures show the recipe by its name.
+void PrintTo(const host_recipe& recipe, std::ostream* out) { *out << recipe.name; }
 
 constexpr int socket_handle = 5;
 
