@@ -50,7 +50,9 @@ std::vector<std::string> backed_up_names() {
   return names;
 }
 
-// Every file that exists, each held as a writer; false when one cannot be held.
+// Every file that exists, each held as a writer; false when one cannot be held. The files are
+// taken in the order a node nests its own writers (the colonies before the message base),
+// so the backup never holds a file a node needs before it can let go of the one it holds.
 bool hold_world(held_files& held) {
   for (const std::string& name : backed_up_names()) {
     auto entry = std::make_unique<held_file>();
