@@ -20,8 +20,11 @@ int run_world_check(const char* directory) {
     std::printf("Cannot enter the directory %s.\n", directory);
     return 1;
   }
-  // Only a configuration that is there is read: a missing one would be logged, which writes.
-  if (read_world_file(config_name).present) read_config_file(config_name, config_handler);
+  // Only a configuration that can be read is read: a failed open would be logged, which writes.
+  const world_file config = read_world_file(config_name);
+  if (config.present && config.bytes.size() == config.size) {
+    read_config_file(config_name, config_handler);
+  }
   std::printf("Checking the world in %s\n", directory);
   return print_world_report(stdout, check_world(settings())) ? 0 : 1;
 }
