@@ -26,6 +26,7 @@ constexpr const char* partial_prefix = ".partial-";
 // A world file held open as a writer until the copy is done.
 struct held_file {
   SharedFile file;
+  bool with_texts = false;  // the message index: the texts beside it are copied with it
   held_file() = default;
   held_file(const held_file&) = delete;
   held_file& operator=(const held_file&) = delete;
@@ -42,12 +43,22 @@ void log_backup_failure(const char* what, const char* detail) {
   log_error(false, message);
 }
 
+std::string message_index_name() { return std::string(message_stem) + ".idx"; }
+
 std::vector<std::string> backed_up_names() {
   const std::vector<const char*> files = world_data_files();
   std::vector<std::string> names(files.begin(), files.end());
   names.emplace_back("VOIDLNCR.CFG");
-  names.push_back(std::string(message_stem) + ".idx");
+  names.push_back(message_index_name());
   return names;
+}
+
+// Where a file goes in the backup: at its place in the game directory, or, for a file the
+// configuration puts outside it, under its own name at the top.
+fs::path place_in_backup(const fs::path& target, const fs::path& name) {
+  const fs::path inside = name.lexically_normal();
+  const bool outside = inside.is_absolute() || inside.empty() || *inside.begin() == "..";
+  return target / (outside ? inside.filename() : inside);
 }
 
 // Every file that exists, each held as a writer; false when one cannot be held. The files are
@@ -64,6 +75,7 @@ bool hold_world(held_files& held) {
       log_backup_failure(name.c_str(), (std::string(": ") + file_error_text(status)).c_str());
       return false;
     }
+    entry->with_texts = name == message_index_name();
     held.push_back(std::move(entry));
   }
   return true;
@@ -87,7 +99,7 @@ bool copy_message_texts(const fs::path& index, const fs::path& target) {
   std::error_code error;
   for (const fs::directory_entry& entry : fs::directory_iterator(index.parent_path(), error)) {
     if (!entry.is_regular_file() || entry.path().filename() == index.filename()) continue;
-    fs::copy_file(entry.path(), target / entry.path(), error);
+    fs::copy_file(entry.path(), place_in_backup(target, entry.path()), error);
     if (error) return false;
   }
   return !error;
@@ -96,10 +108,11 @@ bool copy_message_texts(const fs::path& index, const fs::path& target) {
 bool copy_world(const held_files& held, const fs::path& target) {
   for (const auto& entry : held) {
     const fs::path name = entry->file.resolved;
+    const fs::path copy = place_in_backup(target, name);
     std::error_code error;
-    if (name.has_parent_path()) fs::create_directories(target / name.parent_path(), error);
-    if (error || !copy_stream(entry->file.stream, target / name)) return false;
-    if (name.has_parent_path() && !copy_message_texts(name, target)) return false;
+    fs::create_directories(copy.parent_path(), error);
+    if (error || !copy_stream(entry->file.stream, copy)) return false;
+    if (entry->with_texts && !copy_message_texts(name, target)) return false;
   }
   return true;
 }
@@ -148,6 +161,8 @@ void back_up_world() {
   if (!hold_world(held)) return;
   std::error_code error;
   const fs::path partial = fs::path(backup_directory) / (partial_prefix + std::to_string(getpid()));
+  // An earlier process of the same number may have left its half-made copy.
+  fs::remove_all(partial, error);
   fs::create_directories(partial, error);
   const fs::path target = new_backup_name();
   if (!error && copy_world(held, partial)) fs::rename(partial, target, error);

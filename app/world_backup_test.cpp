@@ -1,12 +1,15 @@
 #include "app/world_backup.h"
 
 #include <gtest/gtest.h>
+#include <unistd.h>
 
+#include <algorithm>
 #include <cstdio>
 #include <filesystem>
 #include <string>
 #include <vector>
 
+#include "core/settings.h"
 #include "door/door.h"
 #include "door/testing/session_fixture.h"
 #include "tests/support/scratch_dir.h"
@@ -54,6 +57,23 @@ TEST_F(world_backup_test, copies_every_world_file_and_the_message_base) {
   }
   EXPECT_FALSE(fs::exists(backup / "VLAngles.DAT")) << "a file that is not there is skipped";
   EXPECT_FALSE(fs::exists(backup / "BACKUP"));
+}
+
+// A star list the configuration keeps outside the game directory is copied into the backup,
+// never over itself.
+TEST_F(world_backup_test, a_file_configured_outside_the_directory_lands_inside_the_backup) {
+  const fs::path outside =
+      fs::temp_directory_path() / ("vl-stars-" + std::to_string(getpid()) + ".txt");
+  write_file(outside.string(), "star list");
+  std::snprintf(settings().xy_positions_file, sizeof settings().xy_positions_file, "%s",
+                outside.c_str());
+  back_up_world();
+  settings() = game_settings{};
+  ASSERT_EQ(backups().size(), 1U);
+  const fs::path backup = fs::path(backup_directory) / backups()[0];
+  EXPECT_EQ(read_file((backup / outside.filename()).string()), "star list");
+  EXPECT_EQ(read_file(outside.string()), "star list");
+  fs::remove(outside);
 }
 
 TEST_F(world_backup_test, keeps_the_newest_seven) {
