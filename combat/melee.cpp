@@ -4,9 +4,6 @@
 
 namespace {
 
-// Both sides above this many are fought as thousands and remainders to save time.
-constexpr long split_above = 7000;
-
 // One exchange: idle when the first roll is 10 or less, else a defender falls when the second
 // roll reaches the chance and an attacker otherwise.
 void exchange(long& attackers, long& defenders, int chance) {
@@ -21,7 +18,7 @@ void exchange(long& attackers, long& defenders, int chance) {
 }  // namespace
 
 void melee(long& attackers, long& defenders, int chance) {
-  if (attackers > split_above && defenders > split_above) {
+  if (attackers > split_battle_above && defenders > split_battle_above) {
     long attacker_rest = attackers % 1000;
     long defender_rest = defenders % 1000;
     long attacker_thousands = attackers / 1000;

@@ -4,6 +4,7 @@
 #include <cstddef>
 #include <cstring>
 
+#include "flight/assault_commands.h"
 #include "flight/command_handlers.h"
 #include "flight/display.h"
 #include "flight/dry_command.h"
@@ -18,8 +19,8 @@ const flight_command command_table[command_count] = {
     {"PAG", page_command},        {"FUE", unavailable_command},  {"COL", unavailable_command},
     {"LIB", library_command},     {"SUR", survey_command},       {"DRY", dry_dock_command},
     {"TAX", unavailable_command}, {"BAS", unavailable_command},  {"PRO", unavailable_command},
-    {"PAY", unavailable_command}, {"ABA", unavailable_command},  {"ATT", unavailable_command},
-    {"OCC", unavailable_command}, {"SEL", unavailable_command},  {"SEA", search_command},
+    {"PAY", unavailable_command}, {"ABA", unavailable_command},  {"ATT", attack_command},
+    {"OCC", occupy_command},      {"SEL", unavailable_command},  {"SEA", search_command},
     {"SIZ", size_up_command},     {"DEB", unavailable_command},  {"DIS", display_command},
     {"SSC", star_scan_command},   {"PER", perimeter_command},    {"MIS", unavailable_command},
     {"TOR", unavailable_command}, {"LAS", unavailable_command},  {"SHO", library_list_command},
