@@ -103,6 +103,17 @@ TEST(WorldCheck, ASoundWorldHasNoProblems) {
 }
 
 // Before the first login neither roster file is there; that loses nothing.
+// A conqueror's node adds the colony to the list it holds and stores the list at the end of
+// the call.
+TEST(WorldCheck, AConquestOfAPlayerInTheGameIsNotYetOnDisk) {
+  scratch_dir dir;
+  world_fixture world;
+  world.colonies[0].owner = 1;
+  world.roster[1].in_use = 1;
+  world.write();
+  EXPECT_EQ(report_of(check_world(world.config)), "");
+}
+
 TEST(WorldCheck, AWorldWithoutPilotsYetIsSound) {
   scratch_dir dir;
   world_fixture world;

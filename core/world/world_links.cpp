@@ -47,6 +47,13 @@ void check_captains(const world_image& world, world_findings& findings) {
   }
 }
 
+// A player in the game holds the colony list in memory (a conquest adds to it there) and
+// stores it when leaving, so only the list of a player who is not in the game must be current.
+bool owner_list_on_disk(const world_image& world, int slot) {
+  return world.roster.size() == world.index.size() &&
+         world.roster[static_cast<std::size_t>(slot)].in_use == 0;
+}
+
 void check_colony(const world_image& world, int number, world_findings& findings) {
   const colony_record& c = world.colonies[static_cast<std::size_t>(number)];
   if (c.number != number) {
@@ -66,7 +73,7 @@ void check_colony(const world_image& world, int number, world_findings& findings
   if (c.owner >= 0) {
     if (!slot_in_use(world, c.owner)) {
       findings.add("VLColony.DAT", "colony %d belongs to slot %d, which is free", number, c.owner);
-    } else if (world.roster.size() == world.index.size() &&
+    } else if (owner_list_on_disk(world, c.owner) &&
                !lists(world.roster[static_cast<std::size_t>(c.owner)].colonies, number)) {
       findings.add("VLColony.DAT", "colony %d belongs to slot %d, whose roster does not list it",
                    number, c.owner);
