@@ -3,6 +3,7 @@
 #include <cstdio>
 #include <ctime>
 
+#include "app/world_backup.h"
 #include "colonies/economy.h"
 #include "community/scores.h"
 #include "core/data_files.h"
@@ -53,6 +54,7 @@ void run_colony_pass(std::time_t now) {
 }  // namespace
 
 void daily_maintenance() {
+  back_up_world();
   const std::time_t now = door_clock().wall_time();
   const std::time_t since = now - game().last_maintenance_time;
   // A last pass in the future (the clock was set back) counts as long ago.

@@ -20,6 +20,16 @@ sysop_mode recognise_switch(int argument_count, char* const* arguments) {
   }
 }
 
+const char* world_check_directory(int argument_count, char* const* arguments) {
+  if (argument_count < 1 || argument_count > 2) return nullptr;
+  const char* argument = arguments[0];
+  if ((argument[0] != '-' && argument[0] != '/') ||
+      std::toupper(static_cast<unsigned char>(argument[1])) != 'C' || argument[2] != '\0') {
+    return nullptr;
+  }
+  return argument_count == 2 ? arguments[1] : ".";
+}
+
 const char* mode_name(sysop_mode mode) {
   switch (mode) {
     case sysop_mode::editor:

@@ -42,4 +42,28 @@ TEST(sysop_mode, EachModeNamesItselfForTheStatusLineAndLog) {
   EXPECT_STREQ(mode_name(sysop_mode::none), "");
 }
 
+TEST(sysop_mode, TheWorldCheckTakesAnOptionalDirectory) {
+  const struct {
+    std::vector<std::string> arguments;
+    const char* directory;
+  } cases[] = {
+      {{"-C"}, "."},
+      {{"/c", "BACKUP/20261224-040000"}, "BACKUP/20261224-040000"},
+      {{"-C", "a", "b"}, nullptr},
+      {{"-CX"}, nullptr},
+      {{"-M"}, nullptr},
+      {{"1", "/bbs/node1", "GAP"}, nullptr},
+      {{}, nullptr},
+  };
+  for (const auto& c : cases) {
+    std::vector<char*> argv;
+    for (const std::string& a : c.arguments) argv.push_back(const_cast<char*>(a.c_str()));
+    const char* directory = world_check_directory(static_cast<int>(argv.size()), argv.data());
+    EXPECT_EQ(directory == nullptr, c.directory == nullptr);
+    if (directory != nullptr && c.directory != nullptr) {
+      EXPECT_STREQ(directory, c.directory);
+    }
+  }
+}
+
 }  // namespace

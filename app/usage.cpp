@@ -33,6 +33,9 @@ void print_usage() {
       "  voidlncr -I                  deletes the world and builds a new galaxy\n"
       "  voidlncr -M                  daily maintenance\n"
       "  voidlncr -R                  clears every player's \"in use\" flag\n"
+      "  voidlncr -C [DIR]            checks the world in DIR (a backup, say; default the\n"
+      "                               game directory) without changing it; exit status 1\n"
+      "                               when something is damaged\n"
       "  voidlncr -E                  the sysop editor\n"
       "  voidlncr -S NODE             the sysop's console of a running node (Ctrl-] detaches)\n"
       "  voidlncr --help              this text\n",

@@ -1,8 +1,10 @@
 #include "community/score_files.h"
 
 #include <cstdio>
+#include <functional>
 #include <string>
 
+#include "community/standings_web.h"
 #include "core/data_files.h"
 #include "core/game_state.h"
 #include "core/ratio_text.h"
@@ -14,7 +16,7 @@ namespace {
 constexpr int plain_mode = 0;
 constexpr int colour_mode = 2;
 
-using write_body = void (*)(std::FILE* out, std::span<const score_entry> table, const char* date);
+using write_body = std::function<void(std::FILE* out)>;
 
 // A name callers typed, as other callers will see it in the file.
 std::string shown(const char* text) {
@@ -93,8 +95,7 @@ void log_failure(const char* format, const char* detail) {
 }
 
 // A file that cannot be written keeps its last standings.
-void write_file(const char* name, const char* failure, write_body body,
-                std::span<const score_entry> table, const char* date) {
+void write_file(const char* name, const char* failure, const write_body& body) {
   SharedFile file;
   const int status = set_shared_file_path(file, name)
                          ? open_shared_file(file, open_mode::replace, false, true)
@@ -103,8 +104,30 @@ void write_file(const char* name, const char* failure, write_body body,
     log_failure(failure, file_error_text(status));
     return;
   }
-  body(file.stream, table, date);
+  body(file.stream);
   if (close_shared_file(file) != file_ok) log_failure("Could not write '%s'.", name);
+}
+
+// A file of one table.
+write_body table_body(void (*writer)(std::FILE*, std::span<const score_entry>, const char*),
+                      std::span<const score_entry> table, const char* date) {
+  return [=](std::FILE* out) { writer(out, table, date); };
+}
+
+// The web standings sit in the directory of the individual scores file.
+std::string beside_scores(const char* name) {
+  const std::string scores = settings().player_scores_file;
+  const std::size_t end = scores.find_last_of("\\/");
+  return (end == std::string::npos ? "" : scores.substr(0, end + 1)) + name;
+}
+
+void write_web_standings(const standings_tables& tables) {
+  const std::string json = beside_scores(standings_json_name);
+  const std::string html = beside_scores(standings_html_name);
+  write_file(json.c_str(), "Cannot open the standings JSON file: %s",
+             [&](std::FILE* out) { write_standings_json(out, tables); });
+  write_file(html.c_str(), "Cannot open the standings web page: %s",
+             [&](std::FILE* out) { write_standings_html(out, tables); });
 }
 
 }  // namespace
@@ -115,14 +138,15 @@ void write_score_files(std::span<const score_entry> captains, std::span<const sc
   current_date_string(date);
   const int remembered = graphics_mode();
   set_graphics_mode(plain_mode);
-  write_file(names.player_scores_file, "Cannot open the individual scores file: %s", write_captains,
-             captains, date);
-  write_file(names.team_scores_file, "Cannot open the team scores file: %s", write_teams, teams,
-             date);
+  write_file(names.player_scores_file, "Cannot open the individual scores file: %s",
+             table_body(write_captains, captains, date));
+  write_file(names.team_scores_file, "Cannot open the team scores file: %s",
+             table_body(write_teams, teams, date));
   set_graphics_mode(colour_mode);
   write_file(names.color_player_scores_file, "Cannot open the color individual scores files: %s",
-             write_captains, captains, date);
+             table_body(write_captains, captains, date));
   write_file(names.color_team_scores_file, "Cannot open the color team scores file: %s",
-             write_teams, teams, date);
+             table_body(write_teams, teams, date));
   set_graphics_mode(remembered);
+  write_web_standings({captains, teams, date});
 }

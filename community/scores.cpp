@@ -29,6 +29,14 @@ std::unique_ptr<score_entry[]> allocate_table(std::size_t size, const char* fail
   return table;
 }
 
+std::int16_t held_colonies(const roster_record& r, int slot) {
+  std::int16_t held = 0;
+  for (const std::int16_t number : r.colonies) {
+    if (colony_entry_held(slot, number)) ++held;
+  }
+  return held;
+}
+
 // Each record is read into a scratch copy, so the current player's stays as it is.
 void score_captains(std::span<score_entry> captains) {
   const game_state& g = game();
@@ -41,7 +49,8 @@ void score_captains(std::span<score_entry> captains) {
     }
     const auto number = static_cast<std::int16_t>(slot);
     load_roster_of(number, scratch);
-    entry = {number, captain_votes(scratch, number), scratch.kills, scratch.deaths};
+    entry = {number, captain_votes(scratch, number), scratch.kills, scratch.deaths,
+             held_colonies(scratch, number)};
   }
 }
 
@@ -57,7 +66,10 @@ void score_teams(std::span<score_entry> teams, std::span<const score_entry> capt
     entry.slot = static_cast<std::int16_t>(number);
     for (const std::int16_t member : team.members) {
       if (member >= 0 && static_cast<std::size_t>(member) < captains.size()) {
-        entry.votes += captains[static_cast<std::size_t>(member)].votes;
+        const score_entry& captain = captains[static_cast<std::size_t>(member)];
+        entry.votes += captain.votes;
+        entry.kills = static_cast<std::int16_t>(entry.kills + captain.kills);
+        entry.colonies = static_cast<std::int16_t>(entry.colonies + captain.colonies);
       }
     }
   }

@@ -10,8 +10,9 @@
 struct score_entry {
   std::int16_t slot = 0;  // roster slot or team number; -1 = free slot or team not in use
   double votes = 0.0;
-  std::int16_t kills = 0;
+  std::int16_t kills = 0;  // a team's: its members' together
   std::int16_t deaths = 0;
+  std::int16_t colonies = 0;  // colonies held (a team's: its members' together)
 };
 
 // The votes of the Captain in slot with record r; brings the Captain's colonies up to date on

@@ -192,6 +192,34 @@ TEST_F(scores_test, configured_names_are_used) {
   EXPECT_FALSE(std::filesystem::exists("VLPScore.DAT"));
 }
 
+// The web standings carry names callers chose, so nothing in them may reach the page as markup.
+TEST_F(scores_test, web_standings_rank_everyone_and_escape_hostile_names) {
+  load_index();
+  std::strcpy(game().index[0].captain_name, "<b>\"Al\"</b>");
+  store_index();
+  compute_scores();
+  const std::string json = read_file("VLStand.json");
+  EXPECT_NE(json.find("{\"rank\": 1, \"captain\": \"Cy\", \"ship\": \"Starfall\", "
+                      "\"team\": \"RG\", \"votes\": 7723, \"kills\": 1, \"deaths\": 0, "
+                      "\"colonies\": 1}"),
+            std::string::npos)
+      << json;
+  EXPECT_NE(json.find("\"captain\": \"\\u003cb\\u003e\\\"Al\\\"\\u003c/b\\u003e\""),
+            std::string::npos)
+      << json;
+  EXPECT_NE(json.find("{\"rank\": 1, \"team\": \"Red Giants\", \"flag\": \"RG\", "
+                      "\"leader\": \"\\u003cb\\u003e"),
+            std::string::npos)
+      << json;
+  EXPECT_NE(json.find("\"votes\": 14748, \"kills\": 3, \"colonies\": 2}"), std::string::npos)
+      << json;
+  const std::string html = read_file("VLStand.html");
+  EXPECT_EQ(html.find("<b>"), std::string::npos);
+  EXPECT_NE(html.find("<tr><td>2</td><td>&lt;b&gt;&quot;Al&quot;&lt;/b&gt;</td><td>Dawn Treader"),
+            std::string::npos)
+      << html;
+}
+
 // Other players are read into a scratch record: the current one, stored or not, stays.
 TEST_F(scores_test, the_current_player_is_kept) {
   game().current_slot = 2;
@@ -222,8 +250,8 @@ TEST(score_files_full_disk, StandingsThatRunOutOfDiskKeepTheOldFiles) {
   write_score_files(none, none);
   disk.make_room();
   for (std::size_t i = 0; i < names.size(); ++i) EXPECT_EQ(read_file(names[i]), old[i]) << names[i];
-  EXPECT_EQ(names.size(), 4U);
-  EXPECT_EQ(full_disk::names().size(), 4U);
+  EXPECT_EQ(names.size(), 6U);
+  EXPECT_EQ(full_disk::names().size(), 6U);
   settings() = game_settings{};
 }
 

@@ -40,3 +40,9 @@ void remove_game_files() {
     remove_announced(name);
   }
 }
+
+std::vector<const char*> world_data_files() {
+  return {"VLIndex.DAT",  "VLRoster.DAT", "VLStars.DAT",
+          "VLPlanet.DAT", "VLColony.DAT", "VLTeams.DAT",
+          "VLSysop.BUL",  "VLAngles.DAT", settings().xy_positions_file};
+}

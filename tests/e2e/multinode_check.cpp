@@ -293,6 +293,14 @@ std::vector<std::string> leftover_files(const game_dir& dir) {
   return left;
 }
 
+// The sysop's own world check must find the world the nodes left sound.
+void sysop_world_check(const game_dir& dir, std::vector<std::string>& out) {
+  spawn_options options = game_options(dir, {"-C"});
+  options.stdio = stdio_kind::pipes;
+  door_session check(options);
+  if (check.wait_exit() != 0) out.push_back("voidlncr -C finds damage:\n" + check.raw());
+}
+
 std::vector<std::string> check_world(const game_dir& dir,
                                      const std::vector<player_expectation>& players,
                                      message_ledger& ledger) {
@@ -307,6 +315,7 @@ std::vector<std::string> check_world(const game_dir& dir,
   check_revolt_reports(w, ledger, seeded_rebels(w), found);
   for (auto& entry : unexpected_log_entries(dir)) out.push_back(std::move(entry));
   for (auto& file : leftover_files(dir)) out.push_back(std::move(file));
+  sysop_world_check(dir, out);
   return out;
 }
 

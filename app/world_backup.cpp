@@ -1,0 +1,176 @@
+#include "app/world_backup.h"
+
+#include <signal.h>
+#include <unistd.h>
+
+#include <algorithm>
+#include <cerrno>
+#include <cstdio>
+#include <ctime>
+#include <filesystem>
+#include <memory>
+#include <string>
+#include <system_error>
+#include <vector>
+
+#include "core/vocabulary.h"
+#include "core/world/world_files.h"
+#include "door/door.h"
+
+namespace fs = std::filesystem;
+
+namespace {
+
+constexpr const char* partial_prefix = ".partial-";
+
+// A world file held open as a writer until the copy is done.
+struct held_file {
+  SharedFile file;
+  bool with_texts = false;  // the message index: the texts beside it are copied with it
+  held_file() = default;
+  held_file(const held_file&) = delete;
+  held_file& operator=(const held_file&) = delete;
+  ~held_file() {
+    if (file.stream != nullptr) close_shared_file(file);
+  }
+};
+
+using held_files = std::vector<std::unique_ptr<held_file>>;
+
+void log_backup_failure(const char* what, const char* detail) {
+  char message[300];
+  std::snprintf(message, sizeof message, "Could not back up the world: %s%s", what, detail);
+  log_error(false, message);
+}
+
+std::string message_index_name() { return std::string(message_stem) + ".idx"; }
+
+std::vector<std::string> backed_up_names() {
+  const std::vector<const char*> files = world_data_files();
+  std::vector<std::string> names(files.begin(), files.end());
+  names.emplace_back("VOIDLNCR.CFG");
+  names.push_back(message_index_name());
+  return names;
+}
+
+// Where a file goes in the backup: at its place in the game directory, or, for a file the
+// configuration puts outside it, under its own name at the top.
+fs::path place_in_backup(const fs::path& target, const fs::path& name) {
+  const fs::path inside = name.lexically_normal();
+  const bool outside = inside.is_absolute() || inside.empty() || *inside.begin() == "..";
+  return target / (outside ? inside.filename() : inside);
+}
+
+// Every file that exists, each held as a writer; false when one cannot be held. The files are
+// taken in the order a node nests its own writers (the colonies before the message base),
+// so the backup never holds a file a node needs before it can let go of the one it holds.
+bool hold_world(held_files& held) {
+  for (const std::string& name : backed_up_names()) {
+    auto entry = std::make_unique<held_file>();
+    const int status = set_shared_file_path(entry->file, name.c_str())
+                           ? open_shared_file(entry->file, open_mode::update, true, false)
+                           : file_failed;
+    if (status == file_not_found) continue;
+    if (status != file_ok) {
+      log_backup_failure(name.c_str(), (std::string(": ") + file_error_text(status)).c_str());
+      return false;
+    }
+    entry->with_texts = name == message_index_name();
+    held.push_back(std::move(entry));
+  }
+  return true;
+}
+
+bool copy_stream(std::FILE* from, const fs::path& to) {
+  std::FILE* out = std::fopen(to.c_str(), "wb");
+  if (out == nullptr) return false;
+  bool copied = std::fseek(from, 0, SEEK_SET) == 0;
+  char block[65536];
+  std::size_t got = 0;
+  while (copied && (got = std::fread(block, 1, sizeof block, from)) > 0) {
+    copied = std::fwrite(block, 1, got, out) == got;
+  }
+  copied = copied && std::ferror(from) == 0;
+  return std::fclose(out) == 0 && copied;
+}
+
+// The message texts lie beside the index, which the writer's lock on it keeps still.
+bool copy_message_texts(const fs::path& index, const fs::path& target) {
+  std::error_code error;
+  for (const fs::directory_entry& entry : fs::directory_iterator(index.parent_path(), error)) {
+    if (!entry.is_regular_file() || entry.path().filename() == index.filename()) continue;
+    fs::copy_file(entry.path(), place_in_backup(target, entry.path()), error);
+    if (error) return false;
+  }
+  return !error;
+}
+
+bool copy_world(const held_files& held, const fs::path& target) {
+  for (const auto& entry : held) {
+    const fs::path name = entry->file.resolved;
+    const fs::path copy = place_in_backup(target, name);
+    std::error_code error;
+    fs::create_directories(copy.parent_path(), error);
+    if (error || !copy_stream(entry->file.stream, copy)) return false;
+    if (entry->with_texts && !copy_message_texts(name, target)) return false;
+  }
+  return true;
+}
+
+// Names sort in the order the backups were taken.
+fs::path new_backup_name() {
+  const std::time_t now = door_clock().wall_time();
+  char stamp[32];
+  std::strftime(stamp, sizeof stamp, "%Y%m%d-%H%M%S", std::localtime(&now));
+  fs::path name = fs::path(backup_directory) / stamp;
+  for (int serial = 2; fs::exists(name); ++serial) {
+    name = fs::path(backup_directory) / (std::string(stamp) + "-" + std::to_string(serial));
+  }
+  return name;
+}
+
+bool is_abandoned_partial(const std::string& name) {
+  if (name.rfind(partial_prefix, 0) != 0) return false;
+  const long pid =
+      std::strtol(name.c_str() + std::char_traits<char>::length(partial_prefix), nullptr, 10);
+  return pid <= 0 || (kill(static_cast<pid_t>(pid), 0) != 0 && errno == ESRCH);
+}
+
+// Keeps the newest backups and removes what killed runs left half made.
+void prune_backups() {
+  std::vector<fs::path> backups;
+  std::error_code error;
+  for (const fs::directory_entry& entry : fs::directory_iterator(backup_directory, error)) {
+    const std::string name = entry.path().filename().string();
+    if (is_abandoned_partial(name)) {
+      fs::remove_all(entry.path(), error);
+    } else if (entry.is_directory() && name[0] != '.') {
+      backups.push_back(entry.path());
+    }
+  }
+  std::sort(backups.begin(), backups.end());
+  const std::size_t surplus =
+      backups.size() > backups_kept ? backups.size() - backups_kept : std::size_t{0};
+  for (std::size_t i = 0; i < surplus; ++i) fs::remove_all(backups[i], error);
+}
+
+}  // namespace
+
+void back_up_world() {
+  held_files held;
+  if (!hold_world(held)) return;
+  std::error_code error;
+  const fs::path partial = fs::path(backup_directory) / (partial_prefix + std::to_string(getpid()));
+  // An earlier process of the same number may have left its half-made copy.
+  fs::remove_all(partial, error);
+  fs::create_directories(partial, error);
+  const fs::path target = new_backup_name();
+  if (!error && copy_world(held, partial)) fs::rename(partial, target, error);
+  held.clear();
+  if (error || fs::exists(partial)) {
+    log_backup_failure("cannot write in ", backup_directory);
+    fs::remove_all(partial, error);
+    return;
+  }
+  prune_backups();
+}

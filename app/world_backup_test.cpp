@@ -1,0 +1,123 @@
+#include "app/world_backup.h"
+
+#include <gtest/gtest.h>
+#include <unistd.h>
+
+#include <algorithm>
+#include <cstdio>
+#include <filesystem>
+#include <string>
+#include <vector>
+
+#include "core/settings.h"
+#include "door/door.h"
+#include "door/testing/session_fixture.h"
+#include "tests/support/scratch_dir.h"
+
+namespace fs = std::filesystem;
+
+namespace {
+
+class world_backup_test : public session_fixture {
+ protected:
+  world_backup_test() {
+    std::snprintf(state().error_log_name, sizeof state().error_log_name, "%s", "Node.log");
+    fs::create_directories("messages");
+    for (const char* name : {"VLIndex.DAT", "VLRoster.DAT", "VLStars.DAT", "VLPlanet.DAT",
+                             "VLColony.DAT", "VLTeams.DAT", "VOIDLNCR.CFG", "messages/VLMsgs.idx",
+                             "messages/VLMsgs.0", "messages/VLMsgs.3"}) {
+      write_file(name, std::string("bytes of ") + name);
+    }
+  }
+
+  static std::vector<std::string> backups() {
+    std::vector<std::string> names;
+    for (const auto& entry : fs::directory_iterator(backup_directory)) {
+      names.push_back(entry.path().filename().string());
+    }
+    std::sort(names.begin(), names.end());
+    return names;
+  }
+
+  static void next_night(scoped_fake_clock& time) {
+    time.clock.advance(std::int64_t{86400} * 1000);
+  }
+
+  scratch_dir dir;
+};
+
+TEST_F(world_backup_test, copies_every_world_file_and_the_message_base) {
+  back_up_world();
+  ASSERT_EQ(backups().size(), 1U);
+  const fs::path backup = fs::path(backup_directory) / backups()[0];
+  for (const char* name :
+       {"VLIndex.DAT", "VLRoster.DAT", "VLStars.DAT", "VLPlanet.DAT", "VLColony.DAT", "VLTeams.DAT",
+        "VOIDLNCR.CFG", "messages/VLMsgs.idx", "messages/VLMsgs.0", "messages/VLMsgs.3"}) {
+    EXPECT_EQ(read_file((backup / name).string()), std::string("bytes of ") + name) << name;
+  }
+  EXPECT_FALSE(fs::exists(backup / "VLAngles.DAT")) << "a file that is not there is skipped";
+  EXPECT_FALSE(fs::exists(backup / "BACKUP"));
+}
+
+// A star list the configuration keeps outside the game directory is copied into the backup,
+// never over itself.
+TEST_F(world_backup_test, a_file_configured_outside_the_directory_lands_inside_the_backup) {
+  const fs::path outside =
+      fs::temp_directory_path() / ("vl-stars-" + std::to_string(getpid()) + ".txt");
+  write_file(outside.string(), "star list");
+  std::snprintf(settings().xy_positions_file, sizeof settings().xy_positions_file, "%s",
+                outside.c_str());
+  back_up_world();
+  settings() = game_settings{};
+  ASSERT_EQ(backups().size(), 1U);
+  const fs::path backup = fs::path(backup_directory) / backups()[0];
+  EXPECT_EQ(read_file((backup / outside.filename()).string()), "star list");
+  EXPECT_EQ(read_file(outside.string()), "star list");
+  fs::remove(outside);
+}
+
+TEST_F(world_backup_test, keeps_the_newest_seven) {
+  for (int night = 0; night < 9; ++night) {
+    back_up_world();
+    next_night(time);
+  }
+  const std::vector<std::string> kept = backups();
+  ASSERT_EQ(kept.size(), 7U);
+  EXPECT_EQ(kept.front(), "20240117-120000");
+  EXPECT_EQ(kept.back(), "20240123-120000");
+}
+
+TEST_F(world_backup_test, two_backups_in_one_second_are_both_kept) {
+  back_up_world();
+  back_up_world();
+  EXPECT_EQ(backups(), (std::vector<std::string>{"20240115-120000", "20240115-120000-2"}));
+}
+
+// While another node writes one file, no set is taken: a copy then could mix its old and new
+// state with the rest.
+TEST_F(world_backup_test, a_file_another_node_writes_holds_the_backup_back) {
+  {
+    const child_holding writer([] {
+      SharedFile file;
+      set_shared_file_path(file, "VLColony.DAT");
+      return open_shared_file(file, open_mode::update, true, false);
+    });
+    ASSERT_EQ(writer.setup_result(), file_ok);
+    back_up_world();
+  }
+  EXPECT_FALSE(fs::exists(backup_directory) && !backups().empty());
+  EXPECT_NE(read_file("Node.log").find("Could not back up the world: VLColony.DAT: "),
+            std::string::npos);
+  back_up_world();
+  EXPECT_EQ(backups().size(), 1U);
+}
+
+TEST_F(world_backup_test, a_half_made_backup_of_a_killed_run_is_removed) {
+  const std::string abandoned = std::string(backup_directory) + "/.partial-999999999";
+  fs::create_directories(abandoned);
+  back_up_world();
+  EXPECT_FALSE(fs::exists(abandoned));
+  EXPECT_EQ(backups().size(), 1U);
+}
+
+}  // namespace
