@@ -102,16 +102,34 @@ void describe_transfer(file_failure& failure, const file_operation& op, int resu
                 op.mode == read_mode ? "Could not read '%s'." : "Could not write '%s'.", op.file);
 }
 
-// Moves bytes at record number x record_size of an open file: a transfer result. Record
-// positions are 32-bit byte offsets.
+// The byte offset of record number, or -1 past the 32-bit positions records have.
+std::int64_t record_offset(std::int64_t number, std::size_t record_size) {
+  const std::int64_t offset = number * static_cast<std::int64_t>(record_size);
+  return offset < 0 || offset > std::numeric_limits<std::int32_t>::max() ? -1 : offset;
+}
+
+// Moves bytes at record number x record_size of an open file: a transfer result.
 int transfer_block(SharedFile& file, const file_operation& op, std::int64_t number,
                    std::size_t record_size, std::span<std::uint8_t> bytes) {
-  const std::int64_t offset = number * static_cast<std::int64_t>(record_size);
-  if (offset < 0 || offset > std::numeric_limits<std::int32_t>::max()) {
-    return transfer_bad_position;
-  }
+  const std::int64_t offset = record_offset(number, record_size);
+  if (offset < 0) return transfer_bad_position;
   return op.mode == read_mode ? read_shared_block(file, offset, bytes.data(), bytes.size())
                               : write_shared_block(file, offset, bytes.data(), bytes.size());
+}
+
+// Locks record number of a file open for writing until the file is closed or another record
+// is held: a transfer result.
+int hold_record(SharedFile& file, std::int64_t number, std::size_t record_size) {
+  const std::int64_t offset = record_offset(number, record_size);
+  return offset < 0 ? transfer_bad_position : hold_shared_range(file, offset, record_size);
+}
+
+// Opens op's file; a writer in place changes records, each under its own lock, so writers of
+// different records do not wait for each other.
+int open_for(SharedFile& file, const file_operation& op) {
+  set_shared_file_path(file, op.file);
+  file.record_writer = op.mode == update_mode;
+  return open_shared_file(file, op.mode, true, op.mode == replace_mode);
 }
 
 // Opens the operation's file, moves the bytes, closes it.
@@ -119,8 +137,7 @@ file_failure move_block(const file_operation& op, std::int64_t number, std::size
                         std::span<std::uint8_t> bytes) {
   file_failure failure;
   SharedFile file;
-  set_shared_file_path(file, op.file);
-  const int status = open_shared_file(file, op.mode, true, op.mode == replace_mode);
+  const int status = open_for(file, op);
   if (status != file_ok) {
     describe_open(failure, op, status);
     return failure;
@@ -153,15 +170,14 @@ file_failure store_record(const file_operation& op, std::int64_t number, const R
   return move_block(op, number, R::size, bytes);
 }
 
-// Reads record number through the writer's open of store_op, lets change edit it and writes
-// it back before the file is let go, so no other node's store falls in between.
+// Reads record number under its lock, lets change edit it and writes it back before the lock
+// is let go, so no other node's store of that record falls in between.
 template <game_record R>
 file_failure update_record(const file_operation& load_op, const file_operation& store_op,
                            std::int64_t number, const std::function<void(R&)>& change) {
   file_failure failure;
   SharedFile file;
-  set_shared_file_path(file, store_op.file);
-  const int status = open_shared_file(file, store_op.mode, true, false);
+  const int status = open_for(file, store_op);
   if (status != file_ok) {
     describe_open(failure, store_op, status);
     return failure;
@@ -172,7 +188,8 @@ file_failure update_record(const file_operation& load_op, const file_operation& 
   }
   record_bytes<R> bytes{};
   const file_operation* failed_op = &load_op;
-  int result = transfer_block(file, load_op, number, R::size, bytes);
+  int result = hold_record(file, number, R::size);
+  if (result == transfer_ok) result = transfer_block(file, load_op, number, R::size, bytes);
   if (result == transfer_ok) {
     R record = decode<R>(bytes);
     change(record);
@@ -507,7 +524,10 @@ file_failure try_load_colony(int number) {
   if (batch_depth == 0) return load_record(load_colony_op, number, game().colony);
   record_bytes<colony_record> bytes{};
   file_failure failure;
-  const int result = transfer_block(batch_file, load_colony_op, number, colony_record::size, bytes);
+  int result = hold_record(batch_file, number, colony_record::size);
+  if (result == transfer_ok) {
+    result = transfer_block(batch_file, load_colony_op, number, colony_record::size, bytes);
+  }
   if (result != transfer_ok) {
     describe_transfer(failure, load_colony_op, result, number);
   } else {
@@ -528,8 +548,7 @@ file_failure try_store_colony(int number) {
 
 colony_store_batch::colony_store_batch() {
   if (batch_depth++ > 0) return;
-  set_shared_file_path(batch_file, store_colony_op.file);
-  const int status = open_shared_file(batch_file, store_colony_op.mode, true, false);
+  const int status = open_for(batch_file, store_colony_op);
   file_failure failure;
   if (status != file_ok) {
     describe_open(failure, store_colony_op, status);

@@ -51,11 +51,11 @@ void update_index(const std::function<int()>& change);
 // Frees every index slot, stamps the header and writes both roster files afresh.
 void create_roster();
 // The current slot's record. A store over the record this node last read or wrote for that
-// slot keeps what other nodes changed in it meanwhile (core/roster_merge.h), under the file's
-// writer's lock from the read to the write, and leaves the result in game().roster.
+// slot keeps what other nodes changed in it meanwhile (core/roster_merge.h), under the record's
+// lock from the read to the write, and leaves the result in game().roster.
 void load_roster();
 void store_roster();
-// Changes another slot's record on disk in one step under the writer's lock, without touching
+// Changes another slot's record on disk in one step under the record's lock, without touching
 // game().roster: how a node changes a record that some other node may hold in memory.
 void update_roster(int slot, const std::function<void(roster_record&)>& change);
 // Reads another slot's record into scratch, leaving the current slot and record alone, so that
@@ -79,12 +79,13 @@ void store_angles();
 void load_stars();
 void store_stars();
 
-// While one lives, load_colony and store_colony go through a single open of VLColony.DAT that
-// holds the writer's lock, instead of opening the file for every record (a colony brought up
-// to date stores itself after each step). A load, change and store inside one batch is
-// therefore one step for every other node. Other nodes' writers wait for the batch to end, so
-// keep it short. Batches nest; the outermost opens and closes the file, and a failed open ends
-// the door.
+// While one lives, load_colony and store_colony go through a single open of VLColony.DAT
+// instead of opening the file for every record (a colony brought up to date stores itself after
+// each step), and the colony a load read stays locked against every other node until the batch
+// ends or loads another colony. A load, change and store of one colony inside one batch is
+// therefore one step for every other node, while nodes working on other colonies go on. Other
+// nodes wait for that colony until the batch ends, so keep it short. Batches nest; the
+// outermost opens and closes the file, and a failed open ends the door.
 class colony_store_batch {
  public:
   colony_store_batch();
