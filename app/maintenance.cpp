@@ -47,6 +47,7 @@ void run_colony_pass(std::time_t now) {
   // Stored before the pass, so a pass cut short is not repeated within the interval.
   game().last_maintenance_time = static_cast<std::int32_t>(now);
   store_stars();
+  const colony_file_pass every_colony;
   update_every_colony();
 }
 

@@ -8,9 +8,8 @@
 
 #include <chrono>
 #include <cstdint>
-#include <vector>
-
 #include <cstdio>
+#include <vector>
 
 #include "core/data_files.h"
 #include "core/game_state.h"

@@ -93,7 +93,13 @@ void compute_scores() {
   const std::span<score_entry> team_table(teams.get(), team_count);
   load_index();
   load_teams();
-  score_captains(captain_table);
+  {
+    // One read of each file instead of one open per record; other nodes wait for the colony
+    // file only while the votes are counted, not while the score files are written.
+    const roster_read_pass every_captain;
+    const colony_file_pass every_colony;
+    score_captains(captain_table);
+  }
   score_teams(team_table, captain_table);
   rank(captain_table);
   rank(team_table);

@@ -81,10 +81,10 @@ void store_stars();
 
 // While one lives, load_colony and store_colony go through a single open of VLColony.DAT
 // instead of opening the file for every record (a colony brought up to date stores itself after
-// each step), and the colony a load read stays locked against every other node until the batch
-// ends or loads another colony. A load, change and store of one colony inside one batch is
-// therefore one step for every other node, while nodes working on other colonies go on. Other
-// nodes wait for that colony until the batch ends, so keep it short. Batches nest; the
+// each step), and every colony the batch loads or stores is kept from other nodes' writers until
+// the batch ends; readers go on reading. A load, change and store inside one batch is therefore
+// one step for every other node, while nodes working on other colonies go on. Other nodes'
+// writers of those colonies wait for the batch to end, so keep it short. Batches nest; the
 // outermost opens and closes the file, and a failed open ends the door.
 class colony_store_batch {
  public:
@@ -92,6 +92,32 @@ class colony_store_batch {
   ~colony_store_batch();
   colony_store_batch(const colony_store_batch&) = delete;
   colony_store_batch& operator=(const colony_store_batch&) = delete;
+};
+
+// A pass over every colony (the daily maintenance): while one lives, VLColony.DAT stays locked
+// against every other node, was read whole at the start, and load_colony and store_colony work
+// on that copy; what changed goes back in one write at the end. A store that follows a change
+// of a roster record writes at once, so a colony and its owner's list go to disk together.
+// Inside a colony_store_batch it is only a batch.
+class colony_file_pass {
+ public:
+  colony_file_pass();
+  ~colony_file_pass();
+  colony_file_pass(const colony_file_pass&) = delete;
+  colony_file_pass& operator=(const colony_file_pass&) = delete;
+
+ private:
+  colony_store_batch batch_;
+};
+
+// While one lives, load_roster_of takes the records from one read of VLRoster.DAT made at the
+// start, until any roster record is stored or changed.
+class roster_read_pass {
+ public:
+  roster_read_pass();
+  ~roster_read_pass();
+  roster_read_pass(const roster_read_pass&) = delete;
+  roster_read_pass& operator=(const roster_read_pass&) = delete;
 };
 
 // Writes record number of a file opened by the caller (the generators fill whole files

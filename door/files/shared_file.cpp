@@ -26,6 +26,9 @@ constexpr int transfer_wait_ms = attempts * attempt_wait_ms;
 // Writers exclude each other through a lock on this one byte far past any data, so the data
 // bytes stay free for the per-transfer locks.
 constexpr std::int64_t writer_byte = std::int64_t{1} << 62;
+// A held range is locked this far past its bytes, so holders exclude each other while readers,
+// which lock the bytes themselves only for each transfer, go on reading.
+constexpr std::int64_t held_range_base = std::int64_t{1} << 61;
 // An open follows files that other writers replaced meanwhile for as long as its attempts may
 // wait in all; busy nodes replace a file faster than any fixed count of follows allows.
 constexpr auto replacement_follow_time = std::chrono::milliseconds(attempts * attempt_wait_ms);
@@ -229,11 +232,6 @@ int attach_stream(SharedFile& file, open_mode mode, bool binary) {
 
 bool usable(const SharedFile& file) { return file.state > 0 && file.stream != nullptr; }
 
-bool inside_held_range(const SharedFile& file, std::int64_t offset, std::int64_t length) {
-  return file.held_length > 0 && offset >= file.held_offset &&
-         offset + length <= file.held_offset + file.held_length;
-}
-
 // Moves size bytes at offset with move(stream), holding a lock on exactly those bytes.
 template <class Move>
 int transfer(SharedFile& file, std::int64_t offset, std::size_t size, bool writing, Move move) {
@@ -241,7 +239,7 @@ int transfer(SharedFile& file, std::int64_t offset, std::size_t size, bool writi
   if (offset < 0) return transfer_bad_position;
   const auto length = static_cast<std::int64_t>(size);
   bool locked = false;
-  if (size > 0 && !inside_held_range(file, offset, length)) {
+  if (size > 0) {
     const lock_result lock = take_file_lock(file.handle, writing, offset, length, transfer_wait_ms);
     if (lock == lock_result::busy || lock == lock_result::failed) return transfer_short;
     locked = lock == lock_result::taken;
@@ -407,14 +405,13 @@ int write_shared_block(SharedFile& file, std::int64_t offset, const void* data, 
 }
 
 int hold_shared_range(SharedFile& file, std::int64_t offset, std::size_t size) {
-  let_go_shared_range(file);
   if (!usable(file) || file.state == static_cast<std::int16_t>(open_mode::read) + 1) {
     return transfer_short;
   }
-  if (offset < 0) return transfer_bad_position;
   const auto length = static_cast<std::int64_t>(size);
+  if (offset < 0 || offset + length > held_range_base) return transfer_bad_position;
   if (length == 0) return transfer_ok;
-  switch (take_file_lock(file.handle, true, offset, length, transfer_wait_ms)) {
+  switch (take_file_lock(file.handle, true, held_range_base + offset, length, transfer_wait_ms)) {
     case lock_result::taken:
       file.held_offset = offset;
       file.held_length = length;
@@ -430,7 +427,7 @@ int hold_shared_range(SharedFile& file, std::int64_t offset, std::size_t size) {
 
 void let_go_shared_range(SharedFile& file) {
   if (file.held_length > 0 && file.handle >= 0) {
-    release_file_lock(file.handle, file.held_offset, file.held_length);
+    release_file_lock(file.handle, held_range_base + file.held_offset, file.held_length);
   }
   file.held_offset = 0;
   file.held_length = 0;

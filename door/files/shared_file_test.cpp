@@ -236,19 +236,22 @@ TEST(OpenSharedFile, AWriterOfTheWholeFileKeepsWritersOfRecordsOut) {
   EXPECT_EQ(open_records(file, "shared.dat"), -5);
 }
 
-TEST_F(RecordsHeldElsewhere, AHeldRangeKeepsOtherNodesOffThoseBytesOnly) {
+TEST_F(RecordsHeldElsewhere, AHeldRangeKeepsOtherHoldersOffThoseBytesOnly) {
   ASSERT_EQ(holder_.setup_result(), 0);
   SharedFile file;
   ASSERT_EQ(open_records(file, "shared.dat"), 0);
   EXPECT_EQ(hold_shared_range(file, 5, 10), transfer_short);
-  EXPECT_EQ(write_shared_block(file, 9, "ab", 2), transfer_short);
   EXPECT_EQ(hold_shared_range(file, 10, 10), transfer_ok);
   EXPECT_EQ(write_shared_block(file, 12, "ab", 2), transfer_ok);
   let_go_shared_range(file);
-  EXPECT_EQ(write_shared_block(file, 20, "cd", 2), transfer_ok);
+  EXPECT_EQ(hold_shared_range(file, 0, 1), transfer_short);
   close_shared_file(file);
-  EXPECT_EQ(read_file("shared.dat"),
-            std::string(12, 'x') + "ab" + std::string(6, 'x') + "cd" + std::string(8, 'x'));
+  EXPECT_EQ(read_file("shared.dat"), std::string(12, 'x') + "ab" + std::string(16, 'x'));
+  SharedFile reader = named("shared.dat");
+  ASSERT_EQ(open_shared_file(reader, reading, true, false), 0);
+  char bytes[10];
+  EXPECT_EQ(read_shared_block(reader, 0, bytes, 10), transfer_ok) << "readers read held bytes";
+  close_shared_file(reader);
 }
 
 TEST(SharedBlocks, MoveExactlyTheBytesAtTheirOffset) {
