@@ -94,10 +94,8 @@ void compute_scores() {
   load_index();
   load_teams();
   {
-    // One read of each file instead of one open per record; other nodes wait for the colony
-    // file only while the votes are counted, not while the score files are written.
+    // One read of the roster instead of one open per record.
     const roster_read_pass every_captain;
-    const colony_file_pass every_colony;
     score_captains(captain_table);
   }
   score_teams(team_table, captain_table);
