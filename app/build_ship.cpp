@@ -8,6 +8,7 @@
 #include "core/data_files.h"
 #include "core/game_state.h"
 #include "door/door.h"
+#include "drydock/design_rules.h"
 
 namespace {
 
@@ -105,9 +106,7 @@ void place_new_ship(int system, int planet) {
   s.course = 0;
   s.heading = 0;
   s.engine_power = 800 * s.hulls;
-  s.max_warp = s.engine_power / s.hulls;
-  s.max_turn = static_cast<std::int16_t>(s.max_warp * 750 / 10000);
-  s.acceleration = s.max_warp / 4;
+  recompute_speed(s, s.hulls);
   s.nav_lock = 0;
   s.nav_target_x = 1000;
   s.nav_target_y = 1000;

@@ -15,17 +15,7 @@ namespace {
 constexpr int escape = 27;
 constexpr int most_items = 8;
 
-struct control_menu {
-  const char* items[most_items + 1] = {};
-  char keys[most_items + 1] = {};
-  int count = 0;
-
-  void add(char key, const char* text) {
-    items[count] = text;
-    keys[count] = key;
-    items[++count] = "";
-  }
-};
+using control_menu = menu_list<most_items>;
 
 control_menu menu_items() {
   control_menu m;

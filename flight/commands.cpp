@@ -6,23 +6,25 @@
 
 #include "flight/command_handlers.h"
 #include "flight/display.h"
+#include "flight/dry_command.h"
 #include "flight/flight_navigation.h"
 #include "flight/flight_state.h"
+#include "flight/sensor_commands.h"
 
 const flight_command command_table[command_count] = {
-    {"END", end_command},         {"WAR", warp_command},        {"HEA", heading_command},
-    {"SHI", shields_command},     {"NAV", navigation_command},  {"LOA", unavailable_command},
-    {"HEL", help_command},        {"SCA", unavailable_command}, {"FIN", unavailable_command},
-    {"PAG", page_command},        {"FUE", unavailable_command}, {"COL", unavailable_command},
-    {"LIB", unavailable_command}, {"SUR", unavailable_command}, {"DRY", unavailable_command},
-    {"TAX", unavailable_command}, {"BAS", unavailable_command}, {"PRO", unavailable_command},
-    {"PAY", unavailable_command}, {"ABA", unavailable_command}, {"ATT", unavailable_command},
-    {"OCC", unavailable_command}, {"SEL", unavailable_command}, {"SEA", unavailable_command},
-    {"SIZ", unavailable_command}, {"DEB", unavailable_command}, {"DIS", display_command},
-    {"SSC", unavailable_command}, {"PER", perimeter_command},   {"MIS", unavailable_command},
-    {"TOR", unavailable_command}, {"LAS", unavailable_command}, {"SHO", unavailable_command},
-    {"TIM", time_command},        {"ESE", unavailable_command}, {"BAR", unavailable_command},
-    {"SAL", unavailable_command}, {"BAN", unavailable_command}, {"TRO", unavailable_command},
+    {"END", end_command},         {"WAR", warp_command},         {"HEA", heading_command},
+    {"SHI", shields_command},     {"NAV", navigation_command},   {"LOA", unavailable_command},
+    {"HEL", help_command},        {"SCA", scan_command},         {"FIN", find_command},
+    {"PAG", page_command},        {"FUE", unavailable_command},  {"COL", unavailable_command},
+    {"LIB", library_command},     {"SUR", survey_command},       {"DRY", dry_dock_command},
+    {"TAX", unavailable_command}, {"BAS", unavailable_command},  {"PRO", unavailable_command},
+    {"PAY", unavailable_command}, {"ABA", unavailable_command},  {"ATT", unavailable_command},
+    {"OCC", unavailable_command}, {"SEL", unavailable_command},  {"SEA", search_command},
+    {"SIZ", size_up_command},     {"DEB", unavailable_command},  {"DIS", display_command},
+    {"SSC", star_scan_command},   {"PER", perimeter_command},    {"MIS", unavailable_command},
+    {"TOR", unavailable_command}, {"LAS", unavailable_command},  {"SHO", library_list_command},
+    {"TIM", time_command},        {"ESE", enemy_search_command}, {"BAR", unavailable_command},
+    {"SAL", unavailable_command}, {"BAN", unavailable_command},  {"TRO", unavailable_command},
     {"FIG", unavailable_command},
 };
 

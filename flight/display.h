@@ -30,6 +30,8 @@ void page_begin(int kind);
 void page_line(const char* text);
 void page_fill();
 void page_end();
+// The prompt on the command row for the Enter that goes on with a listing.
+void prompt_for_enter();
 // After the last page: sticky pages stay, otherwise the prompt waits for one more Enter.
 void finish_listing();
 

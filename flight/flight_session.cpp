@@ -40,12 +40,6 @@ class second_marks {
   std::int64_t base_ms_ = 0;
 };
 
-void free_missiles() {
-  for (space_object& object : flight().objects) {
-    if (object.object_type == missile_type) object.free = 1;
-  }
-}
-
 int first_free_entry() {
   const auto& objects = flight().objects;
   for (int slot = 0; slot < flight_object_count; ++slot) {
@@ -159,6 +153,12 @@ void leave_flight() {
 }
 
 }  // namespace
+
+void free_missiles() {
+  for (space_object& object : flight().objects) {
+    if (object.object_type == missile_type) object.free = 1;
+  }
+}
 
 void run_flight() {
   flight_state& f = flight();

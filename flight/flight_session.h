@@ -13,6 +13,9 @@ void flight_time_handler(std::int16_t code);
 // The time warning in the message window.
 void show_time_warning();
 
+// Missiles in flight are gone when the ship comes back to flight mode (on entry, after DRY).
+void free_missiles();
+
 // The player's table entry back into the ship record, while flying.
 void copy_own_entry();
 // copy_own_entry, then the roster record is stored.

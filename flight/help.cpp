@@ -47,7 +47,7 @@ void help_page() {
     line[std::strcspn(line, "\r\n")] = '\0';
     page_line(line);
   }
-  print_field(command_column, command_row, "Press [RETURN] to continue...", 12);
+  prompt_for_enter();
 }
 
 }  // namespace

@@ -83,6 +83,10 @@ void finish_listing() {
     page_end();
     return;
   }
-  print_field(command_column, command_row, "Press [RETURN] to continue...", 12);
+  prompt_for_enter();
   flight().popups.listing_done = true;
+}
+
+void prompt_for_enter() {
+  print_field(command_column, command_row, "Press [RETURN] to continue...", 12);
 }

@@ -13,6 +13,21 @@ int run_menu(const char* top_line, const char* title, const char* const* items, 
 // A title in the form sysops see ("%s  (Sysop)"), or the title itself.
 const char* menu_title(char* buffer, std::size_t size, const char* title, bool sysop);
 
+// The items and hot keys of a menu whose items depend on the moment, added in order and kept
+// in the form run_menu takes.
+template <int most>
+struct menu_list {
+  const char* items[most + 1] = {};
+  char keys[most + 1] = {};
+  int count = 0;
+
+  void add(char key, const char* text) {
+    items[count] = text;
+    keys[count] = key;
+    items[++count] = "";
+  }
+};
+
 // The player's choice of the compact text form of the menus.
 bool expert_mode();
 void set_expert_mode(bool on);

@@ -107,8 +107,8 @@ TEST_F(Flight, TheFlightLineShowsTheDisplayAndTakesCommandsUntilEnd) {
   ASSERT_TRUE(s->wait_for_text(" set to 33 ly")) << s->dump();
   command(*s, "per 40;per 41");
   ASSERT_TRUE(s->wait_for_text(" set to 41 ly")) << s->dump();
-  command(*s, "sca 5");
-  ASSERT_TRUE(s->wait_for_text(" SCA is not available")) << s->dump();
+  command(*s, "sca 51");
+  ASSERT_TRUE(s->wait_for_text(">> Radius must be 1-50 <<")) << s->dump();
   command(*s, "hea 4294967386");
   ASSERT_TRUE(s->wait_for_text(">> Bad heading value <<")) << "no wrap to 90: " << s->dump();
   command(*s, "war nan");
