@@ -26,9 +26,10 @@ constexpr std::string_view imperial_full = "[R] Return to Central Command";
 constexpr std::string_view imperial_expert = "C,T,P,V,S";
 constexpr std::string_view lounge_title = "S T A R   L O U N G E";
 constexpr std::string_view any_key = "Press any key to continue...";
-// Team Management for a player on no team, with and without expert menus.
+// Team Management for a player on no team, without and with expert menus (whose prompt comes
+// after the title that would name a team leader).
 constexpr std::string_view no_team_menu = "Start your own team";
-constexpr std::string_view no_team_keys = "[D,A,L,S,R]";
+constexpr std::string_view menu_prompt = "Your choice";
 // Few names and flags, so that nodes founding teams at the same moments pick the same ones.
 constexpr const char* team_names[] = {"Red Wing", "Blue Wing", "Gold Wing"};
 constexpr const char* team_flags[] = {"RED", "BLU", "GLD"};
@@ -233,7 +234,7 @@ class call {
   // Founds a team or disbands the one the player leads, and is back at the Star Lounge.
   bool team_step() {
     press("T");
-    const int menu = expect({"(Team Leader)", no_team_menu, no_team_keys}, "Team Management");
+    const int menu = expect({"(Team Leader)", no_team_menu, menu_prompt}, "Team Management");
     if (menu < 0) return false;
     if (!(menu == 0 ? disband_team() : found_team())) return false;
     press("R");
@@ -253,7 +254,7 @@ class call {
   }
 
   bool without_team() {
-    return expect({no_team_menu, no_team_keys}, "Team Management without a team") >= 0;
+    return expect({no_team_menu, menu_prompt}, "Team Management without a team") >= 0;
   }
 
   // A name or flag another node took meanwhile is asked for again; the second answer is the

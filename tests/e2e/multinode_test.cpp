@@ -32,8 +32,12 @@ TEST(ManyNodes, ShortRunWithKillsHangUpsAndMaintenanceLeavesTheWorldSound) {
 }
 
 // Other work on the host keeps every core busy: a caller who hangs up still leaves the game
-// at once, whatever the other nodes and the maintenance hold at that moment.
+// at once, whatever the other nodes and the maintenance hold at that moment. It occupies every
+// core for its run, so it runs when VL_LOADED_RUN asks for it.
 TEST(ManyNodes, HangUpsEndTheDoorQuicklyOnALoadedMachine) {
+  if (std::getenv("VL_LOADED_RUN") == nullptr) {
+    GTEST_SKIP() << "VL_LOADED_RUN=1 runs nodes beside busy processes on every core";
+  }
   run_config config;
   config.nodes = 8;
   config.length = std::chrono::seconds(8);
