@@ -257,27 +257,29 @@ class call {
     return expect({no_team_menu, menu_prompt}, "Team Management without a team") >= 0;
   }
 
-  // A name or flag another node took meanwhile is asked for again; the second answer is the
-  // node's own.
+  // A name or flag another team holds is asked for again; the answers after the first are drawn
+  // from many more.
   bool found_team() {
     press("S");
     const auto pick = [this](const auto& choices) {
       return std::string(
           choices[std::uniform_int_distribution<std::size_t>(0, std::size(choices) - 1)(random_)]);
     };
+    const auto letter = [this] {
+      return static_cast<char>('A' + std::uniform_int_distribution<int>(0, 25)(random_));
+    };
     std::string name = pick(team_names);
     std::string flag = pick(team_flags);
-    const std::string node = std::to_string(plan_.node % 100);
     for (int answers = 0; answers < 8; ++answers) {
       switch (expect({"call your team? ", "(3 character identifier)? ", "(Team Leader)", any_key},
                      "the founding of a team")) {
         case 0:
           press(name + "\r");
-          name = "Wing " + node;
+          name = "Wing " + std::to_string(std::uniform_int_distribution<int>(1000, 9999)(random_));
           break;
         case 1:
           press(flag + "\r");
-          flag = "N" + node;
+          flag = {letter(), letter(), letter()};
           break;
         case 2:
           ++out_.team_changes;
