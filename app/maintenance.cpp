@@ -48,6 +48,7 @@ void run_colony_pass(std::time_t now) {
   // Stored before the pass, so a pass cut short is not repeated within the interval.
   game().last_maintenance_time = static_cast<std::int32_t>(now);
   store_stars();
+  const colony_file_pass every_colony;
   update_every_colony();
 }
 
@@ -64,5 +65,7 @@ void daily_maintenance() {
     run_colony_pass(now);
   }
   door_printf("%s  Calculating player and team scores...\r\n", colour_code(2));
+  // The colonies the scores look at were all brought up to date a moment ago.
+  const colony_file_pass every_colony;
   compute_scores();
 }

@@ -1,5 +1,6 @@
 // Daily maintenance over a full world: a generated galaxy, 100 Captains with 12 of its
-// colonies each, every colony a day old. Beside it, one colony left alone for a year
+// colonies each, every colony a day old, beside its floor: reading the colony file whole and
+// writing it back once. Beside them, one colony left alone for a year
 // (about 1200 steps), once with its stores batched through one open of the colony file as
 // update_colony does, once opening the file for every step's store.
 #include <benchmark/benchmark.h>
@@ -114,6 +115,23 @@ void BM_DailyMaintenanceFullWorld(benchmark::State& state) {
   state.counters["per_colony"] = per_colony(game().colony_count);
 }
 
+// What any pass over the colonies costs at least: the file read whole and written back whole.
+void BM_CopyColonyFileOnce(benchmark::State& state) {
+  const scratch_dir dir;
+  const std::string colonies = build_world();
+  std::string bytes(colonies.size(), '\0');
+  for (auto _ : state) {
+    SharedFile file;
+    set_shared_file_path(file, "VLColony.DAT");
+    file.record_writer = true;
+    const bool moved = open_shared_file(file, open_mode::update, true, false) == file_ok &&
+                       read_shared_block(file, 0, bytes.data(), bytes.size()) == transfer_ok &&
+                       write_shared_block(file, 0, bytes.data(), bytes.size()) == transfer_ok;
+    if (close_shared_file(file) != file_ok || !moved) state.SkipWithError("the copy failed");
+  }
+  state.counters["bytes"] = static_cast<double>(colonies.size());
+}
+
 // One year of steps for a colony of Captain 0.
 template <class Update>
 void year_old_colony(benchmark::State& state, Update update) {
@@ -149,6 +167,7 @@ void BM_YearOldColonyOpenPerStore(benchmark::State& state) {
 }
 
 BENCHMARK(BM_DailyMaintenanceFullWorld)->Unit(benchmark::kMillisecond)->Iterations(5);
+BENCHMARK(BM_CopyColonyFileOnce)->Unit(benchmark::kMillisecond);
 BENCHMARK(BM_YearOldColonyBatchedStores)->Unit(benchmark::kMillisecond);
 BENCHMARK(BM_YearOldColonyOpenPerStore)->Unit(benchmark::kMillisecond);
 

@@ -1,5 +1,6 @@
-// Round trips of load_roster + store_roster per second when 1, 4 and 16 node processes work on
-// one roster file at once (each on its own slot), as ratios to the single-process rate.
+// Round trips per second when 1, 4 and 16 node processes work on one file at once, as ratios
+// to the single-process rate: load_roster + store_roster, each process on its own slot, and
+// update_colony_record over colonies that all processes share.
 
 #include <benchmark/benchmark.h>
 #include <sys/wait.h>
@@ -7,6 +8,7 @@
 
 #include <chrono>
 #include <cstdint>
+#include <cstdio>
 #include <vector>
 
 #include "core/data_files.h"
@@ -17,31 +19,43 @@
 namespace {
 
 constexpr auto window = std::chrono::seconds(1);
-double single_process_rate = 0.0;
+constexpr int shared_colonies = 32;
+
+// One round trip of a node process.
+using round_trip = void (*)(int node, std::int64_t trip);
+
+void roster_trip(int /*node*/, std::int64_t /*trip*/) {
+  load_roster();
+  ++game().roster.total_calls;
+  store_roster();
+}
+
+// Every process walks the same colonies from its own starting point, so the same records are
+// changed by several processes now and then.
+void colony_trip(int node, std::int64_t trip) {
+  const auto number = static_cast<int>((node * 7 + trip) % shared_colonies);
+  update_colony_record(number, [](colony_record& c) { c.colonists += 1.0; });
+}
 
 // Runs round trips until the deadline and reports how many to the parent through fd.
-[[noreturn]] void run_node(int slot, std::chrono::steady_clock::time_point until, int fd) {
-  game().current_slot = static_cast<std::int16_t>(slot);
+[[noreturn]] void run_node(int node, round_trip trip_once,
+                           std::chrono::steady_clock::time_point until, int fd) {
+  game().current_slot = static_cast<std::int16_t>(node % settings().max_players);
   std::int64_t trips = 0;
-  while (std::chrono::steady_clock::now() < until) {
-    load_roster();
-    ++game().roster.total_calls;
-    store_roster();
-    ++trips;
-  }
+  while (std::chrono::steady_clock::now() < until) trip_once(node, trips++);
   const bool sent = write(fd, &trips, sizeof trips) == sizeof trips;
   _exit(sent ? 0 : 1);
 }
 
 // Total round trips of all processes in one window, or -1 when one of them failed.
-std::int64_t round_trips(int processes) {
+std::int64_t round_trips(int processes, round_trip trip_once) {
   int counts[2];
   if (pipe(counts) != 0) return -1;
   const auto until = std::chrono::steady_clock::now() + window;
   std::vector<pid_t> children;
   for (int node = 0; node < processes; ++node) {
     const pid_t pid = fork();
-    if (pid == 0) run_node(node % settings().max_players, until, counts[1]);
+    if (pid == 0) run_node(node, trip_once, until, counts[1]);
     children.push_back(pid);
   }
   close(counts[1]);
@@ -56,14 +70,23 @@ std::int64_t round_trips(int processes) {
   return reported == processes ? total : -1;
 }
 
-void roster_round_trips(benchmark::State& state) {
+void write_colony_file() {
+  std::vector<char> zeros(colony_record::size * shared_colonies);
+  std::FILE* file = std::fopen("VLColony.DAT", "wb");
+  if (file == nullptr) return;
+  std::fwrite(zeros.data(), 1, zeros.size(), file);
+  std::fclose(file);
+}
+
+void measure(benchmark::State& state, round_trip trip_once, double& single_process_rate) {
   const int processes = static_cast<int>(state.range(0));
   scratch_dir dir;
   settings().max_players = 20;
   create_roster();
+  write_colony_file();
   std::int64_t trips = 0;
   for (auto _ : state) {
-    trips = round_trips(processes);
+    trips = round_trips(processes, trip_once);
     state.SetIterationTime(std::chrono::duration<double>(window).count());
   }
   if (trips < 0) {
@@ -76,7 +99,24 @@ void roster_round_trips(benchmark::State& state) {
   state.counters["vs_1_process"] = single_process_rate > 0 ? rate / single_process_rate : 0.0;
 }
 
+void roster_round_trips(benchmark::State& state) {
+  static double single_process_rate = 0.0;
+  measure(state, roster_trip, single_process_rate);
+}
+
+void shared_colony_round_trips(benchmark::State& state) {
+  static double single_process_rate = 0.0;
+  measure(state, colony_trip, single_process_rate);
+}
+
 BENCHMARK(roster_round_trips)
+    ->Arg(1)
+    ->Arg(4)
+    ->Arg(16)
+    ->Iterations(1)
+    ->UseManualTime()
+    ->Unit(benchmark::kMillisecond);
+BENCHMARK(shared_colony_round_trips)
     ->Arg(1)
     ->Arg(4)
     ->Arg(16)

@@ -105,7 +105,11 @@ void compute_scores() {
   const std::span<score_entry> team_table(teams.get(), team_count);
   load_index();
   load_teams();
-  score_captains(captain_table);
+  {
+    // One read of the roster instead of one open per record.
+    const roster_read_pass every_captain;
+    score_captains(captain_table);
+  }
   score_teams(team_table, captain_table);
   rank(captain_table);
   rank(team_table);

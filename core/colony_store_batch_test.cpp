@@ -4,6 +4,7 @@
 
 #include "core/data_files.h"
 #include "core/game_state.h"
+#include "core/settings.h"
 #include "tests/support/scratch_dir.h"
 
 namespace {
@@ -50,6 +51,61 @@ TEST_F(colony_store_batch_test, every_store_reaches_the_file_at_once_and_the_fil
   close_shared_file(other);
   EXPECT_EQ(std::string(try_store_colony(0).message), "");
   EXPECT_EQ(stored_colonists(0), 40.0);
+}
+
+// Another node in the middle of a locked step on colony 1.
+child_holding colony_one_held() {
+  return child_holding([] {
+    static colony_store_batch* held = new colony_store_batch;
+    load_colony(1);
+    return held != nullptr ? 0 : 1;
+  });
+}
+
+TEST_F(colony_store_batch_test, a_step_on_one_colony_keeps_other_nodes_off_that_colony_only) {
+  child_holding other_node = colony_one_held();
+  ASSERT_EQ(other_node.setup_result(), 0);
+  update_colony_record(2, [](colony_record& c) { c.colonists = 5.0; });
+  EXPECT_EQ(stored_colonists(2), 5.0);
+  EXPECT_EQ(stored_colonists(1), 0.0) << "readers still read it";
+  const colony_store_batch mine;
+  EXPECT_EQ(std::string(try_load_colony(1).message), "Could not read 'VLColony.DAT'.");
+  EXPECT_EQ(std::string(try_store_colony(1).message), "Could not write 'VLColony.DAT'.");
+}
+
+TEST_F(colony_store_batch_test, a_pass_writes_its_changes_at_the_end_unless_a_roster_changed) {
+  settings().max_players = 2;
+  create_roster();
+  const std::string before = read_file("VLColony.DAT");
+  {
+    const colony_file_pass pass;
+    game().colony.colonists = 7.0;
+    store_colony(0);
+    load_colony(0);
+    EXPECT_EQ(game().colony.colonists, 7.0);
+    EXPECT_EQ(read_file("VLColony.DAT"), before) << "nothing written yet";
+    update_roster(1, [](roster_record& r) { r.kills = 3; });
+    game().colony.colonists = 8.0;
+    store_colony(2);
+    EXPECT_NE(read_file("VLColony.DAT"), before) << "written with the roster's change";
+    game().colony.colonists = 9.0;
+    store_colony(1);
+  }
+  EXPECT_EQ(stored_colonists(0), 7.0);
+  EXPECT_EQ(stored_colonists(1), 9.0);
+  EXPECT_EQ(stored_colonists(2), 8.0);
+}
+
+TEST_F(colony_store_batch_test, a_roster_read_pass_reads_again_once_a_record_changed) {
+  settings().max_players = 2;
+  create_roster();
+  const roster_read_pass pass;
+  roster_record r;
+  load_roster_of(1, r);
+  EXPECT_EQ(r.kills, 0);
+  update_roster(1, [](roster_record& on_disk) { on_disk.kills = 4; });
+  load_roster_of(1, r);
+  EXPECT_EQ(r.kills, 4);
 }
 
 }  // namespace

@@ -102,16 +102,34 @@ void describe_transfer(file_failure& failure, const file_operation& op, int resu
                 op.mode == read_mode ? "Could not read '%s'." : "Could not write '%s'.", op.file);
 }
 
-// Moves bytes at record number x record_size of an open file: a transfer result. Record
-// positions are 32-bit byte offsets.
+// The byte offset of record number, or -1 past the 32-bit positions records have.
+std::int64_t record_offset(std::int64_t number, std::size_t record_size) {
+  const std::int64_t offset = number * static_cast<std::int64_t>(record_size);
+  return offset < 0 || offset > std::numeric_limits<std::int32_t>::max() ? -1 : offset;
+}
+
+// Moves bytes at record number x record_size of an open file: a transfer result.
 int transfer_block(SharedFile& file, const file_operation& op, std::int64_t number,
                    std::size_t record_size, std::span<std::uint8_t> bytes) {
-  const std::int64_t offset = number * static_cast<std::int64_t>(record_size);
-  if (offset < 0 || offset > std::numeric_limits<std::int32_t>::max()) {
-    return transfer_bad_position;
-  }
+  const std::int64_t offset = record_offset(number, record_size);
+  if (offset < 0) return transfer_bad_position;
   return op.mode == read_mode ? read_shared_block(file, offset, bytes.data(), bytes.size())
                               : write_shared_block(file, offset, bytes.data(), bytes.size());
+}
+
+// Keeps other writers off record number of a file open for writing until the file is
+// closed: a transfer result.
+int hold_record(SharedFile& file, std::int64_t number, std::size_t record_size) {
+  const std::int64_t offset = record_offset(number, record_size);
+  return offset < 0 ? transfer_bad_position : hold_shared_range(file, offset, record_size);
+}
+
+// Opens op's file; a writer in place changes records, each under its own lock, so writers of
+// different records do not wait for each other.
+int open_for(SharedFile& file, const file_operation& op) {
+  set_shared_file_path(file, op.file);
+  file.record_writer = op.mode == update_mode;
+  return open_shared_file(file, op.mode, true, op.mode == replace_mode);
 }
 
 // Opens the operation's file, moves the bytes, closes it.
@@ -119,8 +137,7 @@ file_failure move_block(const file_operation& op, std::int64_t number, std::size
                         std::span<std::uint8_t> bytes) {
   file_failure failure;
   SharedFile file;
-  set_shared_file_path(file, op.file);
-  const int status = open_shared_file(file, op.mode, true, op.mode == replace_mode);
+  const int status = open_for(file, op);
   if (status != file_ok) {
     describe_open(failure, op, status);
     return failure;
@@ -129,7 +146,9 @@ file_failure move_block(const file_operation& op, std::int64_t number, std::size
     close_shared_file(file);
     return failure;
   }
-  int result = transfer_block(file, op, number, record_size, bytes);
+  // A writer in place waits for another node's step on the same record to end.
+  int result = op.mode == update_mode ? hold_record(file, number, record_size) : transfer_ok;
+  if (result == transfer_ok) result = transfer_block(file, op, number, record_size, bytes);
   if (close_shared_file(file) != file_ok && result == transfer_ok) result = transfer_short;
   if (result != transfer_ok) describe_transfer(failure, op, result, number);
   return failure;
@@ -138,6 +157,54 @@ file_failure move_block(const file_operation& op, std::int64_t number, std::size
 // VLColony.DAT while a colony_store_batch holds it open, and how many batches are alive.
 SharedFile batch_file;
 int batch_depth = 0;
+
+// The whole colony file while a colony_file_pass holds it, and the span of records changed
+// since it was read.
+struct colony_copy {
+  bool active = false;
+  std::vector<std::uint8_t> bytes;
+  std::int64_t first_changed = -1;
+  std::int64_t last_changed = -1;
+  // A roster record changed since the last store: the next store goes to disk at once.
+  bool write_through = false;
+};
+colony_copy pass_copy;
+
+// The whole roster file while a roster_read_pass holds it and no roster record changed.
+struct roster_copy {
+  bool active = false;
+  std::vector<std::uint8_t> bytes;
+};
+roster_copy roster_pass_copy;
+
+// Record number's bytes in a pass's copy; empty outside a pass or past the copy's end.
+std::span<std::uint8_t> copied_record(bool active, std::vector<std::uint8_t>& bytes,
+                                      std::int64_t number, std::size_t record_size) {
+  const std::int64_t offset = record_offset(number, record_size);
+  if (!active || offset < 0 || static_cast<std::size_t>(offset) + record_size > bytes.size()) {
+    return {};
+  }
+  return std::span(bytes).subspan(static_cast<std::size_t>(offset), record_size);
+}
+
+int write_changed_colonies() {
+  colony_copy& copy = pass_copy;
+  if (copy.first_changed < 0) return transfer_ok;
+  const auto offset = static_cast<std::size_t>(copy.first_changed) * colony_record::size;
+  const auto length =
+      static_cast<std::size_t>(copy.last_changed - copy.first_changed + 1) * colony_record::size;
+  copy.first_changed = -1;
+  copy.last_changed = -1;
+  return write_shared_block(batch_file, static_cast<std::int64_t>(offset),
+                            copy.bytes.data() + offset, length);
+}
+
+// A roster record is about to change on disk: the roster copy is out of date, and the colony
+// store that follows goes to disk with it.
+void note_roster_change() {
+  roster_pass_copy = {};
+  pass_copy.write_through = pass_copy.active;
+}
 
 template <game_record R>
 file_failure load_record(const file_operation& op, std::int64_t number, R& record) {
@@ -153,15 +220,14 @@ file_failure store_record(const file_operation& op, std::int64_t number, const R
   return move_block(op, number, R::size, bytes);
 }
 
-// Reads record number through the writer's open of store_op, lets change edit it and writes
-// it back before the file is let go, so no other node's store falls in between.
+// Reads record number under its lock, lets change edit it and writes it back before the lock
+// is let go, so no other node's store of that record falls in between.
 template <game_record R>
 file_failure update_record(const file_operation& load_op, const file_operation& store_op,
                            std::int64_t number, const std::function<void(R&)>& change) {
   file_failure failure;
   SharedFile file;
-  set_shared_file_path(file, store_op.file);
-  const int status = open_shared_file(file, store_op.mode, true, false);
+  const int status = open_for(file, store_op);
   if (status != file_ok) {
     describe_open(failure, store_op, status);
     return failure;
@@ -172,7 +238,8 @@ file_failure update_record(const file_operation& load_op, const file_operation& 
   }
   record_bytes<R> bytes{};
   const file_operation* failed_op = &load_op;
-  int result = transfer_block(file, load_op, number, R::size, bytes);
+  int result = hold_record(file, number, R::size);
+  if (result == transfer_ok) result = transfer_block(file, load_op, number, R::size, bytes);
   if (result == transfer_ok) {
     R record = decode<R>(bytes);
     change(record);
@@ -460,6 +527,7 @@ file_failure try_store_index() {
 }
 
 file_failure try_create_roster() {
+  note_roster_change();
   for (index_entry& entry : used_index()) {
     entry.user_name[0] = '\0';
     entry.captain_name[0] = '\0';
@@ -480,6 +548,7 @@ file_failure try_load_roster() {
 }
 
 file_failure try_store_roster() {
+  note_roster_change();
   game_state& g = game();
   file_failure failure;
   if (g.roster_read_slot != g.current_slot) {
@@ -496,18 +565,33 @@ file_failure try_store_roster() {
 }
 
 file_failure try_update_roster(int slot, const std::function<void(roster_record&)>& change) {
+  note_roster_change();
   return update_record(load_roster_op, store_roster_op, slot, change);
 }
 
 file_failure try_load_roster_of(int slot, roster_record& scratch) {
-  return load_record(load_roster_op, slot, scratch);
+  const auto copied =
+      copied_record(roster_pass_copy.active, roster_pass_copy.bytes, slot, roster_record::size);
+  if (copied.empty()) return load_record(load_roster_op, slot, scratch);
+  scratch = decode<roster_record>(copied);
+  return {};
 }
 
 file_failure try_load_colony(int number) {
   if (batch_depth == 0) return load_record(load_colony_op, number, game().colony);
-  record_bytes<colony_record> bytes{};
   file_failure failure;
-  const int result = transfer_block(batch_file, load_colony_op, number, colony_record::size, bytes);
+  const auto copied = copied_record(pass_copy.active, pass_copy.bytes, number, colony_record::size);
+  if (!copied.empty()) {
+    game().colony = decode<colony_record>(copied);
+    return failure;
+  }
+  record_bytes<colony_record> bytes{};
+  // A pass holds the whole file already; a record past its copy locks itself for the read.
+  int result =
+      pass_copy.active ? transfer_ok : hold_record(batch_file, number, colony_record::size);
+  if (result == transfer_ok) {
+    result = transfer_block(batch_file, load_colony_op, number, colony_record::size, bytes);
+  }
   if (result != transfer_ok) {
     describe_transfer(failure, load_colony_op, result, number);
   } else {
@@ -520,16 +604,74 @@ file_failure try_store_colony(int number) {
   if (batch_depth == 0) return store_record(store_colony_op, number, game().colony);
   record_bytes<colony_record> bytes = encode(game().colony);
   file_failure failure;
-  const int result =
-      transfer_block(batch_file, store_colony_op, number, colony_record::size, bytes);
+  int result = transfer_ok;
+  const auto copied = copied_record(pass_copy.active, pass_copy.bytes, number, colony_record::size);
+  if (copied.empty()) {
+    // A store of a record the batch did not load waits for another node's step on it; one it
+    // loaded is held already.
+    if (!pass_copy.active) {
+      result = hold_record(batch_file, number, colony_record::size);
+    }
+    if (result == transfer_ok) {
+      result = transfer_block(batch_file, store_colony_op, number, colony_record::size, bytes);
+    }
+  } else {
+    std::copy(bytes.begin(), bytes.end(), copied.begin());
+    colony_copy& copy = pass_copy;
+    copy.first_changed =
+        copy.first_changed < 0 ? number : std::min<std::int64_t>(copy.first_changed, number);
+    copy.last_changed = std::max<std::int64_t>(copy.last_changed, number);
+    if (copy.write_through) {
+      copy.write_through = false;
+      result = write_changed_colonies();
+    }
+  }
   if (result != transfer_ok) describe_transfer(failure, store_colony_op, result, number);
   return failure;
 }
 
+colony_file_pass::colony_file_pass() {
+  if (batch_depth != 1) return;
+  struct stat info {};
+  std::vector<std::uint8_t> bytes;
+  int result = transfer_short;
+  if (fstat(batch_file.handle, &info) == 0) {
+    bytes.resize(static_cast<std::size_t>(info.st_size));
+    result = hold_shared_range(batch_file, 0, bytes.size());
+    if (result == transfer_ok)
+      result = read_shared_block(batch_file, 0, bytes.data(), bytes.size());
+  }
+  if (result != transfer_ok) {
+    file_failure failure;
+    describe_transfer(failure, load_colony_op, result, 0);
+    fatal_error(failure.message);
+  }
+  pass_copy = {true, std::move(bytes)};
+}
+
+colony_file_pass::~colony_file_pass() {
+  if (!pass_copy.active) return;
+  const int result = write_changed_colonies();
+  pass_copy = {};
+  if (result != transfer_ok) {
+    file_failure failure;
+    describe_transfer(failure, store_colony_op, result, 0);
+    fatal_error(failure.message);
+  }
+}
+
+// A roster that cannot be read whole leaves every load to read its own record.
+roster_read_pass::roster_read_pass() {
+  std::vector<std::uint8_t> bytes(roster_record::size * static_cast<std::size_t>(player_slots()));
+  if (!move_block(load_roster_op, 0, 0, bytes).failed())
+    roster_pass_copy = {true, std::move(bytes)};
+}
+
+roster_read_pass::~roster_read_pass() { roster_pass_copy = {}; }
+
 colony_store_batch::colony_store_batch() {
   if (batch_depth++ > 0) return;
-  set_shared_file_path(batch_file, store_colony_op.file);
-  const int status = open_shared_file(batch_file, store_colony_op.mode, true, false);
+  const int status = open_for(batch_file, store_colony_op);
   file_failure failure;
   if (status != file_ok) {
     describe_open(failure, store_colony_op, status);

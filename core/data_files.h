@@ -51,11 +51,11 @@ void update_index(const std::function<int()>& change);
 // Frees every index slot, stamps the header and writes both roster files afresh.
 void create_roster();
 // The current slot's record. A store over the record this node last read or wrote for that
-// slot keeps what other nodes changed in it meanwhile (core/roster_merge.h), under the file's
-// writer's lock from the read to the write, and leaves the result in game().roster.
+// slot keeps what other nodes changed in it meanwhile (core/roster_merge.h), under the record's
+// lock from the read to the write, and leaves the result in game().roster.
 void load_roster();
 void store_roster();
-// Changes another slot's record on disk in one step under the writer's lock, without touching
+// Changes another slot's record on disk in one step under the record's lock, without touching
 // game().roster: how a node changes a record that some other node may hold in memory.
 void update_roster(int slot, const std::function<void(roster_record&)>& change);
 // Reads another slot's record into scratch, leaving the current slot and record alone, so that
@@ -79,18 +79,45 @@ void store_angles();
 void load_stars();
 void store_stars();
 
-// While one lives, load_colony and store_colony go through a single open of VLColony.DAT that
-// holds the writer's lock, instead of opening the file for every record (a colony brought up
-// to date stores itself after each step). A load, change and store inside one batch is
-// therefore one step for every other node. Other nodes' writers wait for the batch to end, so
-// keep it short. Batches nest; the outermost opens and closes the file, and a failed open ends
-// the door.
+// While one lives, load_colony and store_colony go through a single open of VLColony.DAT
+// instead of opening the file for every record (a colony brought up to date stores itself after
+// each step), and every colony the batch loads or stores is kept from other nodes' writers until
+// the batch ends; readers go on reading. A load, change and store inside one batch is therefore
+// one step for every other node, while nodes working on other colonies go on. Other nodes'
+// writers of those colonies wait for the batch to end, so keep it short. Batches nest; the
+// outermost opens and closes the file, and a failed open ends the door.
 class colony_store_batch {
  public:
   colony_store_batch();
   ~colony_store_batch();
   colony_store_batch(const colony_store_batch&) = delete;
   colony_store_batch& operator=(const colony_store_batch&) = delete;
+};
+
+// A pass over every colony (the daily maintenance): while one lives, VLColony.DAT stays locked
+// against every other node, was read whole at the start, and load_colony and store_colony work
+// on that copy; what changed goes back in one write at the end. A store that follows a change
+// of a roster record writes at once, so a colony and its owner's list go to disk together.
+// Inside a colony_store_batch it is only a batch.
+class colony_file_pass {
+ public:
+  colony_file_pass();
+  ~colony_file_pass();
+  colony_file_pass(const colony_file_pass&) = delete;
+  colony_file_pass& operator=(const colony_file_pass&) = delete;
+
+ private:
+  colony_store_batch batch_;
+};
+
+// While one lives, load_roster_of takes the records from one read of VLRoster.DAT made at the
+// start, until any roster record is stored or changed.
+class roster_read_pass {
+ public:
+  roster_read_pass();
+  ~roster_read_pass();
+  roster_read_pass(const roster_read_pass&) = delete;
+  roster_read_pass& operator=(const roster_read_pass&) = delete;
 };
 
 // Writes record number of a file opened by the caller (the generators fill whole files

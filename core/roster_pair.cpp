@@ -1,5 +1,6 @@
 #include "core/roster_pair.h"
 
+#include <algorithm>
 #include <cstdint>
 #include <cstdio>
 
@@ -37,6 +38,15 @@ bool write_slot(SharedFile& file, int slot, const roster_record& record) {
   return write_shared_block(file, offset_of(slot), bytes.data(), bytes.size()) == transfer_ok;
 }
 
+// Keeps other nodes' writers off both records, the lower slot first, so that two steps
+// between the same Captains never wait for each other in a circle.
+bool hold_both(SharedFile& file, int slot, int other_slot) {
+  const auto hold = [&file](int held) {
+    return hold_shared_range(file, offset_of(held), roster_record::size) == transfer_ok;
+  };
+  return hold(std::min(slot, other_slot)) && hold(std::max(slot, other_slot));
+}
+
 }  // namespace
 
 bool store_roster_with(
@@ -44,11 +54,13 @@ bool store_roster_with(
   game_state& g = game();
   SharedFile file;
   set_shared_file_path(file, roster_file);
+  file.record_writer = true;
   const int status = open_shared_file(file, open_mode::update, true, false);
   if (status != file_ok) fail("Could not open '%s': %s", file_error_text(status));
   roster_record on_disk;
   roster_record other;
-  if (!read_slot(file, g.current_slot, on_disk) || !read_slot(file, other_slot, other)) {
+  if (!hold_both(file, g.current_slot, other_slot) || !read_slot(file, g.current_slot, on_disk) ||
+      !read_slot(file, other_slot, other)) {
     close_shared_file(file);
     fail("Could not read '%s'.");
   }

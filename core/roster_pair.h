@@ -4,8 +4,8 @@
 
 #include "core/records.h"
 
-// Stores the current slot's record and changes another slot's record in one hold of the
-// roster file's writer's lock, so that a change between two players (a bank transfer) is
+// Stores the current slot's record and changes another slot's record while both records are
+// held from other nodes' writers, so that a change between two players (a bank transfer) is
 // made to both records or to neither, and no other node's store falls in between. change
 // sees the current record after other nodes' changes to it were kept (as store_roster keeps
 // them) and the other record as it is on disk; when it returns false nothing is written.

@@ -26,6 +26,9 @@ constexpr int transfer_wait_ms = attempts * attempt_wait_ms;
 // Writers exclude each other through a lock on this one byte far past any data, so the data
 // bytes stay free for the per-transfer locks.
 constexpr std::int64_t writer_byte = std::int64_t{1} << 62;
+// A held range is locked this far past its bytes, so holders exclude each other while readers,
+// which lock the bytes themselves only for each transfer, go on reading.
+constexpr std::int64_t held_range_base = std::int64_t{1} << 61;
 // An open follows files that other writers replaced meanwhile for as long as its attempts may
 // wait in all; busy nodes replace a file faster than any fixed count of follows allows.
 constexpr auto replacement_follow_time = std::chrono::milliseconds(attempts * attempt_wait_ms);
@@ -64,10 +67,11 @@ bool same_file(int fd, const char* path) {
          open_info.st_dev == path_info.st_dev && open_info.st_ino == path_info.st_ino;
 }
 
-// Takes the writer's lock on fd, which must still be the file the name stands for.
-outcome lock_for_writing(int fd, const char* path, bool sharing) {
+// Takes the writer's lock on fd, which must still be the file the name stands for; writers
+// that lock record by record share theirs.
+outcome lock_for_writing(int fd, const char* path, bool sharing, bool exclusive) {
   if (!sharing) return {step::opened};
-  switch (take_file_lock(fd, true, writer_byte, 1, attempt_wait_ms)) {
+  switch (take_file_lock(fd, exclusive, writer_byte, 1, attempt_wait_ms)) {
     case lock_result::taken:
       return {same_file(fd, path) ? step::opened : step::replaced};
     case lock_result::busy:
@@ -80,11 +84,11 @@ outcome lock_for_writing(int fd, const char* path, bool sharing) {
   return {step::status, file_failed};
 }
 
-outcome open_in_place(SharedFile& file, int flags, bool sharing, bool writer) {
+outcome open_in_place(SharedFile& file, int flags, bool sharing, bool writer, bool exclusive) {
   const int fd = open(file.resolved, flags | O_CLOEXEC, 0666);
   if (fd < 0) return from_errno(errno);
   const outcome locked =
-      writer ? lock_for_writing(fd, file.resolved, sharing) : outcome{step::opened};
+      writer ? lock_for_writing(fd, file.resolved, sharing, exclusive) : outcome{step::opened};
   if (locked.kind == step::opened || locked.kind == step::no_sharing) {
     file.handle = fd;
   } else {
@@ -157,7 +161,7 @@ outcome create_replacement(SharedFile& file) {
 }
 
 outcome open_replacing(SharedFile& file, bool create, bool sharing) {
-  const outcome old = open_in_place(file, O_RDWR, sharing, true);
+  const outcome old = open_in_place(file, O_RDWR, sharing, true, true);
   if (old.kind == step::not_found && create) {
     return create_replacement(file);
   }
@@ -177,9 +181,9 @@ outcome attempt(SharedFile& file, open_mode mode, bool create, bool creating, bo
   const int create_flag = creating ? O_CREAT : 0;
   switch (mode) {
     case open_mode::read:
-      return open_in_place(file, O_RDONLY | create_flag, sharing, false);
+      return open_in_place(file, O_RDONLY | create_flag, sharing, false, false);
     case open_mode::update:
-      return open_in_place(file, O_RDWR | create_flag, sharing, true);
+      return open_in_place(file, O_RDWR | create_flag, sharing, true, !file.record_writer);
     case open_mode::replace:
       break;
   }
@@ -212,6 +216,8 @@ void forget_handles(SharedFile& file) {
   file.replacement[0] = '\0';
   file.stream = nullptr;
   file.state = 0;
+  file.held_offset = 0;
+  file.held_length = 0;
 }
 
 int attach_stream(SharedFile& file, open_mode mode, bool binary) {
@@ -297,6 +303,8 @@ int open_shared_file(SharedFile& file, open_mode mode, bool binary, bool create)
   file.handle = -1;
   file.lock_handle = -1;
   file.replacement[0] = '\0';
+  file.held_offset = 0;
+  file.held_length = 0;
   file.state = -attempts;
   bool creating = false;
   bool sharing = true;
@@ -394,4 +402,33 @@ int read_shared_block(SharedFile& file, std::int64_t offset, void* data, std::si
 int write_shared_block(SharedFile& file, std::int64_t offset, const void* data, std::size_t size) {
   return transfer(file, offset, size, true,
                   [&](std::FILE* stream) { return std::fwrite(data, 1, size, stream); });
+}
+
+int hold_shared_range(SharedFile& file, std::int64_t offset, std::size_t size) {
+  if (!usable(file) || file.state == static_cast<std::int16_t>(open_mode::read) + 1) {
+    return transfer_short;
+  }
+  const auto length = static_cast<std::int64_t>(size);
+  if (offset < 0 || offset + length > held_range_base) return transfer_bad_position;
+  if (length == 0) return transfer_ok;
+  switch (take_file_lock(file.handle, true, held_range_base + offset, length, transfer_wait_ms)) {
+    case lock_result::taken:
+      file.held_offset = offset;
+      file.held_length = length;
+      return transfer_ok;
+    case lock_result::unsupported:
+      return transfer_ok;
+    case lock_result::busy:
+    case lock_result::failed:
+      break;
+  }
+  return transfer_short;
+}
+
+void let_go_shared_range(SharedFile& file) {
+  if (file.held_length > 0 && file.handle >= 0) {
+    release_file_lock(file.handle, held_range_base + file.held_offset, file.held_length);
+  }
+  file.held_offset = 0;
+  file.held_length = 0;
 }

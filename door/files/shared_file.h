@@ -40,6 +40,13 @@ struct SharedFile {
   char resolved[128] = "";
   int lock_handle = -1;
   char replacement[160] = "";
+  // Set before an update open by writers that change the file one record at a time, each
+  // under hold_shared_range: they share the file with one another, while every other writer
+  // still keeps them all out and they keep it out.
+  bool record_writer = false;
+  // The last range hold_shared_range took.
+  std::int64_t held_offset = 0;
+  std::int64_t held_length = 0;
 };
 
 // False (path left empty) when the name does not fit.
@@ -60,3 +67,9 @@ const char* file_error_text(int status);
 // (write) for the transfer. A transfer result above.
 int read_shared_block(SharedFile& file, std::int64_t offset, void* data, std::size_t size);
 int write_shared_block(SharedFile& file, std::int64_t offset, const void* data, std::size_t size);
+// Holds size bytes at offset of a file open for writing against every other open's hold,
+// waiting for another holder as long as a transfer would, until the close: how a writer keeps
+// other writers off a record from its read to its write while readers go on reading it. An
+// open may hold several ranges; let_go_shared_range lets go of the last one. A transfer result.
+int hold_shared_range(SharedFile& file, std::int64_t offset, std::size_t size);
+void let_go_shared_range(SharedFile& file);

@@ -42,6 +42,29 @@ child_holding hold_open(const char* path, open_mode mode) {
   });
 }
 
+int open_records(SharedFile& file, const char* path) {
+  set_shared_file_path(file, path);
+  file.record_writer = true;
+  return open_shared_file(file, update, true, false);
+}
+
+// A 30-byte file that another node holds open as a writer of records, with bytes 0 to 9
+// locked.
+class RecordsHeldElsewhere : public ::testing::Test {
+ protected:
+  static child_holding hold_records() {
+    write_file("shared.dat", std::string(30, 'x'));
+    return child_holding([] {
+      SharedFile file;
+      if (open_records(file, "shared.dat") != 0) return 1;
+      return hold_shared_range(file, 0, 10) == transfer_ok ? 0 : 2;
+    });
+  }
+
+  scratch_dir dir_;
+  child_holding holder_ = hold_records();
+};
+
 TEST(FileErrorText, GivesTheTextOfEachStatus) {
   const struct {
     int status;
@@ -192,6 +215,43 @@ TEST(OpenSharedFile, ReportsWhenNoHandleIsFree) {
               return -open_named("shared.dat", reading);
             }),
             2);
+}
+
+TEST_F(RecordsHeldElsewhere, WritersOfRecordsShareTheFileOnlyWithEachOther) {
+  ASSERT_EQ(holder_.setup_result(), 0);
+  SharedFile file;
+  EXPECT_EQ(open_records(file, "shared.dat"), 0);
+  close_shared_file(file);
+  EXPECT_EQ(open_named("shared.dat", reading), 0);
+  EXPECT_EQ(open_named("shared.dat", update), -5);
+  EXPECT_EQ(open_named("shared.dat", replace), -5);
+}
+
+TEST(OpenSharedFile, AWriterOfTheWholeFileKeepsWritersOfRecordsOut) {
+  scratch_dir dir;
+  write_file("shared.dat", "data");
+  child_holding writer = hold_open("shared.dat", update);
+  ASSERT_EQ(writer.setup_result(), 0);
+  SharedFile file;
+  EXPECT_EQ(open_records(file, "shared.dat"), -5);
+}
+
+TEST_F(RecordsHeldElsewhere, AHeldRangeKeepsOtherHoldersOffThoseBytesOnly) {
+  ASSERT_EQ(holder_.setup_result(), 0);
+  SharedFile file;
+  ASSERT_EQ(open_records(file, "shared.dat"), 0);
+  EXPECT_EQ(hold_shared_range(file, 5, 10), transfer_short);
+  EXPECT_EQ(hold_shared_range(file, 10, 10), transfer_ok);
+  EXPECT_EQ(write_shared_block(file, 12, "ab", 2), transfer_ok);
+  let_go_shared_range(file);
+  EXPECT_EQ(hold_shared_range(file, 0, 1), transfer_short);
+  close_shared_file(file);
+  EXPECT_EQ(read_file("shared.dat"), std::string(12, 'x') + "ab" + std::string(16, 'x'));
+  SharedFile reader = named("shared.dat");
+  ASSERT_EQ(open_shared_file(reader, reading, true, false), 0);
+  char bytes[10];
+  EXPECT_EQ(read_shared_block(reader, 0, bytes, 10), transfer_ok) << "readers read held bytes";
+  close_shared_file(reader);
 }
 
 TEST(SharedBlocks, MoveExactlyTheBytesAtTheirOffset) {

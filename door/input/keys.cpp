@@ -120,9 +120,9 @@ int door_delay(int seconds) {
   send_pending_output();
   connection* line = caller_line();
   if (line != nullptr) line->drain();
-  // A key typed meanwhile keeps the line readable; it waits for the next key wait, and only
-  // the hang-up signal can cut the rest of the delay short.
-  bool watch_line = line != nullptr && line->input_fd() >= 0;
+  // Keys typed meanwhile wait in the line's ring for the next key wait; the line stays watched
+  // so that a caller who hangs up, on any kind of line, cuts the rest of the delay short.
+  const bool watch_line = line != nullptr && line->input_fd() >= 0;
   clock_source& clock = door_clock();
   const std::int64_t deadline = clock.monotonic_ms() + std::int64_t{seconds} * 1000;
   for (std::int64_t left = deadline - clock.monotonic_ms(); left > 0 && !carrier_lost();
@@ -132,10 +132,7 @@ int door_delay(int seconds) {
     if (hangup_fd() >= 0) watch[count++] = {hangup_fd(), POLLIN, 0};
     if (watch_line) watch[count++] = {line->input_fd(), POLLIN, 0};
     clock.wait(watch, count, left);
-    if (watch_line) {
-      line->pump();
-      watch_line = line->bytes_waiting() == 0;
-    }
+    if (watch_line) line->pump();
   }
   return 0;
 }

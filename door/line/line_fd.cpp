@@ -125,6 +125,7 @@ int fd_line::receive_byte() {
     control_pending_ = xon;
     write_out();
   }
+  update_interest();
   return byte;
 }
 
@@ -217,6 +218,7 @@ void fd_line::take_input() {
     for (ssize_t i = 0; i < got; ++i) deliver(buffer[i]);
     if (static_cast<std::size_t>(got) < want) break;
   }
+  update_interest();
 }
 
 void fd_line::deliver(std::uint8_t byte) {
@@ -285,16 +287,22 @@ bool fd_line::want_output() const {
   return !lost_ && (control_pending_ >= 0 || (sending_ && tx_count_ > 0 && !xoff_received_));
 }
 
+// Input is watched only while the ring has room, so a full ring never keeps a wait waking.
 void fd_line::update_interest() {
-  const bool want = want_output();
-  if (lost_ || epoll_fd_ < 0 || want == output_watched_) return;
-  output_watched_ = want;
-  const std::uint32_t out = want ? std::uint32_t{EPOLLOUT} : 0u;
+  if (lost_ || epoll_fd_ < 0) return;
+  const bool out = want_output();
+  const bool in = rx_count_ < rx_.size();
+  if (out == output_watched_ && in == input_watched_) return;
+  const std::uint32_t in_events = in ? std::uint32_t{EPOLLIN} : 0u;
+  const std::uint32_t out_events = out ? std::uint32_t{EPOLLOUT} : 0u;
   if (out_fd_ == in_fd_) {
-    epoll_set(epoll_fd_, EPOLL_CTL_MOD, in_fd_, EPOLLIN | out);
+    epoll_set(epoll_fd_, EPOLL_CTL_MOD, in_fd_, in_events | out_events);
   } else {
-    epoll_set(epoll_fd_, EPOLL_CTL_MOD, out_fd_, out);
+    if (in != input_watched_) epoll_set(epoll_fd_, EPOLL_CTL_MOD, in_fd_, in_events);
+    if (out != output_watched_) epoll_set(epoll_fd_, EPOLL_CTL_MOD, out_fd_, out_events);
   }
+  output_watched_ = out;
+  input_watched_ = in;
 }
 
 void fd_line::note_progress() { last_progress_ = std::chrono::steady_clock::now(); }

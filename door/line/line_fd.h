@@ -92,6 +92,7 @@ class fd_line : public connection {
   std::optional<telnet_codec> telnet_;
   int epoll_fd_ = -1;
   bool output_watched_ = false;
+  bool input_watched_ = true;
   // A flush asked for the queue to go out; until it is empty every pump moves it on.
   bool sending_ = false;
   int stall_limit_ms_ = default_stall_limit_ms;

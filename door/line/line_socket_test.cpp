@@ -118,6 +118,31 @@ TEST_F(SocketLine, EndOfFileLosesTheCarrier) {
   EXPECT_FALSE(line_wakes(*line, 0)) << "a lost line no longer wakes waits";
 }
 
+// Keys the program has not read yet leave the line quiet until more arrive, and a hang-up behind
+// them still wakes a wait.
+TEST_F(SocketLine, WaitingKeysLeaveTheLineQuietUntilMoreArriveOrTheCallerHangsUp) {
+  auto line = socket_line::open(door_fd(), false);
+  ASSERT_NE(line, nullptr);
+  write_all(caller_fd(), "ab");
+  ASSERT_EQ(wait_for_byte(*line), 1);
+  EXPECT_FALSE(line_wakes(*line, 0));
+  hang_up();
+  ASSERT_TRUE(line_wakes(*line));
+  line->pump();
+  EXPECT_FALSE(line->carrier());
+}
+
+TEST_F(SocketLine, AFullReceiveRingKeepsNoWaitWaking) {
+  auto full = socket_line::open(door_fd(), false);
+  ASSERT_NE(full, nullptr);
+  write_all(caller_fd(), std::string(fd_line::receive_ring_size + 10, 'k'));
+  ASSERT_EQ(wait_for_byte(*full), 1);
+  full->pump();
+  EXPECT_FALSE(line_wakes(*full, 0)) << "a full ring";
+  EXPECT_EQ(full->receive_byte(), 'k');
+  EXPECT_TRUE(line_wakes(*full, 0)) << "room again for what is left";
+}
+
 TEST_F(SocketLine, SenderWaitsAtTheThresholdAndResumes) {
   const int small = 4096;
   ::setsockopt(door_fd(), SOL_SOCKET, SO_SNDBUF, &small, sizeof small);

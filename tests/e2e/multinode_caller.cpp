@@ -26,6 +26,13 @@ constexpr std::string_view imperial_full = "[R] Return to Central Command";
 constexpr std::string_view imperial_expert = "C,T,P,V,S";
 constexpr std::string_view lounge_title = "S T A R   L O U N G E";
 constexpr std::string_view any_key = "Press any key to continue...";
+// Team Management for a player on no team, without and with expert menus (whose prompt comes
+// after the title that would name a team leader).
+constexpr std::string_view no_team_menu = "Start your own team";
+constexpr std::string_view menu_prompt = "Your choice";
+// Few names and flags, so that nodes founding teams at the same moments pick the same ones.
+constexpr const char* team_names[] = {"Red Wing", "Blue Wing", "Gold Wing"};
+constexpr const char* team_flags[] = {"RED", "BLU", "GLD"};
 constexpr std::string_view colony_title = "C O L O N Y   C O M M A N D";
 constexpr int probe_node_offset = 100;
 constexpr int killed_status = 128 + SIGKILL;
@@ -219,8 +226,73 @@ class call {
   bool star_lounge() {
     press("S");
     if (expect({lounge_title}, "the Star Lounge") != 0) return false;
+    if (std::uniform_int_distribution<int>(0, 1)(random_) == 0 && !team_step()) return false;
     press("R");
     return true;
+  }
+
+  // Founds a team or disbands the one the player leads, and is back at the Star Lounge.
+  bool team_step() {
+    press("T");
+    const int menu = expect({"(Team Leader)", no_team_menu, menu_prompt}, "Team Management");
+    if (menu < 0) return false;
+    if (!(menu == 0 ? disband_team() : found_team())) return false;
+    press("R");
+    return expect({lounge_title}, "the Star Lounge after Team Management") == 0;
+  }
+
+  bool disband_team() {
+    press("L");
+    if (expect({"Are you sure you want to leave"}, "the question to leave the team") != 0) {
+      return false;
+    }
+    press("Y");
+    if (expect({any_key}, "the team's end") != 0) return false;
+    ++out_.team_changes;
+    press(" ");
+    return without_team();
+  }
+
+  bool without_team() {
+    return expect({no_team_menu, menu_prompt}, "Team Management without a team") >= 0;
+  }
+
+  // A name or flag another team holds is asked for again; the answers after the first are drawn
+  // from many more.
+  bool found_team() {
+    press("S");
+    const auto pick = [this](const auto& choices) {
+      return std::string(
+          choices[std::uniform_int_distribution<std::size_t>(0, std::size(choices) - 1)(random_)]);
+    };
+    const auto letter = [this] {
+      return static_cast<char>('A' + std::uniform_int_distribution<int>(0, 25)(random_));
+    };
+    std::string name = pick(team_names);
+    std::string flag = pick(team_flags);
+    for (int answers = 0; answers < 8; ++answers) {
+      switch (expect({"call your team? ", "(3 character identifier)? ", "(Team Leader)", any_key},
+                     "the founding of a team")) {
+        case 0:
+          press(name + "\r");
+          name = "Wing " + std::to_string(std::uniform_int_distribution<int>(1000, 9999)(random_));
+          break;
+        case 1:
+          press(flag + "\r");
+          flag = {letter(), letter(), letter()};
+          break;
+        case 2:
+          ++out_.team_changes;
+          return true;
+        case 3:  // no room for another team
+          press(" ");
+          return without_team();
+        default:
+          return false;
+      }
+    }
+    note("the founding of a team asked for more than eight answers");
+    return false;
   }
 
   // Recruits own no colony yet; veterans read the report of their first one.

@@ -41,6 +41,7 @@ struct call_outcome {
   bool hung_up_before_start = false;  // the signal came before the program had begun
   int probes = 0;
   int probes_refused = 0;
+  int team_changes = 0;  // teams founded or disbanded
   std::vector<std::string> findings;
 };
 

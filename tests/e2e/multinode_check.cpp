@@ -7,6 +7,7 @@
 #include <cstdarg>
 #include <cstdio>
 #include <map>
+#include <set>
 
 #include "core/vocabulary.h"
 #include "tests/e2e/pilot.h"
@@ -48,6 +49,7 @@ struct world_files {
   std::vector<roster_record> roster;
   std::vector<star_system> systems;
   std::vector<colony_record> colonies;
+  std::vector<team_record> teams;
   stars_header stars;
 };
 
@@ -75,6 +77,7 @@ bool load_files(const game_dir& dir, world_files& w, finding_list& found) {
   w.index = records_of<index_entry>(read_bytes(dir, "VLIndex.DAT"), index_header::size);
   w.roster = records_of<roster_record>(read_bytes(dir, "VLRoster.DAT"));
   w.systems = records_of<star_system>(read_bytes(dir, "VLPlanet.DAT"));
+  w.teams = records_of<team_record>(read_bytes(dir, "VLTeams.DAT"));
   const std::string stars = read_bytes(dir, "VLStars.DAT");
   w.stars = records_of<stars_header>(stars.substr(0, stars_header::size)).front();
   const std::string colonies = read_bytes(dir, "VLColony.DAT");
@@ -112,6 +115,53 @@ void check_names(const world_files& w, finding_list& found) {
     if (r.graphics_mode < 0 || r.graphics_mode > 2 || r.menu_style > 1) {
       found.add("%s has display settings %d/%d", entry.user_name, r.graphics_mode, r.menu_style);
     }
+  }
+}
+
+// A team's members, as the team record lists them; the slots in range, each once.
+std::set<int> members_of(const team_record& team, int number, finding_list& found) {
+  std::set<int> members;
+  for (const std::int16_t member : team.members) {
+    if (member == empty_member) continue;
+    if (member < 0 || member >= max_players || !members.insert(member).second) {
+      found.add("team %d lists member %d out of range or twice", number, member);
+    }
+  }
+  return members;
+}
+
+// Every member's team number, the team's record and the index agree; names and flags unique.
+void check_teams(const world_files& w, finding_list& found) {
+  std::map<std::string, int> names, flags;
+  for (int number = 0; number < team_count; ++number) {
+    const team_record& team = w.teams[static_cast<std::size_t>(number)];
+    const std::set<int> members = members_of(team, number, found);
+    if (team.name[0] == '\0') {
+      if (!members.empty())
+        found.add("team %d has no name but %zu members", number, members.size());
+      continue;
+    }
+    for (auto [seen, text] :
+         {std::pair{&names, std::string(team.name)}, std::pair{&flags, std::string(team.flag)}}) {
+      if (!seen->emplace(text, number).second) {
+        found.add("teams %d and %d share \"%s\"", seen->at(text), number, text.c_str());
+      }
+    }
+    for (const int member : members) {
+      const index_entry& entry = w.index[static_cast<std::size_t>(member)];
+      if (!used(entry) || entry.team != number) {
+        found.add("team %d lists slot %d, whose index names team %d", number, member, entry.team);
+      }
+    }
+  }
+  for (int slot = 0; slot < max_players; ++slot) {
+    const index_entry& entry = w.index[static_cast<std::size_t>(slot)];
+    if (!used(entry) || entry.team == no_team) continue;
+    const bool listed =
+        entry.team >= 0 && entry.team < team_count &&
+        std::count(w.teams[static_cast<std::size_t>(entry.team)].members.begin(),
+                   w.teams[static_cast<std::size_t>(entry.team)].members.end(), slot) == 1;
+    if (!listed) found.add("%s is on team %d, which does not list it", entry.user_name, entry.team);
   }
 }
 
@@ -309,6 +359,7 @@ std::vector<std::string> check_world(const game_dir& dir,
   world_files w;
   if (!load_files(dir, w, found)) return out;
   check_names(w, found);
+  check_teams(w, found);
   for (const player_expectation& p : players) check_player(w, p, found);
   check_colonies(w, found);
   ledger.take(read_message_base(dir), out);

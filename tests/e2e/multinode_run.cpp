@@ -132,6 +132,7 @@ class many_nodes {
     }
     s.probes += out.probes;
     s.probes_refused += out.probes_refused;
+    s.team_changes += out.team_changes;
     s.findings.insert(s.findings.end(), out.findings.begin(), out.findings.end());
   }
 
@@ -208,11 +209,11 @@ std::string run_summary::line(const run_config& config) const {
                 "many nodes: %d nodes, %.0f s: %d calls, %d logins, %d registrations, %d ships "
                 "bought, %d kills, %d hang-ups (%d before the program began; slowest ended after "
                 "%.2f s, %d after more than 2 s), %d second logins (%d turned away), %d "
-                "maintenance runs, %d messages, %d "
+                "maintenance runs, %d messages, %d team changes, %d "
                 "colonies broke away; %zu findings",
                 config.nodes, seconds, calls, logins, registrations, ships, kills, hang_ups,
                 early_hang_ups, slowest_hang_up, slow_hang_ups, probes, probes_refused,
-                maintenance_runs, messages, colonies_freed, findings.size());
+                maintenance_runs, messages, team_changes, colonies_freed, findings.size());
   return text;
 }
 

@@ -36,6 +36,7 @@ struct run_summary {
   double slowest_hang_up = 0.0;
   int probes = 0;
   int probes_refused = 0;
+  int team_changes = 0;
   int maintenance_runs = 0;
   int messages = 0;
   int colonies_freed = 0;

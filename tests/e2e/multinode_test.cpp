@@ -10,6 +10,7 @@
 #include <vector>
 
 #include "tests/e2e/multinode_caller.h"
+#include "tests/e2e/multinode_load.h"
 #include "tests/e2e/multinode_run.h"
 
 namespace e2e::multinode {
@@ -28,6 +29,29 @@ TEST(ManyNodes, ShortRunWithKillsHangUpsAndMaintenanceLeavesTheWorldSound) {
   EXPECT_GT(summary.logins, config.nodes);
   EXPECT_GT(summary.kills + summary.hang_ups, 0);
   EXPECT_GT(summary.maintenance_runs, 0);
+}
+
+// Other work on the host keeps every core busy: a caller who hangs up still leaves the game
+// at once, whatever the other nodes and the maintenance hold at that moment. It occupies every
+// core for its run, so it runs when VL_LOADED_RUN asks for it.
+TEST(ManyNodes, HangUpsEndTheDoorQuicklyOnALoadedMachine) {
+  if (std::getenv("VL_LOADED_RUN") == nullptr) {
+    GTEST_SKIP() << "VL_LOADED_RUN=1 runs nodes beside busy processes on every core";
+  }
+  run_config config;
+  config.nodes = 8;
+  config.length = std::chrono::seconds(8);
+  config.kill_share = 0.1;
+  config.hang_up_share = 0.6;
+  config.fault_within = std::chrono::milliseconds(1500);
+  config.seed = static_cast<std::uint32_t>(std::random_device{}());
+  const cpu_load load(static_cast<int>(std::thread::hardware_concurrency()),
+                      std::chrono::seconds(60));
+  const run_summary summary = run_many_nodes(config);
+  report(config, summary);
+  EXPECT_GT(summary.hang_ups, 0);
+  EXPECT_EQ(summary.slow_hang_ups, 0)
+      << "slowest hang-up ended after " << summary.slowest_hang_up << " s";
 }
 
 // The first callers of a new installation arrive together: every node finds the world
