@@ -33,6 +33,7 @@ constexpr std::string_view menu_prompt = "Your choice";
 // Few names and flags, so that nodes founding teams at the same moments pick the same ones.
 constexpr const char* team_names[] = {"Red Wing", "Blue Wing", "Gold Wing"};
 constexpr const char* team_flags[] = {"RED", "BLU", "GLD"};
+constexpr std::string_view message_center_title = "M E S S A G E   C E N T E R";
 constexpr std::string_view colony_title = "C O L O N Y   C O M M A N D";
 constexpr int probe_node_offset = 100;
 constexpr int killed_status = 128 + SIGKILL;
@@ -226,8 +227,48 @@ class call {
   bool star_lounge() {
     press("S");
     if (expect({lounge_title}, "the Star Lounge") != 0) return false;
-    if (std::uniform_int_distribution<int>(0, 1)(random_) == 0 && !team_step()) return false;
+    const int visit = std::uniform_int_distribution<int>(0, 2)(random_);
+    if ((visit == 0 && !team_step()) || (visit == 1 && !write_message())) return false;
     press("R");
+    return true;
+  }
+
+  // A note to All or to another Captain, and back at the Star Lounge.
+  bool write_message() {
+    press("M");
+    if (expect({message_center_title}, "the Message Center") != 0) return false;
+    press("S");
+    if (expect({"Send to All, Captain, or Team ("}, "the address question") != 0) {
+      return false;
+    }
+    written_message message;
+    message.text = "Note " + std::to_string(p_.written.size() + 1) + " from " + p_.who.captain;
+    if (!address(message)) return false;
+    if (expect({"[^Z] Exit, Save"}, "the message editor") != 0) return false;
+    p_.written.push_back(message);
+    press(message.text + "\x1a");
+    if (expect({message_center_title}, "the Message Center after the save") != 0) return false;
+    p_.written.back().sure = true;
+    ++out_.messages_written;
+    press("R");
+    return expect({lounge_title}, "the Star Lounge after the Message Center") == 0;
+  }
+
+  bool address(written_message& message) {
+    std::vector<const pilot*> others;
+    for (const pilot& other : plan_.addressees) {
+      if (other.user != p_.who.user) others.push_back(&other);
+    }
+    if (others.empty() || std::uniform_int_distribution<int>(0, 1)(random_) == 0) {
+      press("A");
+      return true;
+    }
+    const pilot& to =
+        *others[std::uniform_int_distribution<std::size_t>(0, others.size() - 1)(random_)];
+    press("C");
+    if (expect({"Which Captain ("}, "the Captain question") != 0) return false;
+    message.to_user = to.user;
+    press(to.captain + "\r");
     return true;
   }
 

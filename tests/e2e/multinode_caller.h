@@ -29,6 +29,7 @@ struct call_plan {
   bool probe = false;  // a second login of the same player on another node while in the game
   std::uint32_t seed = 1;
   leave_gate* gate = nullptr;
+  std::vector<pilot> addressees;  // Captains a note may be written to
 };
 
 struct call_outcome {
@@ -42,6 +43,7 @@ struct call_outcome {
   int probes = 0;
   int probes_refused = 0;
   int team_changes = 0;  // teams founded or disbanded
+  int messages_written = 0;
   std::vector<std::string> findings;
 };
 

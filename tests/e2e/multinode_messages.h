@@ -16,6 +16,13 @@ struct seen_message {
   std::vector<std::string> lines;  // the text's 80-byte lines, each up to its first NUL
 };
 
+// A note a caller wrote in the Message Center, by the text of its first line.
+struct written_message {
+  std::string text;
+  std::string to_user;  // the addressee's user name; empty when sent to All
+  bool sure = false;    // the Message Center came back after the save
+};
+
 // The colony a revolt report names ("Colony %s (Star %d, Planet %d) has had a revolt!") and
 // whether the colony claimed independence in it.
 struct revolt_report {

@@ -10,6 +10,7 @@
 
 #include "tests/e2e/multinode_caller.h"
 #include "tests/e2e/multinode_check.h"
+#include "tests/e2e/multinode_written.h"
 
 namespace e2e::multinode {
 namespace {
@@ -57,6 +58,9 @@ class many_nodes {
     for (std::string& finding : check_world(dir_, players_, ledger_)) {
       summary_.findings.push_back(std::move(finding));
     }
+    for (std::string& finding : check_written_messages(dir_, players_, ledger_)) {
+      summary_.findings.push_back(std::move(finding));
+    }
     summary_.messages = static_cast<int>(ledger_.messages().size());
     summary_.colonies_freed = freed_colonies();
     summary_.seconds = std::chrono::duration<double>(clock::now() - start).count();
@@ -96,6 +100,8 @@ class many_nodes {
     const std::lock_guard lock(mutex_);
     busy_[static_cast<std::size_t>(player)] = false;
     count(out);
+    // A look after every note keeps the full base from pushing one out before the run saw it.
+    if (out.messages_written > 0) ledger_.take(read_message_base(dir_), summary_.findings);
     freed_.notify_one();
   }
 
@@ -114,6 +120,9 @@ class many_nodes {
     plan.probe = share(random) < config_.probe_share;
     plan.seed = static_cast<std::uint32_t>(random());
     plan.gate = &gate_;
+    for (const player_expectation& e : players_) {
+      if (e.who.veteran) plan.addressees.push_back(e.who);
+    }
     return plan;
   }
 
@@ -133,6 +142,7 @@ class many_nodes {
     s.probes += out.probes;
     s.probes_refused += out.probes_refused;
     s.team_changes += out.team_changes;
+    s.messages_written += out.messages_written;
     s.findings.insert(s.findings.end(), out.findings.begin(), out.findings.end());
   }
 
@@ -151,8 +161,8 @@ class many_nodes {
       const auto status = sysop.wait_exit(maintenance_timeout);
       gate_.release();
       if (status != 0) findings.push_back("maintenance did not end well:\n" + sysop.dump());
-      ledger_.take(read_message_base(dir_), findings);
       const std::lock_guard lock(mutex_);
+      ledger_.take(read_message_base(dir_), findings);
       ++summary_.maintenance_runs;
     }
     const std::lock_guard lock(mutex_);
@@ -209,11 +219,12 @@ std::string run_summary::line(const run_config& config) const {
                 "many nodes: %d nodes, %.0f s: %d calls, %d logins, %d registrations, %d ships "
                 "bought, %d kills, %d hang-ups (%d before the program began; slowest ended after "
                 "%.2f s, %d after more than 2 s), %d second logins (%d turned away), %d "
-                "maintenance runs, %d messages, %d team changes, %d "
+                "maintenance runs, %d messages (%d written by callers), %d team changes, %d "
                 "colonies broke away; %zu findings",
                 config.nodes, seconds, calls, logins, registrations, ships, kills, hang_ups,
                 early_hang_ups, slowest_hang_up, slow_hang_ups, probes, probes_refused,
-                maintenance_runs, messages, team_changes, colonies_freed, findings.size());
+                maintenance_runs, messages, messages_written, team_changes, colonies_freed,
+                findings.size());
   return text;
 }
 

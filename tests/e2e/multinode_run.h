@@ -38,7 +38,8 @@ struct run_summary {
   int probes_refused = 0;
   int team_changes = 0;
   int maintenance_runs = 0;
-  int messages = 0;
+  int messages = 0;  // seen in the base
+  int messages_written = 0;
   int colonies_freed = 0;
   double seconds = 0.0;
   std::vector<std::string> findings;
