@@ -3,6 +3,7 @@
 #include <signal.h>
 
 #include <algorithm>
+#include <cctype>
 #include <filesystem>
 #include <memory>
 #include <optional>
@@ -277,7 +278,8 @@ class call {
     press("T");
     const int menu = expect({"(Team Leader)", no_team_menu, menu_prompt}, "Team Management");
     if (menu < 0) return false;
-    if (!(menu == 0 ? disband_team() : found_team())) return false;
+    const bool founds = std::uniform_int_distribution<int>(0, 1)(random_) == 0;
+    if (!(menu == 0 ? disband_team() : founds ? found_team() : ask_to_join())) return false;
     press("R");
     return expect({lounge_title}, "the Star Lounge after Team Management") == 0;
   }
@@ -292,6 +294,46 @@ class call {
     ++out_.team_changes;
     press(" ");
     return without_team();
+  }
+
+  // Asks the leader of one of the listed teams to take the player on.
+  bool ask_to_join() {
+    press("A");
+    const int listed = expect({"Which team do you want to join (", any_key}, "the list of teams");
+    if (listed == 1) {  // there are no teams
+      press(" ");
+      return without_team();
+    }
+    if (listed != 0) return false;
+    const std::vector<std::string> teams = listed_teams(node_.line->raw().substr(node_.mark));
+    if (teams.empty()) {
+      note("the list of teams to join shows no team");
+      return false;
+    }
+    press(teams[std::uniform_int_distribution<std::size_t>(0, teams.size() - 1)(random_)] + "\r");
+    const int r = expect({"has been sent.", "That team is empty!"}, "the answer to the request");
+    if (r < 0 || expect({any_key}, "the key prompt after the request") != 0) return false;
+    press(" ");
+    if (r == 0) {
+      ++out_.join_requests;
+      return without_team();
+    }
+    if (expect({"Which team do you want to join ("}, "the team question again") != 0) return false;
+    press("A\r");
+    return without_team();
+  }
+
+  // The two-digit numbers of the teams a list shows ("07. " before each name).
+  static std::vector<std::string> listed_teams(const std::string& shown) {
+    std::vector<std::string> teams;
+    for (std::size_t at = shown.find(". "); at != std::string::npos;
+         at = shown.find(". ", at + 2)) {
+      if (at >= 2 && std::isdigit(static_cast<unsigned char>(shown[at - 2])) != 0 &&
+          std::isdigit(static_cast<unsigned char>(shown[at - 1])) != 0) {
+        teams.push_back(shown.substr(at - 2, 2));
+      }
+    }
+    return teams;
   }
 
   bool without_team() {

@@ -44,6 +44,7 @@ struct call_outcome {
   int probes_refused = 0;
   int team_changes = 0;  // teams founded or disbanded
   int messages_written = 0;
+  int join_requests = 0;  // asks to join a team that were sent
   std::vector<std::string> findings;
 };
 

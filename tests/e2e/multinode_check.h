@@ -21,9 +21,9 @@ struct player_expectation {
   std::set<int> graphics{0};
   std::set<int> expert{0};
   std::set<bool> has_ship{false};
-  int fewest_calls = 0;                  // logins the run saw through
-  int most_calls = 0;                    // logins that may have been stored
-  std::vector<written_message> written;  // in the order they were written
+  int fewest_calls = 0;                    // logins the run saw through
+  int most_calls = 0;                      // logins that may have been stored
+  std::vector<written_message> written{};  // in the order they were written
 };
 
 // Everything in the directory, once no node runs any more. Each finding is one line.

@@ -40,6 +40,7 @@ struct run_summary {
   int maintenance_runs = 0;
   int messages = 0;  // seen in the base
   int messages_written = 0;
+  int join_requests = 0;
   int colonies_freed = 0;
   double seconds = 0.0;
   std::vector<std::string> findings;
