@@ -6,6 +6,7 @@
 #include "colonies/economy.h"
 #include "colonies/unemployment.h"
 #include "community/message_setup.h"
+#include "core/data_files.h"
 #include "core/game_state.h"
 #include "core/vocabulary.h"
 #include "door/door.h"
@@ -55,22 +56,31 @@ std::string report_file_text() {
   return text;
 }
 
-// The file replaces any older report of that planet as a whole, so no reader sees it short.
-void write_report_file() {
-  const colony_record& c = game().colony;
-  char name[32];
-  std::snprintf(name, sizeof name, "S%dP%d.DAT", c.system, c.planet);
+// The file replaces any older report as a whole, so no reader sees it short.
+bool write_report_to(const char* path) {
   SharedFile file;
-  set_shared_file_path(file, name);
-  const int status = open_shared_file(file, open_mode::replace, true, true);
+  const int status = set_shared_file_path(file, path)
+                         ? open_shared_file(file, open_mode::replace, true, true)
+                         : file_failed;
   if (status != file_ok) {
     log_file_failure(status);
-    return;
+    return false;
   }
   const std::string text = report_file_text();
   const bool written = write_shared_block(file, 0, text.data(), text.size()) == transfer_ok;
   const int closed = close_shared_file(file);
-  if (!written || closed != file_ok) log_file_failure(file_failed);
+  if (!written || closed != file_ok) {
+    log_file_failure(file_failed);
+    return false;
+  }
+  return true;
+}
+
+void write_report_file() {
+  const colony_record& c = game().colony;
+  char name[32];
+  std::snprintf(name, sizeof name, "S%dP%d.DAT", c.system, c.planet);
+  write_report_to(name);
 }
 
 }  // namespace
@@ -95,4 +105,9 @@ void colony_report(bool to_file) {
   } else {
     show_report();
   }
+}
+
+bool write_colony_report(int number, const char* path) {
+  load_colony(number);
+  return write_report_to(path);
 }

@@ -11,3 +11,6 @@ void send_colony_report(int owner_slot, const std::vector<std::string>& lines);
 // player presses Enter, or (to_file) written without colour codes to "S%dP%d.DAT" with its
 // system and planet; a file that cannot be made is logged and skipped.
 void colony_report(bool to_file);
+// The report of colony number written to path, as colony_report(true) writes it; false (and
+// logged) when the file cannot be made.
+bool write_colony_report(int number, const char* path);

@@ -120,6 +120,16 @@ TEST_F(colony_report_test, the_report_file_holds_every_figure_in_its_place_witho
   EXPECT_EQ(read_text("S5P3.DAT"), expected);
 }
 
+// The status download writes each colony's report into the node's private directory.
+TEST_F(colony_report_test, a_colony_report_goes_to_the_path_it_is_given) {
+  put_colony(fixed_colony(now()));
+  std::filesystem::create_directory("private");
+  ASSERT_TRUE(write_colony_report(colony_number, "private/S5P3.DAT"));
+  colony_report(true);
+  EXPECT_EQ(read_text("private/S5P3.DAT"), read_text("S5P3.DAT"));
+  EXPECT_FALSE(write_colony_report(colony_number, "missing/S5P3.DAT"));
+}
+
 TEST_F(colony_report_test, the_report_shows_the_economy_caught_up_to_now) {
   colony_record c = arms_colony(colony_number);
   c.system = 7;

@@ -1,5 +1,6 @@
 #include "community/star_lounge.h"
 
+#include "colonies/colony_report.h"
 #include "community/exploration.h"
 #include "community/lane_ships.h"
 #include "community/message_center.h"
@@ -62,7 +63,7 @@ void star_lounge() {
       case 'D':
         // No colony report file is written yet, so the archive carries the standings and the
         // exploration report.
-        download_status(nullptr);
+        download_status(write_colony_report);
         break;
       case escape:
         confirm_exit(22);

@@ -6,6 +6,7 @@
 #include "community/exploration.h"
 #include "community/private_directory.h"
 #include "community/scores.h"
+#include "core/colony_list.h"
 #include "core/data_files.h"
 #include "core/download.h"
 #include "core/game_state.h"
@@ -42,7 +43,7 @@ bool add_colony_reports(const private_directory& directory, const std::string& a
   if (write_report == nullptr) return true;
   game_state& g = game();
   for (const std::int16_t number : g.roster.colonies) {
-    if (number < 0 || number >= g.colony_count) continue;
+    if (!colony_entry_held(g.current_slot, number)) continue;
     load_colony(number);
     char name[32];
     std::snprintf(name, sizeof name, "S%dP%d.DAT", g.colony.system, g.colony.planet);

@@ -6,6 +6,7 @@
 #include <cstdint>
 #include <cstdlib>
 #include <filesystem>
+#include <regex>
 #include <string>
 #include <vector>
 
@@ -291,9 +292,18 @@ TEST_F(StatusDownload, TheArchiveOfTheStandingsAndExplorationArrivesOverZmodem) 
   ASSERT_EQ(caller.lend_to({"rz"}, received, 30s), 0);
   ASSERT_TRUE(caller.wait_for_text(lounge)) << caller.dump();
 
-  const std::string archive = read_all(received / "STAT0.ZIP");
-  EXPECT_EQ(archive_names(archive),
+  // The standings, the exploration report and one report per colony the veteran holds.
+  const std::vector<std::string> names = archive_names(read_all(received / "STAT0.ZIP"));
+  ASSERT_GE(names.size(), 3U);
+  EXPECT_EQ(std::vector<std::string>(names.begin(), names.begin() + 3),
             (std::vector<std::string>{"VLPScore.DAT", "VLTScore.DAT", "VLEXP0.DAT"}));
+  // A report brings its colony up to date, so a colony may revolt while the archive is made.
+  const std::regex report_name("S[0-9]{1,3}P[0-7]\\.DAT");
+  EXPECT_GE(names.size(), 4U);
+  EXPECT_LE(names.size(), 3U + colonies_per_veteran);
+  for (std::size_t i = 3; i < names.size(); ++i) {
+    EXPECT_TRUE(std::regex_match(names[i], report_name)) << names[i];
+  }
   EXPECT_TRUE(nothing_left_behind());
   EXPECT_EQ(read_bytes(dir, "VOIDLNCR.ERR").find("status file"), std::string::npos);
 }
