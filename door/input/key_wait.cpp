@@ -69,6 +69,9 @@ std::int64_t guard_timeout_ms(std::optional<std::int32_t> wait_start) {
 
 void wait_for_sources(std::int64_t timeout_ms) {
   send_pending_output();
+  // Sending can find the line gone; its descriptors have then left the wait, so waiting now
+  // would sleep through the hang-up until the timeout.
+  if (carrier_lost()) return;
   pollfd watch[4];
   nfds_t count = 0;
   if (const int fd = console::input_fd(); fd >= 0) watch[count++] = {fd, POLLIN, 0};
