@@ -9,6 +9,7 @@
 #include <cstring>
 #include <string>
 
+#include "bench/flight_bench_session.h"
 #include "bench/terminal_cells.h"
 #include "core/angles.h"
 #include "core/game_state.h"
@@ -143,15 +144,8 @@ void set_up_flight() {
 
 void flight_redraw(benchmark::State& state) {
   for (auto _ : state) {
-    scratch_dir here;
-    scoped_fake_clock time;
-    fake_connection line;
-    door_state& door = door_state_of_process();
-    door.online = 1;
-    door.line = &line;
-    door.end_time = seconds_since_midnight() + 3600;
-    game() = game_state{};
-    flight() = flight_state{};
+    flight_bench_session session;
+    fake_connection& line = session.line;
     set_graphics_mode(2);
     set_up_flight();
 
@@ -164,7 +158,7 @@ void flight_redraw(benchmark::State& state) {
     long ours = 0;
     long theirs = 0;
     for (int tick = 0; tick < tick_count; ++tick) {
-      time.clock.advance(10 * 1000);
+      session.time.clock.advance(10 * 1000);
       world_tick();
       const std::string sent = line.take_sent();
       ours += static_cast<long>(sent.size());
@@ -180,7 +174,7 @@ void flight_redraw(benchmark::State& state) {
     world_tick();
     screen.feed(line.take_sent());
     curses.draw(screen.cells());
-    time.clock.advance(4 * 60 * 1000);
+    session.time.clock.advance(4 * 60 * 1000);
     reset_flight_timers();
     world_tick();
     const std::string clock_only = line.take_sent();

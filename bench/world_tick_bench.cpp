@@ -9,6 +9,7 @@
 #include <cstring>
 #include <string>
 
+#include "bench/flight_bench_session.h"
 #include "core/angles.h"
 #include "core/game_state.h"
 #include "core/settings.h"
@@ -166,15 +167,8 @@ double time_rounds(const snapshot& start, scoped_fake_clock& time, fake_connecti
 }
 
 void world_tick_full_table(benchmark::State& state) {
-  scratch_dir here;
-  scoped_fake_clock time;
-  fake_connection line;
-  door_state& door = door_state_of_process();
-  door.online = 1;
-  door.line = &line;
-  door.end_time = seconds_since_midnight() + 3600;
-  game() = game_state{};
-  flight() = flight_state{};
+  flight_bench_session session;
+  fake_connection& line = session.line;
   settings() = game_settings{};
   compute_angle_tables(game().angles);
   for (int n = 0; n < star_count; ++n) {
@@ -191,9 +185,9 @@ void world_tick_full_table(benchmark::State& state) {
   double moved = 0;
   double acted = 0;
   for (auto _ : state) {
-    ticked = time_rounds(start, time, line, rounds, [] { world_tick(); });
-    moved = time_rounds(start, time, line, rounds, [] { move_flight_objects(); });
-    acted = time_rounds(start, time, line, rounds, [] { computer_ships_act(); });
+    ticked = time_rounds(start, session.time, line, rounds, [] { world_tick(); });
+    moved = time_rounds(start, session.time, line, rounds, [] { move_flight_objects(); });
+    acted = time_rounds(start, session.time, line, rounds, [] { computer_ships_act(); });
     state.SetIterationTime(ticked * 1e-9);
   }
   int used = 0;
