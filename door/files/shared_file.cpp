@@ -232,14 +232,22 @@ int attach_stream(SharedFile& file, open_mode mode, bool binary) {
 
 bool usable(const SharedFile& file) { return file.state > 0 && file.stream != nullptr; }
 
-// Moves size bytes at offset with move(stream), holding a lock on exactly those bytes.
+// Every writer holds a record before it writes there, so bytes this file holds cannot change
+// under its reads.
+bool held_by(const SharedFile& file, std::int64_t offset, std::int64_t length) {
+  return file.held_length > 0 && offset >= file.held_offset &&
+         offset + length <= file.held_offset + file.held_length;
+}
+
+// Moves size bytes at offset with move(stream), holding a lock on exactly those bytes unless
+// a read falls inside the file's held range.
 template <class Move>
 int transfer(SharedFile& file, std::int64_t offset, std::size_t size, bool writing, Move move) {
   if (!usable(file)) return transfer_short;
   if (offset < 0) return transfer_bad_position;
   const auto length = static_cast<std::int64_t>(size);
   bool locked = false;
-  if (size > 0) {
+  if (size > 0 && (writing || !held_by(file, offset, length))) {
     const lock_result lock = take_file_lock(file.handle, writing, offset, length, transfer_wait_ms);
     if (lock == lock_result::busy || lock == lock_result::failed) return transfer_short;
     locked = lock == lock_result::taken;

@@ -12,6 +12,8 @@
 #include <system_error>
 #include <vector>
 
+#include "tests/e2e/multinode_steps.h"
+
 namespace e2e::multinode {
 namespace {
 
@@ -56,7 +58,7 @@ node_view open_node(const game_dir& dir, int node, line_type line, const std::st
   return view;
 }
 
-class call {
+class call final : public call_steps {
  public:
   call(const game_dir& dir, const call_plan& plan, player_expectation& p)
       : dir_(dir), plan_(plan), p_(p), random_(plan.seed) {}
@@ -77,9 +79,6 @@ class call {
   }
 
  private:
-  static constexpr int fault_due = -2;
-  static constexpr int gone = -1;
-
   // Waits for the first of markers in what the node sent since the last key; gone when it did
   // not come (a finding), fault_due when the planned fault's moment came first.
   int expect(node_view& view, std::initializer_list<std::string_view> markers, const char* what,
@@ -105,13 +104,18 @@ class call {
     return gone;
   }
 
-  int expect(std::initializer_list<std::string_view> markers, const char* what) {
+  int expect(std::initializer_list<std::string_view> markers, const char* what) override {
     return expect(node_, markers, what);
   }
 
-  // Keeps reading for a while as a player thinks; false when the fault came due meanwhile.
-  bool think(int most_ms) {
-    const duration pause(std::uniform_int_distribution<int>(0, most_ms)(random_));
+  std::string since_last_key() const override { return node_.line->raw().substr(node_.mark); }
+
+  int draw(int low, int high) override {
+    return std::uniform_int_distribution<int>(low, high)(random_);
+  }
+
+  bool think(int most_ms) override {
+    const duration pause(draw(0, most_ms));
     const bool faulting = plan_.planned != fault::none;
     const auto until =
         faulting ? std::min(clock::now() + pause, fault_time()) : clock::now() + pause;
@@ -123,11 +127,11 @@ class call {
     view.mark = view.line->raw().size();
     view.line->type(keys);
   }
-  void press(std::string_view keys) { press(node_, keys); }
+  void press(std::string_view keys) override { press(node_, keys); }
 
   clock::time_point fault_time() const { return started_ + plan_.fault_after; }
 
-  void note(const std::string& finding) {
+  void note(const std::string& finding) override {
     out_.findings.push_back("node " + std::to_string(plan_.node) + ", " + p_.who.user + ": " +
                             finding);
   }
@@ -161,7 +165,7 @@ class call {
     if (expect({"You print: USS "}, "the ship name question") != 0) return false;
     press(p_.who.ship + "\r");
     if (expect({"Desired graphics: "}, "the graphics question") != 0) return false;
-    const int graphics = std::uniform_int_distribution<int>(0, 2)(random_);
+    const int graphics = draw(0, 2);
     if (p_.registered == registration::no) p_.registered = registration::maybe;
     p_.graphics.insert(graphics);
     press(std::string(1, static_cast<char>('1' + graphics)));
@@ -212,7 +216,7 @@ class call {
 
   // One visit from Central Command; false when the call ended on the way.
   bool act() {
-    switch (std::uniform_int_distribution<int>(0, 5)(random_)) {
+    switch (draw(0, 5)) {
       case 0:
       case 1:
         return has_ship_ ? fly() : build_ship();
@@ -220,15 +224,14 @@ class call {
       case 3:
         return imperial_control();
       default:
-        return std::uniform_int_distribution<int>(0, 1)(random_) == 0 ? star_lounge()
-                                                                      : colony_command();
+        return draw(0, 1) == 0 ? star_lounge() : colony_command();
     }
   }
 
   bool star_lounge() {
     press("S");
     if (expect({lounge_title}, "the Star Lounge") != 0) return false;
-    const int visit = std::uniform_int_distribution<int>(0, 2)(random_);
+    const int visit = draw(0, 2);
     if ((visit == 0 && !team_step()) || (visit == 1 && !write_message())) return false;
     press("R");
     return true;
@@ -260,7 +263,7 @@ class call {
     for (const pilot& other : plan_.addressees) {
       if (other.user != p_.who.user) others.push_back(&other);
     }
-    if (others.empty() || std::uniform_int_distribution<int>(0, 1)(random_) == 0) {
+    if (others.empty() || draw(0, 1) == 0) {
       press("A");
       return true;
     }
@@ -278,7 +281,7 @@ class call {
     press("T");
     const int menu = expect({"(Team Leader)", no_team_menu, menu_prompt}, "Team Management");
     if (menu < 0) return false;
-    const bool founds = std::uniform_int_distribution<int>(0, 1)(random_) == 0;
+    const bool founds = draw(0, 1) == 0;
     if (!(menu == 0 ? disband_team() : founds ? found_team() : ask_to_join())) return false;
     press("R");
     return expect({lounge_title}, "the Star Lounge after Team Management") == 0;
@@ -348,9 +351,7 @@ class call {
       return std::string(
           choices[std::uniform_int_distribution<std::size_t>(0, std::size(choices) - 1)(random_)]);
     };
-    const auto letter = [this] {
-      return static_cast<char>('A' + std::uniform_int_distribution<int>(0, 25)(random_));
-    };
+    const auto letter = [this] { return static_cast<char>('A' + draw(0, 25)); };
     std::string name = pick(team_names);
     std::string flag = pick(team_flags);
     for (int answers = 0; answers < 8; ++answers) {
@@ -358,7 +359,7 @@ class call {
                      "the founding of a team")) {
         case 0:
           press(name + "\r");
-          name = "Wing " + std::to_string(std::uniform_int_distribution<int>(1000, 9999)(random_));
+          name = "Wing " + std::to_string(draw(1000, 9999));
           break;
         case 1:
           press(flag + "\r");
@@ -408,8 +409,7 @@ class call {
     press("B");
     if (expect({"without building a ship"}, "the building sites") != 0) return false;
     p_.has_ship.insert(true);
-    press(
-        std::string(1, static_cast<char>('A' + std::uniform_int_distribution<int>(0, 3)(random_))));
+    press(std::string(1, static_cast<char>('A' + draw(0, 3))));
     if (!at_central()) return false;
     if (!has_ship_) note("the ship was bought but Central Command offers to build one");
     p_.has_ship = {true};
@@ -420,7 +420,7 @@ class call {
   bool imperial_control() {
     press("I");
     if (!at_imperial()) return false;
-    const int visits = std::uniform_int_distribution<int>(1, 3)(random_);
+    const int visits = draw(1, 3);
     for (int i = 0; i < visits; ++i) {
       if (!think(200) || !imperial_step() || !at_imperial()) return false;
     }
@@ -429,7 +429,7 @@ class call {
   }
 
   bool imperial_step() {
-    switch (std::uniform_int_distribution<int>(0, 4)(random_)) {
+    switch (draw(0, 4)) {
       case 0:
         return change_graphics();
       case 1: {
@@ -453,7 +453,7 @@ class call {
   bool change_graphics() {
     press("C");
     if (expect({"Desired graphics: "}, "the graphics question") != 0) return false;
-    const int graphics = std::uniform_int_distribution<int>(0, 2)(random_);
+    const int graphics = draw(0, 2);
     p_.graphics.insert(graphics);
     press(std::string(1, static_cast<char>('1' + graphics)));
     if (!at_imperial()) return false;
@@ -477,7 +477,7 @@ class call {
   bool page_sysop() {
     press("P");
     if (expect({"page the sysop"}, "the page question") != 0) return false;
-    press(std::uniform_int_distribution<int>(0, 5)(random_) == 0 ? "Y" : "N");
+    press(draw(0, 5) == 0 ? "Y" : "N");
     return true;
   }
 
@@ -512,7 +512,7 @@ class call {
     }
     press("E");
     if (expect({"Do you wish to exit now ("}, "the exit question") != 0) return;
-    if (std::uniform_int_distribution<int>(0, 4)(random_) == 0) {
+    if (draw(0, 4) == 0) {
       press("N");
       if (!at_central()) return;
       press("E");

@@ -1,0 +1,32 @@
+#pragma once
+
+#include <initializer_list>
+#include <string>
+#include <string_view>
+
+// What a scripted caller does on the screen of the node he plays on, for the parts of a call
+// that live in their own files: wait for texts, type, pause, draw a random choice and note a
+// finding. Each wait gives way when the call's planned fault comes due.
+namespace e2e::multinode {
+
+class call_steps {
+ public:
+  static constexpr int fault_due = -2;  // the planned fault's moment came first
+  static constexpr int gone = -1;       // none of the texts came (noted as a finding)
+
+  // The index of the first of markers the node sent since the last key, or fault_due or gone.
+  virtual int expect(std::initializer_list<std::string_view> markers, const char* what) = 0;
+  // What the node sent since the last key.
+  virtual std::string since_last_key() const = 0;
+  virtual void press(std::string_view keys) = 0;
+  // Keeps reading for up to most_ms as a player thinks; false when the fault came due.
+  virtual bool think(int most_ms) = 0;
+  // A whole number from low to high, from the call's own random sequence.
+  virtual int draw(int low, int high) = 0;
+  virtual void note(const std::string& finding) = 0;
+
+ protected:
+  ~call_steps() = default;
+};
+
+}  // namespace e2e::multinode
