@@ -8,6 +8,7 @@
 #include <string>
 
 #include "tests/e2e/multinode_caller.h"
+#include "tests/e2e/multinode_conquest.h"
 #include "tests/e2e/multinode_world.h"
 #include "tests/e2e/pilot.h"
 
@@ -34,27 +35,6 @@ colony_record stored_colony(const game_dir& dir, int number) {
   const auto bytes =
       read_locked(dir, "VLColony.DAT", number * colony_record::size, colony_record::size);
   return bytes ? decode_at<colony_record>(*bytes, 0) : colony_record{};
-}
-
-// A ship in orbit of planet of system with the fighters and troops for an assault.
-ship_record assault_ship(std::int16_t system, std::int16_t planet) {
-  ship_record s;
-  s.system = system;
-  s.planet = planet;
-  s.object_type = 1;
-  s.fuel_tanks = 2;
-  s.fuel = 500000;
-  s.hulls = 3;
-  s.hull_points = 300;
-  s.shield_power = 30000;
-  s.engine_power = 2400;
-  s.max_warp = 800;
-  s.torpedo_tubes = {0, 255, 255, 255};
-  s.missile_launchers = {0, 255, 255};
-  s.barge_planet = -1;
-  s.fighters = 200;
-  s.mercenaries = 2000;
-  return s;
 }
 
 void type_line(terminal& t, const std::string& line) {

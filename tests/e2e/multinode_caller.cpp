@@ -219,6 +219,9 @@ class call final : public call_steps {
     switch (draw(0, 5)) {
       case 0:
       case 1:
+        if (has_ship_ && plan_.conquests != nullptr && plan_.conquests->raids(p_.who)) {
+          return raid(*this, *plan_.conquests, p_.who);
+        }
         return has_ship_ ? fly() : build_ship();
       case 2:
       case 3:
@@ -612,7 +615,10 @@ class call final : public call_steps {
 }  // namespace
 
 call_outcome play_call(const game_dir& dir, const call_plan& plan, player_expectation& p) {
-  return call(dir, plan, p).run();
+  if (plan.conquests != nullptr) plan.conquests->call_began(p.who);
+  call_outcome out = call(dir, plan, p).run();
+  if (plan.conquests != nullptr) plan.conquests->call_ended(p.who);
+  return out;
 }
 
 }  // namespace e2e::multinode

@@ -10,6 +10,7 @@
 
 #include "tests/e2e/multinode_caller.h"
 #include "tests/e2e/multinode_check.h"
+#include "tests/e2e/multinode_conquest.h"
 #include "tests/e2e/multinode_written.h"
 
 namespace e2e::multinode {
@@ -28,9 +29,12 @@ std::chrono::system_clock::time_point next_second() {
 class many_nodes {
  public:
   explicit many_nodes(const run_config& config) : config_(config) {
-    for (const pilot& p : make_pilots(config.veterans, config.recruits)) {
+    std::vector<pilot> pilots = make_pilots(config.veterans, config.recruits);
+    choose_raiders(pilots);
+    for (const pilot& p : pilots) {
       player_expectation e;
       e.who = p;
+      e.has_ship = {p.raider};
       e.registered = p.veteran ? registration::yes : registration::no;
       players_.push_back(e);
     }
@@ -42,7 +46,7 @@ class many_nodes {
     std::string why;
     std::vector<pilot> pilots;
     for (const player_expectation& e : players_) pilots.push_back(e.who);
-    if (!seed_world(dir_, pilots, why)) {
+    if (!seed_world(dir_, pilots, why) || !conquests_.open(dir_, pilots, why)) {
       summary_.findings.push_back(why);
       return summary_;
     }
@@ -61,6 +65,11 @@ class many_nodes {
     for (std::string& finding : check_written_messages(dir_, players_, ledger_)) {
       summary_.findings.push_back(std::move(finding));
     }
+    for (std::string& finding : conquests_.check(dir_, ledger_)) {
+      summary_.findings.push_back(std::move(finding));
+    }
+    summary_.conquests = conquests_.conquests();
+    summary_.conquests_in_game = conquests_.conquests_of_players_in_game();
     summary_.messages = static_cast<int>(ledger_.messages().size());
     summary_.colonies_freed = freed_colonies();
     summary_.seconds = std::chrono::duration<double>(clock::now() - start).count();
@@ -120,6 +129,7 @@ class many_nodes {
     plan.probe = share(random) < config_.probe_share;
     plan.seed = static_cast<std::uint32_t>(random());
     plan.gate = &gate_;
+    plan.conquests = &conquests_;
     for (const player_expectation& e : players_) {
       if (e.who.veteran) plan.addressees.push_back(e.who);
     }
@@ -209,24 +219,25 @@ class many_nodes {
   clock::time_point deadline_;
   message_ledger ledger_;
   leave_gate gate_;
+  conquest_book conquests_;
   run_summary summary_;
 };
 
 }  // namespace
 
 std::string run_summary::line(const run_config& config) const {
-  char text[512];
+  char text[640];
   std::snprintf(text, sizeof text,
                 "many nodes: %d nodes, %.0f s: %d calls, %d logins, %d registrations, %d ships "
                 "bought, %d kills, %d hang-ups (%d before the program began; slowest ended after "
                 "%.2f s, %d after more than 2 s), %d second logins (%d turned away), %d "
                 "maintenance runs, %d messages (%d written by callers), %d team changes, %d "
                 "requests to join a team, %d "
-                "colonies broke away; %zu findings",
+                "colonies broke away, %d conquests (%d of a Captain in the game); %zu findings",
                 config.nodes, seconds, calls, logins, registrations, ships, kills, hang_ups,
                 early_hang_ups, slowest_hang_up, slow_hang_ups, probes, probes_refused,
                 maintenance_runs, messages, messages_written, team_changes, join_requests,
-                colonies_freed, findings.size());
+                colonies_freed, conquests, conquests_in_game, findings.size());
   return text;
 }
 

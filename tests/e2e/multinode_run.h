@@ -42,6 +42,8 @@ struct run_summary {
   int messages_written = 0;
   int join_requests = 0;
   int colonies_freed = 0;
+  int conquests = 0;          // seen through to the end of the report
+  int conquests_in_game = 0;  // of a colony whose holder was in a call at that moment
   double seconds = 0.0;
   std::vector<std::string> findings;
 

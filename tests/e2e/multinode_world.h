@@ -35,6 +35,7 @@ struct pilot {
   std::string captain;
   std::string ship;
   bool veteran = false;
+  bool raider = false;  // starts with a ship over a colony to take (multinode_conquest.h)
 };
 
 std::vector<pilot> make_pilots(int veterans, int recruits);

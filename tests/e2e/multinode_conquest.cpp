@@ -1,0 +1,364 @@
+#include "tests/e2e/multinode_conquest.h"
+
+#include <algorithm>
+#include <cstdio>
+#include <ctime>
+
+#include "core/vocabulary.h"
+#include "tests/e2e/pilot.h"
+
+namespace e2e::multinode {
+namespace {
+
+constexpr double bought_ship_price = 10000.0;
+constexpr int raiders_per_colony = 2;
+constexpr std::int32_t a_week = 7 * 86400;
+constexpr std::string_view page_end = "Press [RETURN] to continue...";
+
+std::size_t colony_offset(int number) {
+  return static_cast<std::size_t>(number) * colony_record::size;
+}
+std::size_t roster_offset(int slot) { return static_cast<std::size_t>(slot) * roster_record::size; }
+std::size_t system_offset(int number) {
+  return static_cast<std::size_t>(number) * star_system::size;
+}
+
+std::vector<int> raider_slots(const std::vector<pilot>& pilots) {
+  std::vector<int> slots;
+  for (std::size_t slot = 0; slot < pilots.size(); ++slot) {
+    if (pilots[slot].raider) slots.push_back(static_cast<int>(slot));
+  }
+  return slots;
+}
+
+// Raiders go in pairs over the first colonies of the first veterans.
+int owner_raided_by(const std::vector<int>& raiders, int raider) {
+  const auto at = std::find(raiders.begin(), raiders.end(), raider) - raiders.begin();
+  return static_cast<int>(at) / raiders_per_colony;
+}
+
+// Two guns and a few troops: the first attack has something to fight, and wins.
+void hold_lightly(colony_record& c) {
+  c.surface_guns = 2.0;
+  c.fighters = 0.0;
+  c.mercenaries = 20.0;
+  c.last_update = static_cast<std::int32_t>(std::time(nullptr)) + a_week;
+}
+
+// The raider gives up his first colony, to have room for the one he takes.
+void make_room(std::string& colonies, roster_record& r) {
+  const int given_up = r.colonies[0];
+  colony_record c = decode_at<colony_record>(colonies, colony_offset(given_up));
+  c.owner = owner_nobody;
+  encode_at(colonies, colony_offset(given_up), c);
+  r.colonies[0] = no_colony;
+}
+
+bool is_conquest_transcript(const seen_message& m, const std::string& place,
+                            const std::string& attacker) {
+  if (m.header.from_kind != kind_hyperwave_channels || m.header.to_kind != kind_captain ||
+      m.lines.size() < 2 || m.lines[0].find(place) == std::string::npos ||
+      m.lines[1] != "attacked by Captain " + attacker + "!  Transcript follows:") {
+    return false;
+  }
+  return std::find(m.lines.begin(), m.lines.end(), "The enemy has conquered the colony.") !=
+         m.lines.end();
+}
+
+std::string owners_text(const std::set<int>& owners) {
+  std::string text;
+  for (const int owner : owners) text += (text.empty() ? "" : ", ") + std::to_string(owner);
+  return "{" + text + "}";
+}
+
+}  // namespace
+
+ship_record assault_ship(std::int16_t system, std::int16_t planet) {
+  ship_record s;
+  s.system = system;
+  s.planet = planet;
+  s.object_type = 1;
+  s.fuel_tanks = 2;
+  s.fuel = 500000;
+  s.hulls = 3;
+  s.hull_points = 300;
+  s.shield_power = 30000;
+  s.engine_power = 2400;
+  s.max_warp = 800;
+  s.torpedo_tubes = {0, 255, 255, 255};
+  s.missile_launchers = {0, 255, 255};
+  s.barge_planet = -1;
+  s.fighters = 200;
+  s.mercenaries = 2000;
+  return s;
+}
+
+void choose_raiders(std::vector<pilot>& pilots) {
+  const auto veterans =
+      std::count_if(pilots.begin(), pilots.end(), [](const pilot& p) { return p.veteran; });
+  for (auto slot = veterans - veterans / 4; slot < veterans; ++slot) {
+    pilots[static_cast<std::size_t>(slot)].raider = true;
+  }
+}
+
+bool seed_raids(const game_dir& dir, const std::vector<pilot>& pilots, std::string& why) {
+  const std::vector<int> raiders = raider_slots(pilots);
+  if (raiders.empty()) return true;
+  std::string roster = read_bytes(dir, "VLRoster.DAT");
+  std::string colonies = read_bytes(dir, "VLColony.DAT");
+  const std::string systems = read_bytes(dir, "VLPlanet.DAT");
+  for (const int raider : raiders) {
+    const int owner = owner_raided_by(raiders, raider);
+    if (pilots[static_cast<std::size_t>(owner)].raider) {
+      why = "too few veterans for the raiders to raid";
+      return false;
+    }
+    const int number = decode_at<roster_record>(roster, roster_offset(owner)).colonies[0];
+    colony_record target = decode_at<colony_record>(colonies, colony_offset(number));
+    hold_lightly(target);
+    encode_at(colonies, colony_offset(number), target);
+    const planet_entry planet = decode_at<star_system>(systems, system_offset(target.system))
+                                    .planets[static_cast<std::size_t>(target.planet)];
+    roster_record r = decode_at<roster_record>(roster, roster_offset(raider));
+    make_room(colonies, r);
+    r.ship = assault_ship(target.system, target.planet);
+    r.ship.x = planet.x;
+    r.ship.y = planet.y;
+    r.bank_credits -= bought_ship_price;
+    encode_at(roster, roster_offset(raider), r);
+  }
+  dir.write_file("VLRoster.DAT", roster);
+  dir.write_file("VLColony.DAT", colonies);
+  return true;
+}
+
+bool conquest_book::open(const game_dir& dir, const std::vector<pilot>& pilots, std::string& why) {
+  const std::lock_guard lock(mutex_);
+  for (std::size_t slot = 0; slot < pilots.size() && pilots[slot].veteran; ++slot) {
+    slot_of_[pilots[slot].user] = static_cast<int>(slot);
+    captain_of_[static_cast<int>(slot)] = pilots[slot].captain;
+  }
+  for (const int raider : raider_slots(pilots)) {
+    const auto r = read_roster(dir, raider);
+    const auto system =
+        r ? read_locked(dir, "VLPlanet.DAT",
+                        static_cast<std::int64_t>(system_offset(r->ship.system)), star_system::size)
+          : std::nullopt;
+    if (!system) {
+      why = "the raider's ship is not over a planet";
+      return false;
+    }
+    const int number =
+        decode_at<star_system>(*system, 0).planets[static_cast<std::size_t>(r->ship.planet)].colony;
+    const auto colony = read_locked(
+        dir, "VLColony.DAT", static_cast<std::int64_t>(colony_offset(number)), colony_record::size);
+    target& t = targets_[number];
+    t.first_owner = colony ? decode_at<colony_record>(*colony, 0).owner : owner_nobody;
+    t.parties.insert({t.first_owner, raider});
+    colony_of_[raider] = number;
+  }
+  return true;
+}
+
+bool conquest_book::raids(const pilot& who) const {
+  const std::lock_guard lock(mutex_);
+  const auto slot = slot_of_.find(who.user);
+  return slot != slot_of_.end() && colony_of_.count(slot->second) != 0;
+}
+
+void conquest_book::call_began(const pilot& who) {
+  const std::lock_guard lock(mutex_);
+  const auto slot = slot_of_.find(who.user);
+  if (slot != slot_of_.end()) ++calls_in_progress_[slot->second];
+}
+
+void conquest_book::call_ended(const pilot& who) {
+  const std::lock_guard lock(mutex_);
+  const auto slot = slot_of_.find(who.user);
+  if (slot == slot_of_.end()) return;
+  --calls_in_progress_[slot->second];
+  for (attempt_record& a : attempts_) {
+    if (a.attacker == slot->second && a.closed == 0) a.closed = ++clock_;
+  }
+}
+
+int conquest_book::attempt(const pilot& who) {
+  const std::lock_guard lock(mutex_);
+  attempt_record a;
+  a.attacker = slot_of_.at(who.user);
+  a.colony = colony_of_.at(a.attacker);
+  a.opened = ++clock_;
+  attempts_.push_back(a);
+  return static_cast<int>(attempts_.size()) - 1;
+}
+
+void conquest_book::ended(int attempt, seen conquered) {
+  const std::lock_guard lock(mutex_);
+  attempt_record& a = attempts_[static_cast<std::size_t>(attempt)];
+  a.closed = ++clock_;
+  a.conquered = conquered;
+  if (conquered != seen::yes) return;
+  ++conquests_;
+  std::set<int> defenders = possible_owners(a.colony, attempt);
+  defenders.erase(a.attacker);
+  const bool in_game =
+      !defenders.empty() && std::all_of(defenders.begin(), defenders.end(), [this](int defender) {
+        return calls_in_progress_[defender] > 0;
+      });
+  conquests_in_game_ += in_game ? 1 : 0;
+}
+
+int conquest_book::conquests() const {
+  const std::lock_guard lock(mutex_);
+  return conquests_;
+}
+
+int conquest_book::conquests_of_players_in_game() const {
+  const std::lock_guard lock(mutex_);
+  return conquests_in_game_;
+}
+
+// The last conquest in the colony file's order is one that may have happened and that no sure
+// one began after the end of; with no sure one, the first owner may still hold the colony.
+std::set<int> conquest_book::possible_owners(int colony, int leaving_out) const {
+  std::vector<const attempt_record*> possible, sure;
+  for (std::size_t i = 0; i < attempts_.size(); ++i) {
+    const attempt_record& a = attempts_[i];
+    if (static_cast<int>(i) == leaving_out || a.colony != colony || a.conquered == seen::no) {
+      continue;
+    }
+    possible.push_back(&a);
+    if (a.conquered == seen::yes) sure.push_back(&a);
+  }
+  std::set<int> owners;
+  for (const attempt_record* a : possible) {
+    const bool overtaken =
+        a->closed != 0 && std::any_of(sure.begin(), sure.end(), [a](const attempt_record* s) {
+          return s->opened > a->closed;
+        });
+    if (!overtaken) owners.insert(a->attacker);
+  }
+  if (sure.empty()) owners.insert(targets_.at(colony).first_owner);
+  return owners;
+}
+
+// A conquered colony is its owner's alone, its troops were sent home and its port closed.
+void conquest_book::check_colony(int number, const colony_record& c,
+                                 std::vector<std::string>& findings) const {
+  const std::set<int> owners = possible_owners(number, -1);
+  if (owners.count(c.owner) == 0) {
+    findings.push_back("colony " + std::to_string(number) + " belongs to " +
+                       std::to_string(c.owner) + ", but the attacks on it leave it to one of " +
+                       owners_text(owners));
+    return;
+  }
+  if (c.owner != targets_.at(number).first_owner &&
+      (c.mercenaries != 0.0 || c.port_access != port_owner_only)) {
+    findings.push_back("conquered colony " + std::to_string(number) + " keeps " +
+                       std::to_string(c.mercenaries) + " troops and port access " +
+                       std::to_string(c.port_access));
+  }
+}
+
+// Each conquest told its defender, a player who held the colony then, in one transcript.
+void conquest_book::check_transcripts(int number, const colony_record& c,
+                                      const message_ledger& ledger,
+                                      std::vector<std::string>& findings) const {
+  const target& t = targets_.at(number);
+  const std::string place =
+      "(Star " + std::to_string(c.system) + ", Planet " + std::to_string(c.planet) + ") has been";
+  for (const int attacker : t.parties) {
+    if (attacker == t.first_owner) continue;
+    int sure = 0, possible = 0, told = 0;
+    for (const attempt_record& a : attempts_) {
+      if (a.colony != number || a.attacker != attacker) continue;
+      sure += a.conquered == seen::yes ? 1 : 0;
+      possible += a.conquered != seen::no ? 1 : 0;
+    }
+    for (const auto& [message, m] : ledger.messages()) {
+      if (!is_conquest_transcript(m, place, captain_of_.at(attacker))) continue;
+      ++told;
+      if (m.header.to == attacker || t.parties.count(m.header.to) == 0) {
+        findings.push_back("message " + std::to_string(message) + " tells " +
+                           std::to_string(m.header.to) + " of the conquest of colony " +
+                           std::to_string(number) + " by " + std::to_string(attacker));
+      }
+    }
+    if (told < sure || told > possible) {
+      findings.push_back("slot " + std::to_string(attacker) + " took colony " +
+                         std::to_string(number) + " " + std::to_string(sure) + " to " +
+                         std::to_string(possible) + " times, the defenders were told of " +
+                         std::to_string(told));
+    }
+  }
+}
+
+std::vector<std::string> conquest_book::check(const game_dir& dir,
+                                              const message_ledger& ledger) const {
+  const std::lock_guard lock(mutex_);
+  std::vector<std::string> findings;
+  for (const auto& [number, t] : targets_) {
+    const auto bytes = read_locked(
+        dir, "VLColony.DAT", static_cast<std::int64_t>(colony_offset(number)), colony_record::size);
+    if (!bytes) {
+      findings.push_back("colony " + std::to_string(number) + " cannot be read");
+      continue;
+    }
+    const colony_record c = decode_at<colony_record>(*bytes, 0);
+    check_colony(number, c, findings);
+    check_transcripts(number, c, ledger, findings);
+  }
+  return findings;
+}
+
+namespace {
+
+// Waits for the end of a report and leaves it; false when the call ended first.
+bool leave_report(call_steps& steps) {
+  if (steps.expect({page_end}, "the end of the report") != 0) return false;
+  steps.press("\r");
+  return true;
+}
+
+// The landing, booked from before the troops are sent until the screen tells how it went or
+// the call ends.
+bool occupy(call_steps& steps, conquest_book& book, const pilot& who) {
+  const int attempt = book.attempt(who);
+  steps.press("occ a\r");
+  const int r = steps.expect({"You have conquered the colony.", page_end, "This is your colony",
+                              "You must have air", "that many troops", "fit into each fighter"},
+                             "the answer to the landing");
+  if (r < 0) return false;
+  if (r > 0) {
+    book.ended(attempt, seen::no);
+    return r != 1 || leave_report(steps);
+  }
+  // Until the report ends the colony may not be stored yet: the attempt stays open until the
+  // process is gone.
+  if (steps.expect({page_end}, "the end of the landing report") != 0) return false;
+  book.ended(attempt, seen::yes);
+  if (steps.since_last_key().find("You have the maximum number of") != std::string::npos) {
+    steps.note("a raider with room in his list abandoned the colony he took");
+  }
+  return leave_report(steps);
+}
+
+}  // namespace
+
+bool raid(call_steps& steps, conquest_book& book, const pilot& who) {
+  steps.press("F");
+  if (steps.expect({"Welcome to the USS "}, "the flight display") != 0 || !steps.think(200)) {
+    return false;
+  }
+  steps.press("att a\r");
+  const int air = steps.expect({"You have air superiority.", page_end, "This is your colony",
+                                "that many fighters", "Attack aborted"},
+                               "the answer to the attack");
+  if (air < 0) return false;
+  if (air <= 1 && !leave_report(steps)) return false;
+  if (air == 0 && (!steps.think(200) || !occupy(steps, book, who))) return false;
+  steps.press("end\r");
+  return true;
+}
+
+}  // namespace e2e::multinode

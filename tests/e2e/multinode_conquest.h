@@ -1,0 +1,92 @@
+#pragma once
+
+#include <cstdint>
+#include <map>
+#include <mutex>
+#include <set>
+#include <string>
+#include <vector>
+
+#include "tests/e2e/multinode_messages.h"
+#include "tests/e2e/multinode_steps.h"
+#include "tests/e2e/multinode_world.h"
+
+// Colonies taken in a many-node run. Raiders are veterans who start with a ship in orbit of
+// another veteran's first colony, two raiders to a colony, so that they take it from its owner
+// and from each other again and again, whether the one who holds it is playing at that moment
+// or not. The run books every attempt with what the screen showed of it, and at the end each
+// colony must be held by one whom the attempts could have left it to.
+namespace e2e::multinode {
+
+// A ship in orbit of planet of system with the fighters and troops for an assault.
+ship_record assault_ship(std::int16_t system, std::int16_t planet);
+
+// Makes the last quarter of the veterans raiders.
+void choose_raiders(std::vector<pilot>& pilots);
+
+// Gives every raider his ship over the colony he is to take, paid for from his bank as a
+// bought one is, and room for it in his list; the colony is held by a few guns and troops and
+// kept out of the economy, so nothing but the raiders changes its owner. False with a reason
+// when the world does not allow it.
+bool seed_raids(const game_dir& dir, const std::vector<pilot>& pilots, std::string& why);
+
+enum class seen { no, maybe, yes };
+
+class conquest_book {
+ public:
+  // Learns each raider's colony and its first owner from the seeded world.
+  bool open(const game_dir& dir, const std::vector<pilot>& pilots, std::string& why);
+
+  bool raids(const pilot& who) const;
+  void call_began(const pilot& who);
+  // Every attempt of the call that did not tell its end is closed now the process has ended.
+  void call_ended(const pilot& who);
+
+  // An occupation is about to be sent; the number to tell how it ended.
+  int attempt(const pilot& who);
+  // What the screen showed of it: the colony conquered and the report's end (which comes after
+  // the colony, the lists and the defender's transcript are stored: seen::yes), or a landing
+  // that took nothing (seen::no).
+  void ended(int attempt, seen conquered);
+
+  int conquests() const;
+  int conquests_of_players_in_game() const;
+
+  // The colony file, the owners' lists and the defenders' transcripts against the attempts.
+  std::vector<std::string> check(const game_dir& dir, const message_ledger& ledger) const;
+
+ private:
+  struct target {
+    int first_owner = -1;
+    std::set<int> parties;  // everyone who may hold it: its first owner and its raiders
+  };
+  struct attempt_record {
+    int attacker = -1;
+    int colony = -1;
+    std::uint64_t opened = 0;
+    std::uint64_t closed = 0;  // 0 while open
+    seen conquered = seen::maybe;
+  };
+
+  std::set<int> possible_owners(int colony, int leaving_out) const;
+  void check_colony(int number, const colony_record& c, std::vector<std::string>& findings) const;
+  void check_transcripts(int number, const colony_record& c, const message_ledger& ledger,
+                         std::vector<std::string>& findings) const;
+
+  mutable std::mutex mutex_;
+  std::uint64_t clock_ = 0;
+  std::map<std::string, int> slot_of_;     // user name to slot, for veterans
+  std::map<int, std::string> captain_of_;  // slot to captain name
+  std::map<int, int> colony_of_;           // raider's slot to his colony
+  std::map<int, target> targets_;          // per colony
+  std::map<int, int> calls_in_progress_;   // per slot
+  std::vector<attempt_record> attempts_;
+  int conquests_ = 0;
+  int conquests_in_game_ = 0;
+};
+
+// A raider's flight: an attack for air superiority over his colony, the landing, and home.
+// False when the call ended on the way.
+bool raid(call_steps& steps, conquest_book& book, const pilot& who);
+
+}  // namespace e2e::multinode
