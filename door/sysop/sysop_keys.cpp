@@ -7,7 +7,9 @@
 #include "door/caller.h"
 #include "door/door_state.h"
 #include "door/input/clock.h"
+#include "door/input/key_wait.h"
 #include "door/input/keys.h"
+#include "door/line/line_signals.h"
 #include "door/screen/console.h"
 #include "door/screen/console_keys.h"
 #include "door/screen/output.h"
@@ -72,18 +74,26 @@ int break_into_chat() {
 }
 
 // One round of the page: local keys go through the key handler until the sysop answers with
-// ESC or the round's time is up.
+// ESC or the round's time is up. The caller's line is watched too, so that a caller who hangs
+// up ends the page at once.
 bool answered_within(std::int64_t timeout_ms) {
   clock_source& clock = door_clock();
   const std::int64_t deadline = clock.monotonic_ms() + timeout_ms;
-  for (std::int64_t left = timeout_ms; left > 0; left = deadline - clock.monotonic_ms()) {
+  connection* line = caller_line();
+  for (std::int64_t left = timeout_ms; left > 0 && !carrier_lost();
+       left = deadline - clock.monotonic_ms()) {
     if (console::key_waiting()) {
       if (read_local_key() == escape) return true;
       continue;
     }
     send_pending_output();
-    pollfd watch{console::input_fd(), POLLIN, 0};
-    clock.wait(&watch, watch.fd >= 0 ? 1 : 0, left);
+    pollfd watch[3];
+    nfds_t count = 0;
+    if (const int fd = console::input_fd(); fd >= 0) watch[count++] = {fd, POLLIN, 0};
+    if (const int fd = hangup_fd(); fd >= 0) watch[count++] = {fd, POLLIN, 0};
+    if (line != nullptr && line->input_fd() >= 0) watch[count++] = {line->input_fd(), POLLIN, 0};
+    clock.wait(watch, count, left);
+    if (line != nullptr) line->pump();
   }
   return false;
 }
@@ -136,7 +146,7 @@ int handle_sysop_key(int key) {
 
 int page_sysop() {
   if (!caller_online() || !may_page()) return 0;
-  for (int round = 0; round < page_rounds; ++round) {
+  for (int round = 0; round < page_rounds && !carrier_lost(); ++round) {
     local_print("\a");
     door_printf(".");
     if (answered_within(page_round_ms)) {
