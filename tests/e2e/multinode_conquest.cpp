@@ -286,9 +286,9 @@ void conquest_book::check_transcripts(int number, const colony_record& c,
     }
     if (told < sure || told > possible) {
       findings.push_back("slot " + std::to_string(attacker) + " took colony " +
-                         std::to_string(number) + " " + std::to_string(sure) + " to " +
-                         std::to_string(possible) + " times, the defenders were told of " +
-                         std::to_string(told));
+                         std::to_string(number) + " at least " + std::to_string(sure) +
+                         " and at most " + std::to_string(possible) +
+                         " times, its defenders were told of " + std::to_string(told));
     }
   }
 }
