@@ -199,7 +199,7 @@ void conquest_book::ended(int attempt, seen conquered) {
   a.conquered = conquered;
   if (conquered != seen::yes) return;
   ++conquests_;
-  std::set<int> defenders = possible_owners(a.colony, attempt);
+  std::set<int> defenders = owners_before(a.colony, &a);
   defenders.erase(a.attacker);
   const bool in_game =
       !defenders.empty() && std::all_of(defenders.begin(), defenders.end(), [this](int defender) {
@@ -218,20 +218,25 @@ int conquest_book::conquests_of_players_in_game() const {
   return conquests_in_game_;
 }
 
-// The last conquest in the colony file's order is one that may have happened and that no sure
-// one began after the end of; with no sure one, the first owner may still hold the colony.
-std::set<int> conquest_book::possible_owners(int colony, int leaving_out) const {
-  std::vector<const attempt_record*> possible, sure;
-  for (std::size_t i = 0; i < attempts_.size(); ++i) {
-    const attempt_record& a = attempts_[i];
-    if (static_cast<int>(i) == leaving_out || a.colony != colony || a.conquered == seen::no) {
-      continue;
-    }
-    possible.push_back(&a);
-    if (a.conquered == seen::yes) sure.push_back(&a);
+// Who may hold the colony just before the attempt `before` took it, or at the end (nullptr).
+// The holder is whoever took it last before that moment: an attempt that may have succeeded
+// and may have come first, unless a sure one surely came between; with no sure one surely
+// before, the first owner may still hold it.
+std::set<int> conquest_book::owners_before(int colony, const attempt_record* before) const {
+  const auto may_precede = [before](const attempt_record& a) {
+    return before == nullptr || a.opened < before->closed || before->closed == 0;
+  };
+  const auto surely_precedes = [before](const attempt_record& a) {
+    return a.conquered == seen::yes && (before == nullptr || a.closed < before->opened);
+  };
+  std::vector<const attempt_record*> candidates, sure;
+  for (const attempt_record& a : attempts_) {
+    if (&a == before || a.colony != colony || a.conquered == seen::no) continue;
+    if (may_precede(a)) candidates.push_back(&a);
+    if (surely_precedes(a)) sure.push_back(&a);
   }
   std::set<int> owners;
-  for (const attempt_record* a : possible) {
+  for (const attempt_record* a : candidates) {
     const bool overtaken =
         a->closed != 0 && std::any_of(sure.begin(), sure.end(), [a](const attempt_record* s) {
           return s->opened > a->closed;
@@ -245,7 +250,7 @@ std::set<int> conquest_book::possible_owners(int colony, int leaving_out) const 
 // A conquered colony is its owner's alone, its troops were sent home and its port closed.
 void conquest_book::check_colony(int number, const colony_record& c,
                                  std::vector<std::string>& findings) const {
-  const std::set<int> owners = possible_owners(number, -1);
+  const std::set<int> owners = owners_before(number, nullptr);
   if (owners.count(c.owner) == 0) {
     findings.push_back("colony " + std::to_string(number) + " belongs to " +
                        std::to_string(c.owner) + ", but the attacks on it leave it to one of " +
@@ -270,18 +275,22 @@ void conquest_book::check_transcripts(int number, const colony_record& c,
   for (const int attacker : t.parties) {
     if (attacker == t.first_owner) continue;
     int sure = 0, possible = 0, told = 0;
+    std::set<int> defenders;
     for (const attempt_record& a : attempts_) {
-      if (a.colony != number || a.attacker != attacker) continue;
+      if (a.colony != number || a.attacker != attacker || a.conquered == seen::no) continue;
       sure += a.conquered == seen::yes ? 1 : 0;
-      possible += a.conquered != seen::no ? 1 : 0;
+      ++possible;
+      defenders.merge(owners_before(number, &a));
     }
+    defenders.erase(attacker);
     for (const auto& [message, m] : ledger.messages()) {
       if (!is_conquest_transcript(m, place, captain_of_.at(attacker))) continue;
       ++told;
-      if (m.header.to == attacker || t.parties.count(m.header.to) == 0) {
+      if (defenders.count(m.header.to) == 0) {
         findings.push_back("message " + std::to_string(message) + " tells " +
-                           std::to_string(m.header.to) + " of the conquest of colony " +
-                           std::to_string(number) + " by " + std::to_string(attacker));
+                           std::to_string(m.header.to) + " of a conquest of colony " +
+                           std::to_string(number) + " by " + std::to_string(attacker) +
+                           ", which took it from one of " + owners_text(defenders));
       }
     }
     if (told < sure || told > possible) {

@@ -68,7 +68,7 @@ class conquest_book {
     seen conquered = seen::maybe;
   };
 
-  std::set<int> possible_owners(int colony, int leaving_out) const;
+  std::set<int> owners_before(int colony, const attempt_record* before) const;
   void check_colony(int number, const colony_record& c, std::vector<std::string>& findings) const;
   void check_transcripts(int number, const colony_record& c, const message_ledger& ledger,
                          std::vector<std::string>& findings) const;
