@@ -219,8 +219,8 @@ class call final : public call_steps {
     switch (draw(0, 5)) {
       case 0:
       case 1:
-        if (has_ship_ && plan_.conquests != nullptr && plan_.conquests->raids(p_.who)) {
-          return raid(*this, *plan_.conquests, p_.who);
+        if (has_ship_ && plan_.conquests != nullptr && plan_.conquests->takes_colonies(p_.who)) {
+          return take_colony(*this, *plan_.conquests, p_.who);
         }
         return has_ship_ ? fly() : build_ship();
       case 2:

@@ -15,10 +15,6 @@ constexpr int raiders_per_colony = 2;
 constexpr std::int32_t a_week = 7 * 86400;
 constexpr std::string_view page_end = "Press [RETURN] to continue...";
 
-std::size_t colony_offset(int number) {
-  return static_cast<std::size_t>(number) * colony_record::size;
-}
-std::size_t roster_offset(int slot) { return static_cast<std::size_t>(slot) * roster_record::size; }
 std::size_t system_offset(int number) {
   return static_cast<std::size_t>(number) * star_system::size;
 }
@@ -73,6 +69,21 @@ std::string owners_text(const std::set<int>& owners) {
 
 }  // namespace
 
+std::size_t colony_offset(int number) {
+  return static_cast<std::size_t>(number) * colony_record::size;
+}
+std::size_t roster_offset(int slot) { return static_cast<std::size_t>(slot) * roster_record::size; }
+
+seeded_files::seeded_files(const game_dir& dir)
+    : roster(read_bytes(dir, "VLRoster.DAT")),
+      colonies(read_bytes(dir, "VLColony.DAT")),
+      systems(read_bytes(dir, "VLPlanet.DAT")) {}
+
+void seeded_files::write(const game_dir& dir) const {
+  dir.write_file("VLRoster.DAT", roster);
+  dir.write_file("VLColony.DAT", colonies);
+}
+
 ship_record assault_ship(std::int16_t system, std::int16_t planet) {
   ship_record s;
   s.system = system;
@@ -104,63 +115,79 @@ void choose_raiders(std::vector<pilot>& pilots) {
 bool seed_raids(const game_dir& dir, const std::vector<pilot>& pilots, std::string& why) {
   const std::vector<int> raiders = raider_slots(pilots);
   if (raiders.empty()) return true;
-  std::string roster = read_bytes(dir, "VLRoster.DAT");
-  std::string colonies = read_bytes(dir, "VLColony.DAT");
-  const std::string systems = read_bytes(dir, "VLPlanet.DAT");
+  seeded_files files(dir);
   for (const int raider : raiders) {
     const int owner = owner_raided_by(raiders, raider);
     if (pilots[static_cast<std::size_t>(owner)].raider) {
       why = "too few veterans for the raiders to raid";
       return false;
     }
-    const int number = decode_at<roster_record>(roster, roster_offset(owner)).colonies[0];
-    colony_record target = decode_at<colony_record>(colonies, colony_offset(number));
+    const int number = decode_at<roster_record>(files.roster, roster_offset(owner)).colonies[0];
+    colony_record target = decode_at<colony_record>(files.colonies, colony_offset(number));
     hold_lightly(target);
-    encode_at(colonies, colony_offset(number), target);
-    const planet_entry planet = decode_at<star_system>(systems, system_offset(target.system))
-                                    .planets[static_cast<std::size_t>(target.planet)];
-    roster_record r = decode_at<roster_record>(roster, roster_offset(raider));
-    make_room(colonies, r);
-    r.ship = assault_ship(target.system, target.planet);
-    r.ship.x = planet.x;
-    r.ship.y = planet.y;
-    r.bank_credits -= bought_ship_price;
-    encode_at(roster, roster_offset(raider), r);
+    encode_at(files.colonies, colony_offset(number), target);
+    roster_record r = decode_at<roster_record>(files.roster, roster_offset(raider));
+    make_room(files.colonies, r);
+    park_ship_over(r, target, files.systems);
+    encode_at(files.roster, roster_offset(raider), r);
   }
-  dir.write_file("VLRoster.DAT", roster);
-  dir.write_file("VLColony.DAT", colonies);
+  files.write(dir);
   return true;
 }
 
+void park_ship_over(roster_record& r, const colony_record& c, const std::string& systems) {
+  const planet_entry planet = decode_at<star_system>(systems, system_offset(c.system))
+                                  .planets[static_cast<std::size_t>(c.planet)];
+  r.ship = assault_ship(c.system, c.planet);
+  r.ship.x = planet.x;
+  r.ship.y = planet.y;
+  r.bank_credits -= bought_ship_price;
+}
+
+int colony_below(const game_dir& dir, int slot) {
+  const auto r = read_roster(dir, slot);
+  if (!r || r->ship.system < 0 || r->ship.system >= star_count || r->ship.planet < 0 ||
+      r->ship.planet >= planets_per_system) {
+    return -1;
+  }
+  const auto system =
+      read_locked(dir, "VLPlanet.DAT", static_cast<std::int64_t>(system_offset(r->ship.system)),
+                  star_system::size);
+  if (!system) return -1;
+  return decode_at<star_system>(*system, 0)
+      .planets[static_cast<std::size_t>(r->ship.planet)]
+      .colony;
+}
+
+colony_record stored_colony(const game_dir& dir, int number) {
+  const auto bytes = read_locked(
+      dir, "VLColony.DAT", static_cast<std::int64_t>(colony_offset(number)), colony_record::size);
+  return bytes ? decode_at<colony_record>(*bytes, 0) : colony_record{};
+}
+
 bool conquest_book::open(const game_dir& dir, const std::vector<pilot>& pilots, std::string& why) {
+  if (!settlements_.open(dir, pilots, why)) return false;
   const std::lock_guard lock(mutex_);
   for (std::size_t slot = 0; slot < pilots.size() && pilots[slot].veteran; ++slot) {
     slot_of_[pilots[slot].user] = static_cast<int>(slot);
     captain_of_[static_cast<int>(slot)] = pilots[slot].captain;
   }
   for (const int raider : raider_slots(pilots)) {
-    const auto r = read_roster(dir, raider);
-    const auto system =
-        r ? read_locked(dir, "VLPlanet.DAT",
-                        static_cast<std::int64_t>(system_offset(r->ship.system)), star_system::size)
-          : std::nullopt;
-    if (!system) {
-      why = "the raider's ship is not over a planet";
+    const int number = colony_below(dir, raider);
+    if (number < 0) {
+      why = "the raider's ship is not over a colony";
       return false;
     }
-    const int number =
-        decode_at<star_system>(*system, 0).planets[static_cast<std::size_t>(r->ship.planet)].colony;
-    const auto colony = read_locked(
-        dir, "VLColony.DAT", static_cast<std::int64_t>(colony_offset(number)), colony_record::size);
     target& t = targets_[number];
-    t.first_owner = colony ? decode_at<colony_record>(*colony, 0).owner : owner_nobody;
+    t.first_owner = stored_colony(dir, number).owner;
     t.parties.insert({t.first_owner, raider});
     colony_of_[raider] = number;
   }
   return true;
 }
 
-bool conquest_book::raids(const pilot& who) const {
+bool conquest_book::takes_colonies(const pilot& who) const {
+  if (settlements_.settles(who)) return true;
   const std::lock_guard lock(mutex_);
   const auto slot = slot_of_.find(who.user);
   return slot != slot_of_.end() && colony_of_.count(slot->second) != 0;
@@ -304,16 +331,10 @@ void conquest_book::check_transcripts(int number, const colony_record& c,
 
 std::vector<std::string> conquest_book::check(const game_dir& dir,
                                               const message_ledger& ledger) const {
+  std::vector<std::string> findings = settlements_.check(dir);
   const std::lock_guard lock(mutex_);
-  std::vector<std::string> findings;
   for (const auto& [number, t] : targets_) {
-    const auto bytes = read_locked(
-        dir, "VLColony.DAT", static_cast<std::int64_t>(colony_offset(number)), colony_record::size);
-    if (!bytes) {
-      findings.push_back("colony " + std::to_string(number) + " cannot be read");
-      continue;
-    }
-    const colony_record c = decode_at<colony_record>(*bytes, 0);
+    const colony_record c = stored_colony(dir, number);
     check_colony(number, c, findings);
     check_transcripts(number, c, ledger, findings);
   }
@@ -352,13 +373,9 @@ bool occupy(call_steps& steps, conquest_book& book, const pilot& who) {
   return leave_report(steps);
 }
 
-}  // namespace
-
+// A raider's flight: an attack for air superiority over his colony, the landing, and home.
 bool raid(call_steps& steps, conquest_book& book, const pilot& who) {
-  steps.press("F");
-  if (steps.expect({"Welcome to the USS "}, "the flight display") != 0 || !steps.think(200)) {
-    return false;
-  }
+  if (!take_off(steps)) return false;
   steps.press("att a\r");
   const int air = steps.expect({"You have air superiority.", page_end, "This is your colony",
                                 "that many fighters", "Attack aborted"},
@@ -368,6 +385,13 @@ bool raid(call_steps& steps, conquest_book& book, const pilot& who) {
   if (air == 0 && (!steps.think(200) || !occupy(steps, book, who))) return false;
   steps.press("end\r");
   return true;
+}
+
+}  // namespace
+
+bool take_colony(call_steps& steps, conquest_book& book, const pilot& who) {
+  if (book.settlements().settles(who)) return settle(steps, book.settlements(), who);
+  return raid(steps, book, who);
 }
 
 }  // namespace e2e::multinode

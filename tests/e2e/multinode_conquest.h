@@ -8,18 +8,37 @@
 #include <vector>
 
 #include "tests/e2e/multinode_messages.h"
+#include "tests/e2e/multinode_settlement.h"
 #include "tests/e2e/multinode_steps.h"
 #include "tests/e2e/multinode_world.h"
 
 // Colonies taken in a many-node run. Raiders are veterans who start with a ship in orbit of
 // another veteran's first colony, two raiders to a colony, so that they take it from its owner
 // and from each other again and again, whether the one who holds it is playing at that moment
-// or not. The run books every attempt with what the screen showed of it, and at the end each
-// colony must be held by one whom the attempts could have left it to.
+// or not; settlers found colonies (multinode_settlement.h). The run books every attempt with
+// what the screen showed of it, and at the end each colony must be held by one whom the
+// attempts could have left it to.
 namespace e2e::multinode {
 
 // A ship in orbit of planet of system with the fighters and troops for an assault.
 ship_record assault_ship(std::int16_t system, std::int16_t planet);
+
+// The files a seeding step changes, as they lie before it; write puts back roster and colonies.
+struct seeded_files {
+  explicit seeded_files(const game_dir& dir);
+  void write(const game_dir& dir) const;
+  std::string roster;
+  std::string colonies;
+  std::string systems;
+};
+std::size_t colony_offset(int number);
+std::size_t roster_offset(int slot);
+
+// A seeded ship over the colony's planet, paid for from the bank as a bought one is.
+void park_ship_over(roster_record& r, const colony_record& c, const std::string& systems);
+// The colony of the planet the ship of slot orbits, or -1.
+int colony_below(const game_dir& dir, int slot);
+colony_record stored_colony(const game_dir& dir, int number);
 
 // Makes the last quarter of the veterans raiders.
 void choose_raiders(std::vector<pilot>& pilots);
@@ -30,14 +49,13 @@ void choose_raiders(std::vector<pilot>& pilots);
 // when the world does not allow it.
 bool seed_raids(const game_dir& dir, const std::vector<pilot>& pilots, std::string& why);
 
-enum class seen { no, maybe, yes };
-
 class conquest_book {
  public:
   // Learns each raider's colony and its first owner from the seeded world.
   bool open(const game_dir& dir, const std::vector<pilot>& pilots, std::string& why);
 
-  bool raids(const pilot& who) const;
+  bool takes_colonies(const pilot& who) const;
+  settlement_book& settlements() { return settlements_; }
   void call_began(const pilot& who);
   // Every attempt of the call that did not tell its end is closed now the process has ended.
   void call_ended(const pilot& who);
@@ -83,10 +101,10 @@ class conquest_book {
   std::vector<attempt_record> attempts_;
   int conquests_ = 0;
   int conquests_in_game_ = 0;
+  settlement_book settlements_;
 };
 
-// A raider's flight: an attack for air superiority over his colony, the landing, and home.
-// False when the call ended on the way.
-bool raid(call_steps& steps, conquest_book& book, const pilot& who);
+// A raider's or a settler's flight; false when the call ended on the way.
+bool take_colony(call_steps& steps, conquest_book& book, const pilot& who);
 
 }  // namespace e2e::multinode

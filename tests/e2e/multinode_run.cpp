@@ -31,10 +31,11 @@ class many_nodes {
   explicit many_nodes(const run_config& config) : config_(config) {
     std::vector<pilot> pilots = make_pilots(config.veterans, config.recruits);
     choose_raiders(pilots);
+    choose_settlers(pilots);
     for (const pilot& p : pilots) {
       player_expectation e;
       e.who = p;
-      e.has_ship = {p.raider};
+      e.has_ship = {p.raider || p.settler};
       e.registered = p.veteran ? registration::yes : registration::no;
       players_.push_back(e);
     }
@@ -70,6 +71,7 @@ class many_nodes {
     }
     summary_.conquests = conquests_.conquests();
     summary_.conquests_in_game = conquests_.conquests_of_players_in_game();
+    summary_.colonies_founded = conquests_.settlements().foundings();
     summary_.messages = static_cast<int>(ledger_.messages().size());
     summary_.colonies_freed = freed_colonies();
     summary_.seconds = std::chrono::duration<double>(clock::now() - start).count();
@@ -233,11 +235,12 @@ std::string run_summary::line(const run_config& config) const {
                 "%.2f s, %d after more than 2 s), %d second logins (%d turned away), %d "
                 "maintenance runs, %d messages (%d written by callers), %d team changes, %d "
                 "requests to join a team, %d "
-                "colonies broke away, %d conquests (%d of a Captain in the game); %zu findings",
+                "colonies broke away, %d conquests (%d of a Captain in the game), %d colonies "
+                "founded; %zu findings",
                 config.nodes, seconds, calls, logins, registrations, ships, kills, hang_ups,
                 early_hang_ups, slowest_hang_up, slow_hang_ups, probes, probes_refused,
                 maintenance_runs, messages, messages_written, team_changes, join_requests,
-                colonies_freed, conquests, conquests_in_game, findings.size());
+                colonies_freed, conquests, conquests_in_game, colonies_founded, findings.size());
   return text;
 }
 

@@ -44,6 +44,7 @@ struct run_summary {
   int colonies_freed = 0;
   int conquests = 0;          // seen through to the end of the report
   int conquests_in_game = 0;  // of a colony whose holder was in a call at that moment
+  int colonies_founded = 0;
   double seconds = 0.0;
   std::vector<std::string> findings;
 

@@ -144,7 +144,8 @@ bool seed_world(const game_dir& dir, const std::vector<pilot>& pilots, std::stri
     why = "building the world failed:\n" + builder.dump();
     return false;
   }
-  return seed_veterans(dir, pilots, why) && seed_raids(dir, pilots, why);
+  return seed_veterans(dir, pilots, why) && seed_raids(dir, pilots, why) &&
+         seed_settlements(dir, pilots, why);
 }
 
 std::optional<std::string> read_locked(const game_dir& dir, const std::string& file,

@@ -35,7 +35,8 @@ struct pilot {
   std::string captain;
   std::string ship;
   bool veteran = false;
-  bool raider = false;  // starts with a ship over a colony to take (multinode_conquest.h)
+  bool raider = false;   // starts with a ship over a colony to take (multinode_conquest.h)
+  bool settler = false;  // starts with a ship over a free planet (multinode_settlement.h)
 };
 
 std::vector<pilot> make_pilots(int veterans, int recruits);
