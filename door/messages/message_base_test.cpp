@@ -35,10 +35,18 @@ TEST_F(message_base_fixture, AFullBasePushesOutTheOldestAndRemovesItsText) {
   ASSERT_EQ(live.size(), 99U);
   EXPECT_EQ(live.front(), 1U);
   EXPECT_EQ(live.back(), 99U);
-  // The freed slot holds the new message; no other text file was left behind.
-  EXPECT_EQ(read_file("MESSAGES/VLMsgs.0"), "the hundredth");
-  EXPECT_EQ(base.index[98].slot, 1);
+  // The new message takes the slot the stored index left free, so that until the new index was
+  // stored no listed message's text was touched; the text pushed out is gone after it, and no
+  // other text file was left behind.
+  EXPECT_EQ(read_file("MESSAGES/VLMsgs.99"), "the hundredth");
+  EXPECT_EQ(base.index[98].slot, 100);
+  EXPECT_FALSE(fs::exists("MESSAGES/VLMsgs.0"));
   EXPECT_EQ(files_in("MESSAGES"), 100);
+
+  // The next one takes the slot freed by the first push-out.
+  store(to_player(1), {"the next"});
+  EXPECT_EQ(read_file("MESSAGES/VLMsgs.0"), "the next");
+  EXPECT_FALSE(fs::exists("MESSAGES/VLMsgs.1"));
 }
 
 TEST_F(message_base_fixture, NumbersAreNeverReused) {

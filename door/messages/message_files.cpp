@@ -127,10 +127,18 @@ void store_message_text(MessageBase& base, int slot) {
 }
 
 void delete_message_at(MessageBase& base, int position) {
-  char path[sizeof SharedFile::path];
-  if (file_name(base, base.index[position].slot - 1, path, sizeof path)) remove_file(path, false);
+  remove_message_text(base, base.index[position].slot - 1);
+  drop_entry_at(base, position);
+}
+
+void drop_entry_at(MessageBase& base, int position) {
   for (int i = position; i + 2 < base.max; ++i) base.index[i] = base.index[i + 1];
   base.index[base.max - 2] = message_header{};
+}
+
+void remove_message_text(const MessageBase& base, int slot) {
+  char path[sizeof SharedFile::path];
+  if (file_name(base, slot, path, sizeof path)) remove_file(path, false);
 }
 
 std::size_t tidy_text(char* text, std::size_t size) {

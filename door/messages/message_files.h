@@ -33,6 +33,9 @@ void load_message_text(MessageBase& base, int slot);
 void store_message_text(MessageBase& base, int slot);
 // Deletes the entry at position (and its text file), moving the following entries forward.
 void delete_message_at(MessageBase& base, int position);
+// The entry alone, its text file left for remove_message_text.
+void drop_entry_at(MessageBase& base, int position);
+void remove_message_text(const MessageBase& base, int slot);
 
 // Turns blanks at the end of each 80-byte line into NULs (keeping each line's first byte) and
 // empties the blank lines at the end; returns the length to store: up to the last byte that
