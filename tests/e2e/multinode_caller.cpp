@@ -100,7 +100,7 @@ class call final : public call_steps {
     view.line->wait_until(seen, std::chrono::ceil<duration>(until - clock::now()));
     if (found >= 0) return found;
     if (faulting && clock::now() >= fault_time()) return fault_due;
-    note(std::string(what) + " did not come:\n" + view.line->dump());
+    note(std::string(what) + " did not come:\n" + view.line->dump() + "RAWTAIL[" + view.line->raw().substr(view.mark > 1500 ? view.mark - 1500 : 0) + "]MARK" + std::to_string(view.line->raw().size() - view.mark));
     return gone;
   }
 
@@ -232,7 +232,10 @@ class call final : public call_steps {
     press("S");
     if (expect({lounge_title}, "the Star Lounge") != 0) return false;
     const int visit = draw(0, 2);
-    if ((visit == 0 && !team_step()) || (visit == 1 && !write_message())) return false;
+    const bool back = visit == 0   ? team_step()
+                      : visit == 1 ? write_message()
+                                   : read_messages(*this, out_.reading);
+    if (!back) return false;
     press("R");
     return true;
   }
@@ -473,7 +476,7 @@ class call final : public call_steps {
     return true;
   }
 
-  // Mostly thought better of; now and then the five seconds of calling an absent sysop.
+  // Mostly thought better of; now and then the quarter of a minute of paging an absent sysop.
   bool page_sysop() {
     press("P");
     if (expect({"page the sysop"}, "the page question") != 0) return false;
