@@ -100,7 +100,7 @@ class call final : public call_steps {
     view.line->wait_until(seen, std::chrono::ceil<duration>(until - clock::now()));
     if (found >= 0) return found;
     if (faulting && clock::now() >= fault_time()) return fault_due;
-    note(std::string(what) + " did not come:\n" + view.line->dump() + "RAWTAIL[" + view.line->raw().substr(view.mark > 1500 ? view.mark - 1500 : 0) + "]MARK" + std::to_string(view.line->raw().size() - view.mark));
+    note(std::string(what) + " did not come:\n" + view.line->dump());
     return gone;
   }
 
