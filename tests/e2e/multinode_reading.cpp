@@ -26,34 +26,36 @@ int next_screen(call_steps& steps) {
                       "the message reader");
 }
 
-// Answers what the reader shows; false when the caller is done reading. N is a right answer to
-// every screen: it declines a question and moves on from a message.
-bool answer(call_steps& steps, int shown, reading_outcome& out) {
-  switch (shown) {
-    case offer_question: {
-      const bool offer = steps.draw(0, 1) == 0;
-      out.offers_sent += offer ? 1 : 0;
-      steps.press(offer ? "Y" : "N");
-      return true;
-    }
-    case accept_question:
-    case leave_question: {
-      const bool accept = steps.draw(0, 2) > 0;
-      steps.press(accept ? "Y" : "N");
-      if (!accept) return true;
-      const int after = next_screen(steps);
-      if (after == leave_question) return answer(steps, after, out);
-      out.offers_accepted += after == refusal ? 0 : 1;
-      out.offers_refused += after == refusal ? 1 : 0;
-      return after >= 0 && answer(steps, after, out);
-    }
-    case no_more:
-      return false;
-    default:
-      steps.press("N");
-      return true;
-  }
+bool question(int shown) {
+  return shown == offer_question || shown == accept_question || shown == leave_question;
 }
+
+// Answers each screen the reader shows. N is a right answer to every one: it declines a
+// question and moves on from a message or a refusal.
+class reader_answers {
+ public:
+  reader_answers(call_steps& steps, reading_outcome& out) : steps_(steps), out_(out) {}
+
+  // Counts how an acceptance went by the screen that followed it.
+  void see(int shown) {
+    if (accepting_ && shown != leave_question) {
+      ++(shown == refusal ? out_.offers_refused : out_.offers_accepted);
+    }
+    accepting_ = false;
+  }
+
+  void answer(int shown) {
+    const bool yes = question(shown) && steps_.draw(0, 2) > 0;
+    if (yes && shown == offer_question) ++out_.offers_sent;
+    accepting_ = yes && shown != offer_question;
+    steps_.press(yes ? "Y" : "N");
+  }
+
+ private:
+  call_steps& steps_;
+  reading_outcome& out_;
+  bool accepting_ = false;  // the last key accepted an offer
+};
 
 }  // namespace
 
@@ -61,10 +63,14 @@ bool read_messages(call_steps& steps, reading_outcome& out) {
   steps.press("M");
   if (steps.expect({message_center_title}, "the Message Center") != 0) return false;
   steps.press("V");
-  for (int read = 0; read < most_messages; ++read) {
+  reader_answers answers(steps, out);
+  // The reader leaves with Q only at a message, not at a question.
+  for (int read = 0;; ++read) {
     const int shown = next_screen(steps);
     if (shown < 0) return false;
-    if (!answer(steps, shown, out)) break;
+    answers.see(shown);
+    if (shown == no_more || (read >= most_messages && !question(shown))) break;
+    answers.answer(shown);
   }
   steps.press("Q");
   if (steps.expect({message_center_title}, "the Message Center after reading") != 0) return false;
