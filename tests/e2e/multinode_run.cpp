@@ -10,6 +10,7 @@
 
 #include "tests/e2e/multinode_caller.h"
 #include "tests/e2e/multinode_check.h"
+#include "tests/e2e/multinode_sysop.h"
 #include "tests/e2e/multinode_written.h"
 
 namespace e2e::multinode {
@@ -53,8 +54,12 @@ class many_nodes {
       threads.emplace_back([this, node] { node_loop(node); });
     }
     threads.emplace_back([this] { maintenance_loop(); });
+    threads.emplace_back([this] { sysop_edit_loop(); });
     for (std::thread& t : threads) t.join();
     final_calls();
+    for (std::string& finding : check_ship_names(dir_, renames_)) {
+      summary_.findings.push_back(std::move(finding));
+    }
     for (std::string& finding : check_world(dir_, players_, ledger_)) {
       summary_.findings.push_back(std::move(finding));
     }
@@ -173,6 +178,27 @@ class many_nodes {
     summary_.findings.insert(summary_.findings.end(), findings.begin(), findings.end());
   }
 
+  // Now and then the sysop gives a veteran's ship a new name, whether he plays or not.
+  void sysop_edit_loop() {
+    std::mt19937 random(config_.seed * 104729U);
+    std::vector<std::string> findings;
+    for (int edit = 1;; ++edit) {
+      std::this_thread::sleep_until(std::min(clock::now() + config_.sysop_edit_every, deadline_));
+      if (clock::now() >= deadline_) break;
+      const int veteran = std::uniform_int_distribution<int>(1, config_.veterans)(random);
+      const pilot& who = players_[static_cast<std::size_t>(veteran - 1)].who;
+      ship_rename rename{who.captain,
+                         "Refit " + std::to_string(veteran) + "." + std::to_string(edit)};
+      std::string why;
+      if (!rename_ship(dir_, rename, why)) findings.push_back(why);
+      const std::lock_guard lock(mutex_);
+      renames_.push_back(rename);
+      summary_.ship_renames += rename.sure ? 1 : 0;
+    }
+    const std::lock_guard lock(mutex_);
+    summary_.findings.insert(summary_.findings.end(), findings.begin(), findings.end());
+  }
+
   // Every player once more, without faults: nobody may be locked out.
   void final_calls() {
     std::atomic<std::size_t> next{0};
@@ -211,6 +237,7 @@ class many_nodes {
   std::condition_variable freed_;
   clock::time_point deadline_;
   message_ledger ledger_;
+  std::vector<ship_rename> renames_;
   leave_gate gate_;
   run_summary summary_;
 };
@@ -223,13 +250,14 @@ std::string run_summary::line(const run_config& config) const {
                 "many nodes: %d nodes, %.0f s: %d calls, %d logins, %d registrations, %d ships "
                 "bought, %d kills, %d hang-ups (%d before the program began; slowest ended after "
                 "%.2f s, %d after more than 2 s), %d second logins (%d turned away), %d "
-                "maintenance runs, %d messages (%d written by callers), %d team changes, %d "
+                "maintenance runs, %d ships renamed by the sysop, %d messages (%d written by "
+                "callers), %d team changes, %d "
                 "requests to join a team (%d offers sent, %d accepted), %d "
                 "colonies broke away; %zu findings",
                 config.nodes, seconds, calls, logins, registrations, ships, kills, hang_ups,
                 early_hang_ups, slowest_hang_up, slow_hang_ups, probes, probes_refused,
-                maintenance_runs, messages, messages_written, team_changes, join_requests,
-                offers_sent, offers_accepted, colonies_freed, findings.size());
+                maintenance_runs, ship_renames, messages, messages_written, team_changes,
+                join_requests, offers_sent, offers_accepted, colonies_freed, findings.size());
   return text;
 }
 

@@ -21,6 +21,7 @@ struct run_config {
   double probe_share = 0.15;
   std::chrono::milliseconds fault_within{800};  // a fault falls this long after the start at most
   std::chrono::milliseconds maintenance_every{2000};
+  std::chrono::milliseconds sysop_edit_every{1500};
   std::uint32_t seed = 1;
 };
 
@@ -38,7 +39,8 @@ struct run_summary {
   int probes_refused = 0;
   int team_changes = 0;
   int maintenance_runs = 0;
-  int messages = 0;  // seen in the base
+  int ship_renames = 0;  // by the sysop in the editor, for sure
+  int messages = 0;      // seen in the base
   int messages_written = 0;
   int join_requests = 0;
   int offers_sent = 0;
