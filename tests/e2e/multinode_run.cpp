@@ -10,6 +10,7 @@
 
 #include "tests/e2e/multinode_caller.h"
 #include "tests/e2e/multinode_check.h"
+#include "tests/e2e/multinode_stamps.h"
 #include "tests/e2e/multinode_sysop.h"
 #include "tests/e2e/multinode_written.h"
 
@@ -55,11 +56,11 @@ class many_nodes {
     }
     threads.emplace_back([this] { maintenance_loop(); });
     threads.emplace_back([this] { sysop_edit_loop(); });
+    threads.emplace_back([this] { stamp_loop(); });
     for (std::thread& t : threads) t.join();
     final_calls();
-    for (std::string& finding : check_ship_names(dir_, renames_)) {
-      summary_.findings.push_back(std::move(finding));
-    }
+    add_findings(check_ship_names(dir_, renames_));
+    add_findings(torn_roster_records(dir_));
     for (std::string& finding : check_world(dir_, players_, ledger_)) {
       summary_.findings.push_back(std::move(finding));
     }
@@ -175,7 +176,7 @@ class many_nodes {
       ++summary_.maintenance_runs;
     }
     const std::lock_guard lock(mutex_);
-    summary_.findings.insert(summary_.findings.end(), findings.begin(), findings.end());
+    add_findings(findings);
   }
 
   // Now and then the sysop gives a veteran's ship a new name, whether he plays or not.
@@ -196,6 +197,27 @@ class many_nodes {
       summary_.ship_renames += rename.sure ? 1 : 0;
     }
     const std::lock_guard lock(mutex_);
+    add_findings(findings);
+  }
+
+  // Veterans' records stamped in two places at once, whether they play or not.
+  void stamp_loop() {
+    std::mt19937 random(config_.seed * 7727U);
+    std::vector<std::string> findings;
+    for (int stamp = 1; clock::now() < deadline_; ++stamp) {
+      std::this_thread::sleep_until(std::min(clock::now() + config_.stamp_every, deadline_));
+      const int veteran = std::uniform_int_distribution<int>(0, config_.veterans - 1)(random);
+      const int slot = slot_of(dir_, players_[static_cast<std::size_t>(veteran)].who.user);
+      if (slot < 0) continue;
+      if (!stamp_roster(dir_, slot, stamp)) findings.push_back("a record could not be stamped");
+      const std::lock_guard lock(mutex_);
+      ++summary_.stamps;
+    }
+    const std::lock_guard lock(mutex_);
+    add_findings(findings);
+  }
+
+  void add_findings(const std::vector<std::string>& findings) {
     summary_.findings.insert(summary_.findings.end(), findings.begin(), findings.end());
   }
 
@@ -250,13 +272,14 @@ std::string run_summary::line(const run_config& config) const {
                 "many nodes: %d nodes, %.0f s: %d calls, %d logins, %d registrations, %d ships "
                 "bought, %d kills, %d hang-ups (%d before the program began; slowest ended after "
                 "%.2f s, %d after more than 2 s), %d second logins (%d turned away), %d "
-                "maintenance runs, %d ships renamed by the sysop, %d messages (%d written by "
+                "maintenance runs, %d ships renamed by the sysop, %d records stamped, %d messages "
+                "(%d written by "
                 "callers), %d team changes, %d "
                 "requests to join a team (%d offers sent, %d accepted), %d "
                 "colonies broke away; %zu findings",
                 config.nodes, seconds, calls, logins, registrations, ships, kills, hang_ups,
                 early_hang_ups, slowest_hang_up, slow_hang_ups, probes, probes_refused,
-                maintenance_runs, ship_renames, messages, messages_written, team_changes,
+                maintenance_runs, ship_renames, stamps, messages, messages_written, team_changes,
                 join_requests, offers_sent, offers_accepted, colonies_freed, findings.size());
   return text;
 }

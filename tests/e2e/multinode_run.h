@@ -22,6 +22,7 @@ struct run_config {
   std::chrono::milliseconds fault_within{800};  // a fault falls this long after the start at most
   std::chrono::milliseconds maintenance_every{2000};
   std::chrono::milliseconds sysop_edit_every{1500};
+  std::chrono::milliseconds stamp_every{200};
   std::uint32_t seed = 1;
 };
 
@@ -40,6 +41,7 @@ struct run_summary {
   int team_changes = 0;
   int maintenance_runs = 0;
   int ship_renames = 0;  // by the sysop in the editor, for sure
+  int stamps = 0;        // records written in two places at once to catch torn writes
   int messages = 0;      // seen in the base
   int messages_written = 0;
   int join_requests = 0;
