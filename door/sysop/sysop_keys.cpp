@@ -1,7 +1,5 @@
 #include "door/sysop/sysop_keys.h"
 
-#include <poll.h>
-
 #include <cstdio>
 
 #include "door/caller.h"
@@ -9,7 +7,6 @@
 #include "door/input/clock.h"
 #include "door/input/key_wait.h"
 #include "door/input/keys.h"
-#include "door/line/line_signals.h"
 #include "door/screen/console.h"
 #include "door/screen/console_keys.h"
 #include "door/screen/output.h"
@@ -74,12 +71,10 @@ int break_into_chat() {
 }
 
 // One round of the page: local keys go through the key handler until the sysop answers with
-// ESC or the round's time is up. The caller's line is watched too, so that a caller who hangs
-// up ends the page at once.
+// ESC, the round's time is up or the caller hangs up.
 bool answered_within(std::int64_t timeout_ms) {
   clock_source& clock = door_clock();
   const std::int64_t deadline = clock.monotonic_ms() + timeout_ms;
-  connection* line = caller_line();
   for (std::int64_t left = timeout_ms; left > 0 && !carrier_lost();
        left = deadline - clock.monotonic_ms()) {
     if (console::key_waiting()) {
@@ -87,13 +82,7 @@ bool answered_within(std::int64_t timeout_ms) {
       continue;
     }
     send_pending_output();
-    pollfd watch[3];
-    nfds_t count = 0;
-    if (const int fd = console::input_fd(); fd >= 0) watch[count++] = {fd, POLLIN, 0};
-    if (const int fd = hangup_fd(); fd >= 0) watch[count++] = {fd, POLLIN, 0};
-    if (line != nullptr && line->input_fd() >= 0) watch[count++] = {line->input_fd(), POLLIN, 0};
-    clock.wait(watch, count, left);
-    if (line != nullptr) line->pump();
+    wait_watching_line(left, console::input_fd());
   }
   return false;
 }
@@ -146,7 +135,7 @@ int handle_sysop_key(int key) {
 
 int page_sysop() {
   if (!caller_online() || !may_page()) return 0;
-  for (int round = 0; round < page_rounds && !carrier_lost(); ++round) {
+  for (int round = 0; round < page_rounds; ++round) {
     local_print("\a");
     door_printf(".");
     if (answered_within(page_round_ms)) {

@@ -11,6 +11,8 @@
 #include "tests/e2e/multinode_caller.h"
 #include "tests/e2e/multinode_check.h"
 #include "tests/e2e/multinode_conquest.h"
+#include "tests/e2e/multinode_stamps.h"
+#include "tests/e2e/multinode_sysop.h"
 #include "tests/e2e/multinode_written.h"
 
 namespace e2e::multinode {
@@ -58,8 +60,12 @@ class many_nodes {
       threads.emplace_back([this, node] { node_loop(node); });
     }
     threads.emplace_back([this] { maintenance_loop(); });
+    threads.emplace_back([this] { sysop_edit_loop(); });
+    threads.emplace_back([this] { stamp_loop(); });
     for (std::thread& t : threads) t.join();
     final_calls();
+    add_findings(check_ship_names(dir_, renames_));
+    add_findings(torn_roster_records(dir_));
     for (std::string& finding : check_world(dir_, players_, ledger_)) {
       summary_.findings.push_back(std::move(finding));
     }
@@ -156,6 +162,9 @@ class many_nodes {
     s.team_changes += out.team_changes;
     s.messages_written += out.messages_written;
     s.join_requests += out.join_requests;
+    s.offers_sent += out.reading.offers_sent;
+    s.offers_accepted += out.reading.offers_accepted;
+    s.team_changes += out.reading.offers_accepted;
     s.findings.insert(s.findings.end(), out.findings.begin(), out.findings.end());
   }
 
@@ -179,6 +188,48 @@ class many_nodes {
       ++summary_.maintenance_runs;
     }
     const std::lock_guard lock(mutex_);
+    add_findings(findings);
+  }
+
+  // Now and then the sysop gives a veteran's ship a new name, whether he plays or not.
+  void sysop_edit_loop() {
+    std::mt19937 random(config_.seed * 104729U);
+    std::vector<std::string> findings;
+    for (int edit = 1;; ++edit) {
+      std::this_thread::sleep_until(std::min(clock::now() + config_.sysop_edit_every, deadline_));
+      if (clock::now() >= deadline_) break;
+      const int veteran = std::uniform_int_distribution<int>(1, config_.veterans)(random);
+      const pilot& who = players_[static_cast<std::size_t>(veteran - 1)].who;
+      ship_rename rename{who.captain,
+                         "Refit " + std::to_string(veteran) + "." + std::to_string(edit)};
+      std::string why;
+      if (!rename_ship(dir_, rename, why)) findings.push_back(why);
+      const std::lock_guard lock(mutex_);
+      renames_.push_back(rename);
+      summary_.ship_renames += rename.sure ? 1 : 0;
+    }
+    const std::lock_guard lock(mutex_);
+    add_findings(findings);
+  }
+
+  // Veterans' records stamped in two places at once, whether they play or not.
+  void stamp_loop() {
+    std::mt19937 random(config_.seed * 7727U);
+    std::vector<std::string> findings;
+    for (int stamp = 1; clock::now() < deadline_; ++stamp) {
+      std::this_thread::sleep_until(std::min(clock::now() + config_.stamp_every, deadline_));
+      const int veteran = std::uniform_int_distribution<int>(0, config_.veterans - 1)(random);
+      const int slot = slot_of(dir_, players_[static_cast<std::size_t>(veteran)].who.user);
+      if (slot < 0) continue;
+      if (!stamp_roster(dir_, slot, stamp)) findings.push_back("a record could not be stamped");
+      const std::lock_guard lock(mutex_);
+      ++summary_.stamps;
+    }
+    const std::lock_guard lock(mutex_);
+    add_findings(findings);
+  }
+
+  void add_findings(const std::vector<std::string>& findings) {
     summary_.findings.insert(summary_.findings.end(), findings.begin(), findings.end());
   }
 
@@ -220,6 +271,7 @@ class many_nodes {
   std::condition_variable freed_;
   clock::time_point deadline_;
   message_ledger ledger_;
+  std::vector<ship_rename> renames_;
   leave_gate gate_;
   conquest_book conquests_;
   run_summary summary_;
@@ -233,14 +285,17 @@ std::string run_summary::line(const run_config& config) const {
                 "many nodes: %d nodes, %.0f s: %d calls, %d logins, %d registrations, %d ships "
                 "bought, %d kills, %d hang-ups (%d before the program began; slowest ended after "
                 "%.2f s, %d after more than 2 s), %d second logins (%d turned away), %d "
-                "maintenance runs, %d messages (%d written by callers), %d team changes, %d "
-                "requests to join a team, %d "
+                "maintenance runs, %d ships renamed by the sysop, %d records stamped, %d messages "
+                "(%d written by "
+                "callers), %d team changes, %d "
+                "requests to join a team (%d offers sent, %d accepted), %d "
                 "colonies broke away, %d conquests (%d of a Captain in the game), %d colonies "
                 "founded; %zu findings",
                 config.nodes, seconds, calls, logins, registrations, ships, kills, hang_ups,
                 early_hang_ups, slowest_hang_up, slow_hang_ups, probes, probes_refused,
-                maintenance_runs, messages, messages_written, team_changes, join_requests,
-                colonies_freed, conquests, conquests_in_game, colonies_founded, findings.size());
+                maintenance_runs, ship_renames, stamps, messages, messages_written, team_changes,
+                join_requests, offers_sent, offers_accepted, colonies_freed, conquests,
+                conquests_in_game, colonies_founded, findings.size());
   return text;
 }
 

@@ -21,6 +21,8 @@ struct run_config {
   double probe_share = 0.15;
   std::chrono::milliseconds fault_within{800};  // a fault falls this long after the start at most
   std::chrono::milliseconds maintenance_every{2000};
+  std::chrono::milliseconds sysop_edit_every{1500};
+  std::chrono::milliseconds stamp_every{200};
   std::uint32_t seed = 1;
 };
 
@@ -38,9 +40,13 @@ struct run_summary {
   int probes_refused = 0;
   int team_changes = 0;
   int maintenance_runs = 0;
-  int messages = 0;  // seen in the base
+  int ship_renames = 0;  // by the sysop in the editor, for sure
+  int stamps = 0;        // records written in two places at once to catch torn writes
+  int messages = 0;      // seen in the base
   int messages_written = 0;
   int join_requests = 0;
+  int offers_sent = 0;
+  int offers_accepted = 0;
   int colonies_freed = 0;
   int conquests = 0;          // seen through to the end of the report
   int conquests_in_game = 0;  // of a colony whose holder was in a call at that moment

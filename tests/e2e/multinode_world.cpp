@@ -224,15 +224,20 @@ std::string message_file(const game_dir& dir, int slot) {
 
 message_base_view read_message_base(const game_dir& dir) {
   message_base_view view;
+  // The index writer's lock, held until the texts are read too, keeps every node's change of
+  // the base out of the view: a deletion removes a text before it stores the index.
   SharedFile index;
-  // The writers' lock, held until the last text is read: a writer deletes the text of the
-  // message it pushes out, and may write a new one in its place, before its index is stored.
   if (!open_locked(index, message_file(dir, -1), update_mode)) return view;
   std::vector<std::uint8_t> bytes(message_index_size(max_messages));
-  view.readable = read_shared_block(index, 0, bytes.data(), bytes.size()) == transfer_ok;
-  for (int i = 0; i < 4 && view.readable; ++i)
+  const bool read = read_shared_block(index, 0, bytes.data(), bytes.size()) == transfer_ok;
+  if (!read) {
+    close_shared_file(index);
+    return view;
+  }
+  view.readable = true;
+  for (int i = 0; i < 4; ++i)
     view.next_number |= std::uint32_t{bytes[static_cast<std::size_t>(i)]} << (8 * i);
-  for (int i = 0; i < max_messages && view.readable; ++i) {
+  for (int i = 0; i < max_messages; ++i) {
     const message_header entry = decode_message_header(
         bytes.data() + message_index_prefix + message_header_size * static_cast<std::size_t>(i));
     view.entries.push_back(entry);

@@ -176,14 +176,14 @@ TEST_F(SysopConsole, APageNobodyAnswersEndsAfterTenRounds) {
   EXPECT_TRUE(caller->console().contains(" Paging Sysop now.........."));
 }
 
-// The ten rounds of the page take ten seconds; a caller who hangs up in them leaves at once.
-TEST_F(SysopConsole, ACallerWhoHangsUpDuringThePageLeavesTheGameAtOnce) {
+// Nobody is left to answer the page for: the ten rounds are not waited out.
+TEST_F(SysopConsole, ACallerWhoHangsUpWhilePagingEndsTheDoorAtOnce) {
   auto caller = caller_at_central_command();
   const auto console = attach();
   page(*caller);
   caller->hang_up();
-  EXPECT_EQ(caller->wait_exit(5s), 0) << caller->dump();
-  EXPECT_FALSE(caller->console().contains("Paging Sysop now.........."));
+  EXPECT_EQ(caller->wait_exit(5s), 0);
+  EXPECT_FALSE(caller->console().contains(" Paging Sysop now....")) << caller->dump();
 }
 
 TEST_F(SysopConsole, APageFailsAtOnceWhenTheSysopIsAwayOrNoConsoleIsAttached) {
