@@ -2,7 +2,6 @@
 
 #include <cstdlib>
 #include <cstring>
-#include <vector>
 
 #include "door/entry.h"
 #include "door/input/clock.h"
@@ -43,14 +42,12 @@ void free_owned(T*& field, void*& owned) {
 }
 
 // Makes room while live entries fill the base or no slot is free: the oldest goes. The new text
-// takes a slot the stored index leaves free too, and the texts pushed out (their slots go into
-// pushed_out) are removed only once the index without them is stored: a node killed on the way
-// leaves every listed message its own text.
-int make_room(MessageBase& base, std::vector<int>& pushed_out) {
+// takes a slot the stored index leaves free too, so that it overwrites no listed message's text
+// before the new index is stored.
+int make_room(MessageBase& base) {
   int slot = free_slot(base);
   while ((slot < 0 || live_count(base) >= base.max - 1) && is_live(base, 0)) {
-    pushed_out.push_back(base.index[0].slot - 1);
-    drop_entry_at(base, 0);
+    delete_message_at(base, 0);
     if (slot < 0) slot = free_slot(base);
   }
   return slot;
@@ -138,10 +135,8 @@ int write_message(bool interactive, const message_header& header) {
   message_header entry = header;
   if (interactive && !compose_text(base, entry)) return 0;
   const auto now = static_cast<std::uint32_t>(door_clock().wall_time());
-  std::vector<int> pushed_out;
-  int slot = -1;
   change_message_index(base, [&] {
-    slot = make_room(base, pushed_out);
+    const int slot = make_room(base);
     entry.number = base.next_number++;
     entry.sent = now;
     entry.read = 0;
@@ -149,9 +144,6 @@ int write_message(bool interactive, const message_header& header) {
     store_message_text(base, slot);
     base.index[live_count(base)] = entry;
   });
-  for (const int old : pushed_out) {
-    if (old != slot) remove_message_text(base, old);
-  }
   return 1;
 }
 

@@ -127,18 +127,32 @@ void store_message_text(MessageBase& base, int slot) {
 }
 
 void delete_message_at(MessageBase& base, int position) {
-  remove_message_text(base, base.index[position].slot - 1);
-  drop_entry_at(base, position);
-}
-
-void drop_entry_at(MessageBase& base, int position) {
   for (int i = position; i + 2 < base.max; ++i) base.index[i] = base.index[i + 1];
   base.index[base.max - 2] = message_header{};
 }
 
-void remove_message_text(const MessageBase& base, int slot) {
-  char path[sizeof SharedFile::path];
-  if (file_name(base, slot, path, sizeof path)) remove_file(path, false);
+std::vector<int> live_slots(const MessageBase& base) {
+  std::vector<int> slots;
+  for (int i = 0; is_live(base, i); ++i) slots.push_back(base.index[i].slot - 1);
+  return slots;
+}
+
+void remove_dropped_texts(MessageBase& base, const std::vector<int>& before) {
+  // Under the writers' lock again, so that a slot another node took meanwhile keeps its text; a
+  // text left behind is harmless, as the next message stored in that slot replaces it.
+  SharedFile lock;
+  if (open_base_file(lock, base, index_file, open_mode::update, false) != file_ok) return;
+  const bool read = read_index(base) == file_ok;
+  const std::vector<int> now = live_slots(base);
+  for (const int slot : before) {
+    if (!read) break;
+    char path[sizeof SharedFile::path];
+    if (std::find(now.begin(), now.end(), slot) == now.end() &&
+        file_name(base, slot, path, sizeof path)) {
+      remove_file(path, false);
+    }
+  }
+  close_shared_file(lock);
 }
 
 std::size_t tidy_text(char* text, std::size_t size) {
