@@ -191,7 +191,8 @@ class many_nodes {
     add_findings(findings);
   }
 
-  // Now and then the sysop gives a veteran's ship a new name, whether he plays or not.
+  // Now and then the sysop gives a veteran's ship a new name, whether he plays or not, and now
+  // and then his editor is killed on the way.
   void sysop_edit_loop() {
     std::mt19937 random(config_.seed * 104729U);
     std::vector<std::string> findings;
@@ -200,8 +201,13 @@ class many_nodes {
       if (clock::now() >= deadline_) break;
       const int veteran = std::uniform_int_distribution<int>(1, config_.veterans)(random);
       const pilot& who = players_[static_cast<std::size_t>(veteran - 1)].who;
-      ship_rename rename{who.captain,
-                         "Refit " + std::to_string(veteran) + "." + std::to_string(edit)};
+      ship_rename rename;
+      rename.captain = who.captain;
+      rename.ship = "Refit " + std::to_string(veteran) + "." + std::to_string(edit);
+      // Now and then the sysop's session dies at some moment of the edit.
+      if (std::uniform_int_distribution<int>(0, 3)(random) == 0) {
+        rename.killed_after = duration(std::uniform_int_distribution<int>(0, 600)(random));
+      }
       std::string why;
       if (!rename_ship(dir_, rename, why)) findings.push_back(why);
       const std::lock_guard lock(mutex_);

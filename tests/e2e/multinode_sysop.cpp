@@ -1,5 +1,9 @@
 #include "tests/e2e/multinode_sysop.h"
 
+#include <signal.h>
+
+#include <algorithm>
+#include <chrono>
 #include <map>
 #include <set>
 
@@ -21,25 +25,34 @@ struct possible_names {
 }  // namespace
 
 bool rename_ship(const game_dir& dir, ship_rename& rename, std::string& why) {
+  using clock = std::chrono::steady_clock;
   door_session editor(game_options(dir, {"-E"}));
-  const auto step = [&](const std::string& keys, const char* awaited) {
-    editor.type(keys);
-    if (editor.wait_for_text(awaited, editor_timeout)) return true;
-    why = std::string("the editor did not show \"") + awaited + "\":\n" + editor.dump();
+  const auto kill_at = clock::now() + rename.killed_after.value_or(duration::max() / 2);
+  bool killed = false;
+  const auto shows = [&](const char* awaited) {
+    const auto until = std::min(clock::now() + editor_timeout, kill_at);
+    if (editor.wait_for_text(awaited, std::chrono::ceil<duration>(until - clock::now()))) {
+      return true;
+    }
+    killed = clock::now() >= kill_at;
+    if (!killed)
+      why = std::string("the editor did not show \"") + awaited + "\":\n" + editor.dump();
     return false;
   };
-  if (!editor.wait_for_text(editor_exit_item, editor_timeout)) {
-    why = "the editor did not start:\n" + editor.dump();
-    return false;
-  }
-  const bool renamed = step("P", "Which Captain would you like to edit") &&
-                       step(rename.captain + "\r", player_menu_item) &&
-                       step("S", "New Ship name [default = ") &&
-                       step(rename.ship + "\r", ("(Ship: " + rename.ship + ",").c_str());
+  const auto step = [&](const std::string& keys, const char* awaited) {
+    editor.type(keys);
+    return shows(awaited);
+  };
+  const bool renamed =
+      shows(editor_exit_item) && step("P", "Which Captain would you like to edit") &&
+      step(rename.captain + "\r", player_menu_item) && step("S", "New Ship name [default = ") &&
+      step(rename.ship + "\r", ("(Ship: " + rename.ship + ",").c_str());
   rename.sure = renamed;
-  if (!renamed || !step("R", editor_exit_item)) return false;
-  editor.type("E");
-  if (editor.wait_exit(editor_timeout) == 0) return true;
+  if (renamed && step("R", editor_exit_item)) editor.type("E");
+  if (killed) editor.send_signal(SIGKILL);
+  const auto status = editor.wait_exit(editor_timeout);
+  if (killed || !why.empty()) return killed;
+  if (status == 0) return true;
   why = "the editor did not end well:\n" + editor.dump();
   return false;
 }
