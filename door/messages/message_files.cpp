@@ -137,19 +137,29 @@ std::vector<int> live_slots(const MessageBase& base) {
   return slots;
 }
 
+namespace {
+
+std::vector<int> not_in(const std::vector<int>& slots, const std::vector<int>& live) {
+  std::vector<int> missing;
+  for (const int slot : slots) {
+    if (std::find(live.begin(), live.end(), slot) == live.end()) missing.push_back(slot);
+  }
+  return missing;
+}
+
+}  // namespace
+
 void remove_dropped_texts(MessageBase& base, const std::vector<int>& before) {
+  const std::vector<int> dropped = not_in(before, live_slots(base));
+  if (dropped.empty()) return;
   // Under the writers' lock again, so that a slot another node took meanwhile keeps its text; a
   // text left behind is harmless, as the next message stored in that slot replaces it.
   SharedFile lock;
   if (open_base_file(lock, base, index_file, open_mode::update, false) != file_ok) return;
-  const bool read = read_index(base) == file_ok;
-  const std::vector<int> now = live_slots(base);
-  for (const int slot : before) {
-    if (!read) break;
-    char path[sizeof SharedFile::path];
-    if (std::find(now.begin(), now.end(), slot) == now.end() &&
-        file_name(base, slot, path, sizeof path)) {
-      remove_file(path, false);
+  if (read_index(base) == file_ok) {
+    for (const int slot : not_in(dropped, live_slots(base))) {
+      char path[sizeof SharedFile::path];
+      if (file_name(base, slot, path, sizeof path)) remove_file(path, false);
     }
   }
   close_shared_file(lock);
