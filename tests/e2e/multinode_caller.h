@@ -6,6 +6,7 @@
 #include <vector>
 
 #include "tests/e2e/multinode_check.h"
+#include "tests/e2e/multinode_ledger.h"
 #include "tests/e2e/multinode_node.h"
 
 // One caller's call on one node, as a BBS starts it: drop files in the node's directory, the
@@ -30,6 +31,7 @@ struct call_plan {
   std::uint32_t seed = 1;
   leave_gate* gate = nullptr;
   std::vector<pilot> addressees;  // Captains a note may be written to
+  credit_ledger* credits = nullptr;
 };
 
 struct call_outcome {
