@@ -133,6 +133,10 @@ class dock_call {
     s_.press("F");
     if (s_.expect({bank_ready}, "the bank") != 0) return false;
     bank_menu_ = plain(s_.since_last_key());
+    const double carried = shown("Deposit credits (");
+    if (!ledger_.ship_may_hold(me_.user, carried)) {
+      s_.note("the bank shows " + std::to_string(carried) + " credits on the ship, not booked");
+    }
     if (!operation()) return false;
     s_.press("R");
     return at_dock();

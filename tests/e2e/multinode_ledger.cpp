@@ -211,6 +211,15 @@ void credit_ledger::transfer_refused(int id) {
   decide(id, false);
 }
 
+bool credit_ledger::ship_may_hold(const std::string& user, double whole) const {
+  const std::lock_guard lock(mutex_);
+  const auto found = accounts_.find(user);
+  if (found == accounts_.end()) return true;
+  const std::vector<branch>& branches = found->second.branches;
+  return std::any_of(branches.begin(), branches.end(),
+                     [whole](const branch& b) { return std::floor(b.value.ship) == whole; });
+}
+
 void credit_ledger::count_trade() {
   const std::lock_guard lock(mutex_);
   ++figures_.dock_trades;

@@ -63,6 +63,9 @@ class credit_ledger {
   int transfer_begins(const std::string& user, const std::string& captain, double amount);
   void transfer_refused(int id);
 
+  // Whether the whole credits a screen shows on user's ship are what the ledger allows.
+  bool ship_may_hold(const std::string& user, double whole) const;
+
   void count_trade();
   void count_bank_move();
 

@@ -227,8 +227,10 @@ message_base_view read_message_base(const game_dir& dir) {
   if (!open_locked(index, message_file(dir, -1), read_mode)) return view;
   std::vector<std::uint8_t> bytes(message_index_size(max_messages));
   const bool read = read_shared_block(index, 0, bytes.data(), bytes.size()) == transfer_ok;
-  close_shared_file(index);
-  if (!read) return view;
+  if (!read) {
+    close_shared_file(index);
+    return view;
+  }
   view.readable = true;
   for (int i = 0; i < 4; ++i)
     view.next_number |= std::uint32_t{bytes[static_cast<std::size_t>(i)]} << (8 * i);
@@ -243,6 +245,9 @@ message_base_view read_message_base(const game_dir& dir) {
     }
     view.texts.push_back(text);
   }
+  // The texts are read under the index's lock: a writer pushing out the oldest message reuses
+  // its slot file only while it holds the index.
+  close_shared_file(index);
   return view;
 }
 
