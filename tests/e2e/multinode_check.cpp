@@ -362,9 +362,10 @@ std::vector<std::string> check_world(const game_dir& dir,
   check_names(w, found);
   check_teams(w, found);
   for (const player_expectation& p : players) check_player(w, p, credits != nullptr, found);
-  if (credits != nullptr) credits->check(dir, out);
+
   check_colonies(w, found);
   ledger.take(read_message_base(dir), out);
+  if (credits != nullptr) credits->check(dir, ledger, out);
   check_revolt_reports(w, ledger, seeded_rebels(w), found);
   for (auto& entry : unexpected_log_entries(dir)) out.push_back(std::move(entry));
   for (auto& file : leftover_files(dir)) out.push_back(std::move(file));

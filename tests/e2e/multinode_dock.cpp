@@ -232,6 +232,7 @@ class dock_call {
       ledger_.transfer_refused(id);
     }
     if (s_.expect({any_key}, "the key prompt of the transfer") != 0) return false;
+    if (done == 0) ledger_.transfer_told(id);
     s_.press(" ");
     return s_.expect({bank_ready}, "the bank after the transfer") == 0;
   }

@@ -4,6 +4,8 @@
 #include <cmath>
 #include <cstdio>
 
+#include "core/vocabulary.h"
+
 namespace e2e::multinode {
 namespace {
 
@@ -175,6 +177,7 @@ int credit_ledger::transfer_begins(const std::string& user, const std::string& c
   if (from == nullptr || to == nullptr) return 0;
   const int id = next_step_++;
   open_transfers_[id] = {user, to->who.user, amount, to->in_game};
+  transfers_[id] = open_transfers_[id];
   add_step(*from, id, {[amount](balances& b) { b.bank -= amount; }}, true);
   from->call_steps.push_back(id);
   add_step(*to, id, {[amount](balances& b) { b.bank += amount; }}, false);
@@ -223,6 +226,11 @@ bool credit_ledger::ship_may_hold(const std::string& user, double whole) const {
 void credit_ledger::count_trade() {
   const std::lock_guard lock(mutex_);
   ++figures_.dock_trades;
+}
+
+void credit_ledger::transfer_told(int id) {
+  const std::lock_guard lock(mutex_);
+  if (const auto found = transfers_.find(id); found != transfers_.end()) found->second.told = true;
 }
 
 void credit_ledger::count_bank_move() {
@@ -278,6 +286,7 @@ void credit_ledger::decide(int id, bool happened) {
   for (const std::string& user : {t.from, t.to}) {
     if (account* a = find_user(user)) keep_where(*a, id, happened);
   }
+  transfers_[id].happened = happened;
   if (happened) {
     ++figures_.transfers;
     figures_.transfers_online += t.online ? 1 : 0;
@@ -309,7 +318,43 @@ void credit_ledger::settle(account& a, const balances& read) {
   }
 }
 
-void credit_ledger::check(const game_dir& dir, std::vector<std::string>& findings) {
+// A message for each transfer that went through, none for the others; one cut between the
+// transfer and its message may lack it.
+void credit_ledger::check_notices(const game_dir& dir, const message_ledger& messages) {
+  std::map<std::string, std::pair<int, int>> expected;  // fewest and most, by slot and lines
+  const auto key = [](int slot, const std::string& first, const std::string& second) {
+    return std::to_string(slot) + "|" + first + "|" + second;
+  };
+  for (const auto& [id, t] : transfers_) {
+    const bool open = open_transfers_.count(id) != 0;
+    if (!t.happened && !open) continue;
+    const std::string first =
+        std::to_string(static_cast<long>(t.amount)) + " credits have been transferred into";
+    const std::string second = "your account by Captain " + accounts_[t.from].who.captain + ".";
+    auto& [fewest, most] = expected[key(slot_of(dir, t.to), first, second)];
+    fewest += t.happened && t.told ? 1 : 0;
+    ++most;
+  }
+  std::map<std::string, int> found;
+  for (const auto& [number, message] : messages.messages()) {
+    if (message.header.from_kind != kind_bank) continue;
+    const auto line = [&](std::size_t i) {
+      return i < message.lines.size() ? message.lines[i] : std::string();
+    };
+    ++found[key(message.header.to, line(0), line(1))];
+  }
+  for (const auto& [what, range] : expected) found.try_emplace(what, 0);
+  for (const auto& [what, count] : found) {
+    const auto range = expected.count(what) != 0 ? expected[what] : std::pair{0, 0};
+    if (count < range.first || count > range.second) {
+      note("the bank sent " + std::to_string(count) + " messages \"" + what + "\" for " +
+           std::to_string(range.first) + " to " + std::to_string(range.second) + " transfers");
+    }
+  }
+}
+
+void credit_ledger::check(const game_dir& dir, const message_ledger& messages,
+                          std::vector<std::string>& findings) {
   const std::lock_guard lock(mutex_);
   for (auto& [user, a] : accounts_) {
     const int slot = slot_of(dir, user);
@@ -326,6 +371,7 @@ void credit_ledger::check(const game_dir& dir, std::vector<std::string>& finding
     }
     settle(a, {r->bank_credits, r->ship.credits});
   }
+  check_notices(dir, messages);
   findings.insert(findings.end(), findings_.begin(), findings_.end());
   findings_.clear();
 }

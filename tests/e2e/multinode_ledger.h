@@ -8,6 +8,7 @@
 #include <string>
 #include <vector>
 
+#include "tests/e2e/multinode_messages.h"
 #include "tests/e2e/multinode_world.h"
 
 // Every credit that enters or leaves a Captain in a many-node run, booked from what the screens
@@ -62,6 +63,8 @@ class credit_ledger {
   // refused() when the bank turned it down (it then changed nothing).
   int transfer_begins(const std::string& user, const std::string& captain, double amount);
   void transfer_refused(int id);
+  // The sender's key prompt came after the transfer: the bank's message to the receiver is out.
+  void transfer_told(int id);
 
   // Whether the whole credits a screen shows on user's ship are what the ledger allows.
   bool ship_may_hold(const std::string& user, double whole) const;
@@ -70,8 +73,9 @@ class credit_ledger {
   void count_bank_move();
 
   // Settles every account from the files once no node plays, and checks each balance against
-  // the ledger. Each finding is one line.
-  void check(const game_dir& dir, std::vector<std::string>& findings);
+  // the ledger and the bank's messages against the transfers. Each finding is one line.
+  void check(const game_dir& dir, const message_ledger& messages,
+             std::vector<std::string>& findings);
 
   credit_figures figures() const;
 
@@ -95,6 +99,8 @@ class credit_ledger {
     std::string to;
     double amount = 0.0;
     bool online = false;
+    bool happened = false;
+    bool told = false;
   };
 
   account* find_user(const std::string& user);
@@ -107,10 +113,12 @@ class credit_ledger {
   void settle(account& a, const balances& read);
   bool transfer_open_to(const account& a) const;
   void note(const std::string& finding);
+  void check_notices(const game_dir& dir, const message_ledger& messages);
 
   mutable std::mutex mutex_;
   std::map<std::string, account> accounts_;
   std::map<int, transfer> open_transfers_;
+  std::map<int, transfer> transfers_;  // every one asked for, with how it went
   std::set<int> ship_steps_;
   int next_step_ = 1;
   credit_figures figures_;

@@ -26,7 +26,7 @@ class Ledger : public ::testing::Test {
   // The findings so far (no file of the empty directory is read).
   std::vector<std::string> findings() {
     std::vector<std::string> out;
-    ledger.check(dir, out);
+    ledger.check(dir, message_ledger{}, out);
     return out;
   }
   // A transfer of 700 whose call was cut before the screen told how it went.
