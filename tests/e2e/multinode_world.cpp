@@ -224,7 +224,9 @@ std::string message_file(const game_dir& dir, int slot) {
 message_base_view read_message_base(const game_dir& dir) {
   message_base_view view;
   SharedFile index;
-  if (!open_locked(index, message_file(dir, -1), read_mode)) return view;
+  // Held as a writer holds it: the texts read below are those of this index, since a writer
+  // pushing out the oldest message reuses its slot file only while it holds the index.
+  if (!open_locked(index, message_file(dir, -1), update_mode)) return view;
   std::vector<std::uint8_t> bytes(message_index_size(max_messages));
   const bool read = read_shared_block(index, 0, bytes.data(), bytes.size()) == transfer_ok;
   if (!read) {
@@ -245,8 +247,6 @@ message_base_view read_message_base(const game_dir& dir) {
     }
     view.texts.push_back(text);
   }
-  // The texts are read under the index's lock: a writer pushing out the oldest message reuses
-  // its slot file only while it holds the index.
   close_shared_file(index);
   return view;
 }
