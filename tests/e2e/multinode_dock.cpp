@@ -83,6 +83,8 @@ std::optional<yard_row> read_yard_row(const std::string& text) {
   return row;
 }
 
+std::string whole(double amount) { return std::to_string(static_cast<long>(amount)); }
+
 balance_change ship_gains(double amount) {
   return [amount](balances& b) { b.ship += amount; };
 }
@@ -135,7 +137,7 @@ class dock_call {
     bank_menu_ = plain(s_.since_last_key());
     const double carried = shown("Deposit credits (");
     if (!ledger_.ship_may_hold(me_.user, carried)) {
-      s_.note("the bank shows " + std::to_string(carried) + " credits on the ship, not booked");
+      s_.note("the bank shows " + whole(carried) + " credits on the ship, not booked");
     }
     if (!operation()) return false;
     s_.press("R");
@@ -157,30 +159,28 @@ class dock_call {
   // ended first (the step then may or may not be stored).
   bool stored_step(std::string_view done, const char* what, const balance_change& change) {
     const int r = s_.expect({done, "That is an invalid value."}, what);
-    if (r == 1) s_.note(std::string(what) + " refused an amount it offered");
-    if (r < 0 || (r == 0 && s_.expect({any_key}, "the key prompt of the bank") != 0)) {
-      if (r != 1) ledger_.may_change(me_.user, {change});
+    if (r == 1) {
+      s_.note(std::string(what) + " refused an amount it offered");
       return false;
     }
-    if (r == 0) {
-      ledger_.may_change(me_.user, {change});
-      ledger_.stored(me_.user);
-      ledger_.count_bank_move();
-    }
+    ledger_.may_change(me_.user, {change});
+    if (r < 0 || s_.expect({any_key}, "the key prompt of the bank") != 0) return false;
+    ledger_.stored(me_.user);
+    ledger_.count_bank_move();
     s_.press(" ");
     return s_.expect({bank_ready}, "the bank after the key prompt") == 0;
   }
 
   // A deposit of all the whole credits on the ship, or a withdrawal of some of the bank's.
   bool move(bool into_bank) {
-    const double whole = shown(into_bank ? "Deposit credits (" : "Withdraw credits (");
-    if (whole < 1.0) return true;
+    const double shown_whole = shown(into_bank ? "Deposit credits (" : "Withdraw credits (");
+    if (shown_whole < 1.0) return true;
     s_.press(into_bank ? "D" : "W");
     const double most = asked_range(into_bank ? "the deposit question" : "the withdrawal question");
     if (most < 0.0) return false;
-    if (most != whole)
-      s_.note("the bank offers " + std::to_string(most) + " of " + std::to_string(whole) +
-              " credits");
+    if (most != shown_whole) {
+      s_.note("the bank offers " + whole(most) + " of " + whole(shown_whole) + " credits");
+    }
     const double v =
         into_bank ? most : s_.draw(1, static_cast<int>(std::min(most, 1.0 * most_withdrawn)));
     s_.press(std::to_string(static_cast<long>(v)) + "\r");
@@ -296,7 +296,7 @@ class dock_call {
     }
     const double traded = std::fabs(after->carried - before->carried);
     if (traded > count || (!buying && traded != count)) {
-      s_.note("the Ship Yards traded " + std::to_string(traded) + " of " + std::to_string(count));
+      s_.note("the Ship Yards traded " + whole(traded) + " of " + std::to_string(count));
     }
     ledger_.may_change(me_.user, {ship_gains(traded * unit)});
     ledger_.stored(me_.user);
