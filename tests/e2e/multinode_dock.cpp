@@ -106,6 +106,9 @@ class dock_call {
       s_.press("end\r");
       return true;
     }
+    const std::string top = plain(s_.since_last_key());
+    foreign_ = top.find("(Owner: Captain ") != std::string::npos &&
+               top.find("(Owner: Captain " + me_.captain + ")") == std::string::npos;
     if (!at_dock()) return false;
     if (s_.draw(0, 2) != 0 && !in_bank([this] { return move(false); })) return false;
     if (s_.draw(0, 2) != 0 && !in_yards()) return false;
@@ -300,7 +303,7 @@ class dock_call {
     }
     ledger_.may_change(me_.user, {ship_gains(traded * unit)});
     ledger_.stored(me_.user);
-    if (traded > 0.0) ledger_.count_trade();
+    if (traded > 0.0) ledger_.count_trade(foreign_);
     return true;
   }
 
@@ -308,6 +311,7 @@ class dock_call {
   credit_ledger& ledger_;
   const pilot& me_;
   std::string bank_menu_;
+  bool foreign_ = false;  // the docks of another Captain's colony
   bool buying_column_ = true;
   int row_ = first_yard_row;
 };

@@ -223,9 +223,10 @@ bool credit_ledger::ship_may_hold(const std::string& user, double whole) const {
                      [whole](const branch& b) { return std::floor(b.value.ship) == whole; });
 }
 
-void credit_ledger::count_trade() {
+void credit_ledger::count_trade(bool foreign) {
   const std::lock_guard lock(mutex_);
   ++figures_.dock_trades;
+  figures_.foreign_trades += foreign ? 1 : 0;
 }
 
 void credit_ledger::transfer_told(int id) {

@@ -31,6 +31,7 @@ struct credit_figures {
   int transfers = 0;             // seen through on both sides
   int transfers_online = 0;      // of those, to a Captain who was in the game at that moment
   int dock_trades = 0;           // purchases and sales in the Ship Yards that went through
+  int foreign_trades = 0;        // of those, at the docks of another Captain's colony
   int bank_moves = 0;            // deposits and withdrawals seen through
   int ships_paid = 0;            // new ships paid from the bank
   int loans = 0;                 // new ships the bank could not pay in full
@@ -69,7 +70,7 @@ class credit_ledger {
   // Whether the whole credits a screen shows on user's ship are what the ledger allows.
   bool ship_may_hold(const std::string& user, double whole) const;
 
-  void count_trade();
+  void count_trade(bool foreign);
   void count_bank_move();
 
   // Settles every account from the files once no node plays, and checks each balance against

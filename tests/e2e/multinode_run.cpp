@@ -227,14 +227,15 @@ std::string run_summary::line(const run_config& config) const {
                 "maintenance runs, %d messages (%d written by callers), %d team changes, %d "
                 "requests to join a team, %d "
                 "colonies broke away, %d bank transfers (%d to a Captain in the game), %d dock "
-                "trades, %d deposits and withdrawals, %d ships paid (%d on a loan of %.0f), "
+                "trades (%d at another Captain's colony), %d deposits and withdrawals, %d ships "
+                "paid (%d on a loan of %.0f), "
                 "%.0f credits lost with ships; %zu findings",
                 config.nodes, seconds, calls, logins, registrations, ships, kills, hang_ups,
                 early_hang_ups, slowest_hang_up, slow_hang_ups, probes, probes_refused,
                 maintenance_runs, messages, messages_written, team_changes, join_requests,
                 colonies_freed, credits.transfers, credits.transfers_online, credits.dock_trades,
-                credits.bank_moves, credits.ships_paid, credits.loans, credits.loaned,
-                credits.lost_with_ships, findings.size());
+                credits.foreign_trades, credits.bank_moves, credits.ships_paid, credits.loans,
+                credits.loaned, credits.lost_with_ships, findings.size());
   return text;
 }
 
