@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <cmath>
 #include <cstdio>
+#include <ranges>
 
 #include "core/vocabulary.h"
 
@@ -166,7 +167,7 @@ void credit_ledger::stored(const std::string& user) {
   const std::vector<int> steps = a->call_steps;
   a->call_steps.clear();
   a->ship_step = 0;
-  for (auto step = steps.rbegin(); step != steps.rend(); ++step) decide(*step, true);
+  for (const int step : std::ranges::reverse_view(steps)) decide(step, true);
 }
 
 int credit_ledger::transfer_begins(const std::string& user, const std::string& captain,
