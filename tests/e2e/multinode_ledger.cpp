@@ -267,8 +267,8 @@ void credit_ledger::keep_where(account& a, int id, bool happened) {
 void credit_ledger::book_ship(const balances& unbuilt) {
   ++figures_.ships_paid;
   if (unbuilt.bank < ship_price) {
-    ++figures_.loans;
-    figures_.loaned += ship_price - unbuilt.bank;
+    ++figures_.short_paid;
+    figures_.shortfall += ship_price - unbuilt.bank;
   }
   figures_.lost_with_ships += unbuilt.ship;
 }

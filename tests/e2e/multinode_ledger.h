@@ -34,8 +34,8 @@ struct credit_figures {
   int foreign_trades = 0;        // of those, at the docks of another Captain's colony
   int bank_moves = 0;            // deposits and withdrawals seen through
   int ships_paid = 0;            // new ships paid from the bank
-  int loans = 0;                 // new ships the bank could not pay in full
-  double loaned = 0.0;           // what those laid on the colonies as debt
+  int short_paid = 0;            // new ships the bank could not pay in full
+  double shortfall = 0.0;        // what it lacked, laid on the buyer's colonies as a loan
   double lost_with_ships = 0.0;  // ship credits gone when a lost ship was replaced
 };
 

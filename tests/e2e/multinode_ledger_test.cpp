@@ -101,7 +101,7 @@ TEST_P(ShipDuringTransfer, EitherOrderIsAccepted) {
   ledger.call_ends(receiver.user);
   ledger.call_begins(receiver.user, holding(GetParam().bank_after));
   EXPECT_EQ(findings().empty(), GetParam().allowed);
-  EXPECT_EQ(ledger.figures().loans, 1);
+  EXPECT_EQ(ledger.figures().short_paid, 1);
 }
 
 INSTANTIATE_TEST_SUITE_P(Ledger, ShipDuringTransfer,

@@ -234,8 +234,8 @@ std::string run_summary::line(const run_config& config) const {
                 early_hang_ups, slowest_hang_up, slow_hang_ups, probes, probes_refused,
                 maintenance_runs, messages, messages_written, team_changes, join_requests,
                 colonies_freed, credits.transfers, credits.transfers_online, credits.dock_trades,
-                credits.foreign_trades, credits.bank_moves, credits.ships_paid, credits.loans,
-                credits.loaned, credits.lost_with_ships, findings.size());
+                credits.foreign_trades, credits.bank_moves, credits.ships_paid, credits.short_paid,
+                credits.shortfall, credits.lost_with_ships, findings.size());
   return text;
 }
 
