@@ -228,7 +228,7 @@ std::string run_summary::line(const run_config& config) const {
                 "requests to join a team, %d "
                 "colonies broke away, %d bank transfers (%d to a Captain in the game), %d dock "
                 "trades (%d at another Captain's colony), %d deposits and withdrawals, %d ships "
-                "paid (%d on a loan of %.0f), "
+                "paid (%d short of %.0f credits), "
                 "%.0f credits lost with ships; %zu findings",
                 config.nodes, seconds, calls, logins, registrations, ships, kills, hang_ups,
                 early_hang_ups, slowest_hang_up, slow_hang_ups, probes, probes_refused,
