@@ -147,6 +147,9 @@ class many_nodes {
     s.team_changes += out.team_changes;
     s.messages_written += out.messages_written;
     s.join_requests += out.join_requests;
+    s.offers_sent += out.reading.offers_sent;
+    s.offers_accepted += out.reading.offers_accepted;
+    s.team_changes += out.reading.offers_accepted;
     s.findings.insert(s.findings.end(), out.findings.begin(), out.findings.end());
   }
 
@@ -225,7 +228,7 @@ std::string run_summary::line(const run_config& config) const {
                 "bought, %d kills, %d hang-ups (%d before the program began; slowest ended after "
                 "%.2f s, %d after more than 2 s), %d second logins (%d turned away), %d "
                 "maintenance runs, %d messages (%d written by callers), %d team changes, %d "
-                "requests to join a team, %d "
+                "requests to join a team (%d offers sent, %d accepted), %d "
                 "colonies broke away, %d bank transfers (%d to a Captain in the game), %d dock "
                 "trades (%d at another Captain's colony), %d deposits and withdrawals, %d ships "
                 "paid (%d short of %.0f credits), "
@@ -233,9 +236,10 @@ std::string run_summary::line(const run_config& config) const {
                 config.nodes, seconds, calls, logins, registrations, ships, kills, hang_ups,
                 early_hang_ups, slowest_hang_up, slow_hang_ups, probes, probes_refused,
                 maintenance_runs, messages, messages_written, team_changes, join_requests,
-                colonies_freed, credits.transfers, credits.transfers_online, credits.dock_trades,
-                credits.foreign_trades, credits.bank_moves, credits.ships_paid, credits.short_paid,
-                credits.shortfall, credits.lost_with_ships, findings.size());
+                offers_sent, offers_accepted, colonies_freed, credits.transfers,
+                credits.transfers_online, credits.dock_trades, credits.foreign_trades,
+                credits.bank_moves, credits.ships_paid, credits.short_paid, credits.shortfall,
+                credits.lost_with_ships, findings.size());
   return text;
 }
 

@@ -223,9 +223,9 @@ std::string message_file(const game_dir& dir, int slot) {
 
 message_base_view read_message_base(const game_dir& dir) {
   message_base_view view;
+  // The index writer's lock, held until the texts are read too, keeps every node's change of
+  // the base out of the view: a deletion removes a text before it stores the index.
   SharedFile index;
-  // Held as a writer holds it: the texts read below are those of this index, since a writer
-  // pushing out the oldest message reuses its slot file only while it holds the index.
   if (!open_locked(index, message_file(dir, -1), update_mode)) return view;
   std::vector<std::uint8_t> bytes(message_index_size(max_messages));
   const bool read = read_shared_block(index, 0, bytes.data(), bytes.size()) == transfer_ok;
