@@ -232,6 +232,23 @@ class message_reader {
     show_page();
   }
 
+  // Another node may have removed the current message since the index was read and given its
+  // slot to a new one: the index is read again after the text, and a message that is no longer
+  // there with that slot gives way to the next visible one.
+  void load_current_text() {
+    while (has_current_) {
+      load_message_text(base_, current_.slot - 1);
+      open_message_base(base_);
+      const int position = first_visible(base_, current_.number);
+      if (is_live(base_, position) && base_.index[position].number == current_.number &&
+          base_.index[position].slot == current_.slot) {
+        position_ = position;
+        return;
+      }
+      take(position);
+    }
+  }
+
   void show_page() {
     for (int row = text_top_row; row < text_top_row + page_lines; ++row) {
       move_cursor(0, row);
@@ -239,7 +256,12 @@ class message_reader {
     }
     more_ = false;
     if (has_current_) {
-      load_message_text(base_, current_.slot - 1);
+      const std::uint32_t shown = current_.number;
+      load_current_text();
+      if (!has_current_ || current_.number != shown) {
+        show_message();
+        return;
+      }
       move_cursor(0, text_top_row);
       door_printf("%s", colour(base_.text_colour));
       more_ = show_text_lines(base_.text, base_.text_size, page_ * page_lines, page_lines,

@@ -191,6 +191,20 @@ TEST_F(ReaderEndToEnd, NextPreviousAndStartAtMoveAmongTheMessages) {
   quit_expecting(s, 3);
 }
 
+// Another node fills the base while the reader waits: the next message in the reader's index
+// is gone and a new message's text lies in its slot. The reader never shows that text under
+// the old header; it moves on to the next message still there.
+TEST_F(ReaderEndToEnd, AMessagePushedOutWhileTheReaderWaitsIsNotShownWithANewText) {
+  seed(19, 1);
+  door_session s(driver_options(dir, {"read"}));
+  ASSERT_TRUE(first_message_shown(s)) << s.dump();
+  ASSERT_EQ(run_driver(dir, {"seed", "3", "1", "0", "100"}), 0);
+  s.type("N");
+  ASSERT_TRUE(shows(s, "00000003", "  1", line_text(3, 1))) << s.dump();
+  EXPECT_EQ(s.raw().find("Message 10"), std::string::npos) << "a new text went out";
+  quit_expecting(s, 3);
+}
+
 TEST_F(ReaderEndToEnd, EscapeAsksBeforeLeavingTheDoor) {
   seed(1, 1);
   door_session s(driver_options(dir, {"read"}));

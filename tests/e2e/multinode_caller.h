@@ -7,6 +7,7 @@
 
 #include "tests/e2e/multinode_check.h"
 #include "tests/e2e/multinode_conquest.h"
+#include "tests/e2e/multinode_ledger.h"
 #include "tests/e2e/multinode_node.h"
 #include "tests/e2e/multinode_reading.h"
 
@@ -33,6 +34,7 @@ struct call_plan {
   leave_gate* gate = nullptr;
   std::vector<pilot> addressees;  // Captains a note may be written to
   conquest_book* conquests = nullptr;
+  credit_ledger* credits = nullptr;
 };
 
 struct call_outcome {

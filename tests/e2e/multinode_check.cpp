@@ -187,7 +187,8 @@ bool allowed(const std::set<T>& values, T value) {
   return values.count(value) != 0;
 }
 
-void check_player(const world_files& w, const player_expectation& p, finding_list& found) {
+void check_player(const world_files& w, const player_expectation& p, bool booked,
+                  finding_list& found) {
   int slot = -1;
   for (int s = 0; s < max_players; ++s) {
     const index_entry& entry = w.index[static_cast<std::size_t>(s)];
@@ -211,7 +212,7 @@ void check_player(const world_files& w, const player_expectation& p, finding_lis
               p.most_calls);
   }
   const double bank = p.who.veteran ? veteran_bank - (has_ship ? ship_price : 0.0) : 0.0;
-  if (r.bank_credits != bank) {
+  if (!booked && r.bank_credits != bank) {
     found.add("%s has %.2f credits in the bank instead of %.2f", user, r.bank_credits, bank);
   }
   check_ship(w, r, found);
@@ -353,16 +354,18 @@ void sysop_world_check(const game_dir& dir, std::vector<std::string>& out) {
 
 std::vector<std::string> check_world(const game_dir& dir,
                                      const std::vector<player_expectation>& players,
-                                     message_ledger& ledger) {
+                                     message_ledger& ledger, credit_ledger* credits) {
   std::vector<std::string> out;
   finding_list found(out);
   world_files w;
   if (!load_files(dir, w, found)) return out;
   check_names(w, found);
   check_teams(w, found);
-  for (const player_expectation& p : players) check_player(w, p, found);
+  for (const player_expectation& p : players) check_player(w, p, credits != nullptr, found);
+
   check_colonies(w, found);
   ledger.take(read_message_base(dir), out);
+  if (credits != nullptr) credits->check(dir, ledger, out);
   check_revolt_reports(w, ledger, seeded_rebels(w), found);
   for (auto& entry : unexpected_log_entries(dir)) out.push_back(std::move(entry));
   for (auto& file : leftover_files(dir)) out.push_back(std::move(file));

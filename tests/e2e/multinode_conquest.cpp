@@ -135,6 +135,11 @@ bool seed_raids(const game_dir& dir, const std::vector<pilot>& pilots, std::stri
   return true;
 }
 
+double seeded_bank(const pilot& p) {
+  if (!p.veteran) return 0.0;
+  return veteran_bank - (p.raider || p.settler ? bought_ship_price : 0.0);
+}
+
 void park_ship_over(roster_record& r, const colony_record& c, const std::string& systems) {
   const planet_entry planet = decode_at<star_system>(systems, system_offset(c.system))
                                   .planets[static_cast<std::size_t>(c.planet)];

@@ -34,6 +34,10 @@ struct seeded_files {
 std::size_t colony_offset(int number);
 std::size_t roster_offset(int slot);
 
+// The bank credits a player starts the run with: a veteran's, less his ship's price for one who
+// starts with a ship.
+double seeded_bank(const pilot& p);
+
 // A seeded ship over the colony's planet, paid for from the bank as a bought one is.
 void park_ship_over(roster_record& r, const colony_record& c, const std::string& systems);
 // The colony of the planet the ship of slot orbits, or -1.

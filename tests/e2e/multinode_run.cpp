@@ -40,6 +40,7 @@ class many_nodes {
       e.has_ship = {p.raider || p.settler};
       e.registered = p.veteran ? registration::yes : registration::no;
       players_.push_back(e);
+      credits_.open_account(p, seeded_bank(p));
     }
     busy_.assign(players_.size(), false);
   }
@@ -66,7 +67,7 @@ class many_nodes {
     final_calls();
     add_findings(check_ship_names(dir_, renames_));
     add_findings(torn_roster_records(dir_));
-    for (std::string& finding : check_world(dir_, players_, ledger_)) {
+    for (std::string& finding : check_world(dir_, players_, ledger_, &credits_)) {
       summary_.findings.push_back(std::move(finding));
     }
     for (std::string& finding : check_written_messages(dir_, players_, ledger_)) {
@@ -80,6 +81,7 @@ class many_nodes {
     summary_.colonies_founded = conquests_.settlements().foundings();
     summary_.messages = static_cast<int>(ledger_.messages().size());
     summary_.colonies_freed = freed_colonies();
+    summary_.credits = credits_.figures();
     summary_.seconds = std::chrono::duration<double>(clock::now() - start).count();
     return summary_;
   }
@@ -138,6 +140,7 @@ class many_nodes {
     plan.seed = static_cast<std::uint32_t>(random());
     plan.gate = &gate_;
     plan.conquests = &conquests_;
+    plan.credits = &credits_;
     for (const player_expectation& e : players_) {
       if (e.who.veteran) plan.addressees.push_back(e.who);
     }
@@ -278,6 +281,7 @@ class many_nodes {
   clock::time_point deadline_;
   message_ledger ledger_;
   std::vector<ship_rename> renames_;
+  credit_ledger credits_;
   leave_gate gate_;
   conquest_book conquests_;
   run_summary summary_;
@@ -286,7 +290,7 @@ class many_nodes {
 }  // namespace
 
 std::string run_summary::line(const run_config& config) const {
-  char text[640];
+  char text[896];
   std::snprintf(text, sizeof text,
                 "many nodes: %d nodes, %.0f s: %d calls, %d logins, %d registrations, %d ships "
                 "bought, %d kills, %d hang-ups (%d before the program began; slowest ended after "
@@ -296,12 +300,17 @@ std::string run_summary::line(const run_config& config) const {
                 "callers), %d team changes, %d "
                 "requests to join a team (%d offers sent, %d accepted), %d "
                 "colonies broke away, %d conquests (%d of a Captain in the game), %d colonies "
-                "founded; %zu findings",
+                "founded, %d bank transfers (%d to a Captain in the game), %d dock "
+                "trades (%d at another Captain's colony), %d deposits and withdrawals, %d ships "
+                "paid (%d short of %.0f credits), "
+                "%.0f credits lost with ships; %zu findings",
                 config.nodes, seconds, calls, logins, registrations, ships, kills, hang_ups,
                 early_hang_ups, slowest_hang_up, slow_hang_ups, probes, probes_refused,
                 maintenance_runs, ship_renames, stamps, messages, messages_written, team_changes,
                 join_requests, offers_sent, offers_accepted, colonies_freed, conquests,
-                conquests_in_game, colonies_founded, findings.size());
+                conquests_in_game, colonies_founded, credits.transfers, credits.transfers_online,
+                credits.dock_trades, credits.foreign_trades, credits.bank_moves, credits.ships_paid,
+                credits.short_paid, credits.shortfall, credits.lost_with_ships, findings.size());
   return text;
 }
 

@@ -5,6 +5,8 @@
 #include <string>
 #include <vector>
 
+#include "tests/e2e/multinode_ledger.h"
+
 // A BBS with many nodes on one game directory for a while: every node calls in again and
 // again with one of the players, a share of the calls is cut short by a kill or a hang-up at a
 // random moment, the sysop's maintenance runs now and then while players are in the game, and
@@ -51,6 +53,7 @@ struct run_summary {
   int conquests = 0;          // seen through to the end of the report
   int conquests_in_game = 0;  // of a colony whose holder was in a call at that moment
   int colonies_founded = 0;
+  credit_figures credits;
   double seconds = 0.0;
   std::vector<std::string> findings;
 

@@ -81,19 +81,20 @@ void report(const char* format, int value) {
   door_printf("\r\n");
 }
 
-// seed COUNT LINES [HIDDEN]: COUNT messages to the player from the other captain, each of
-// LINES lines "Message m line ll"; the last HIDDEN of them go to a captain the player may not
-// see instead.
+// seed COUNT LINES [HIDDEN [FIRST]]: COUNT messages to the player from the other captain, each
+// of LINES lines "Message m line ll" with m from FIRST on; the last HIDDEN of them go to a
+// captain the player may not see instead.
 void seed(int argc, char** argv) {
   const int count = number_argument(argc, argv, 2, 1);
   const int lines = number_argument(argc, argv, 3, 1);
   const int hidden = number_argument(argc, argv, 4, 0);
+  const int first = number_argument(argc, argv, 5, 0);
   open_base(message_lines);
   for (int m = 0; m < count; ++m) {
     clear_message_text();
     for (int line = 0; line < lines; ++line) {
       char text[message_line_width + 1];
-      std::snprintf(text, sizeof text, "Message %d line %02d", m, line + 1);
+      std::snprintf(text, sizeof text, "Message %d line %02d", first + m, line + 1);
       set_message_line(line, text);
     }
     message_header header;
@@ -178,8 +179,9 @@ int main(int argc, char** argv) {
     scenario.run(argc, argv);
     door_exit();
   }
-  std::fprintf(stderr,
-               "usage: door_driver seed COUNT LINES [HIDDEN] | read [FIRST] | compose [LINES] |"
-               " bulletin PATH [LINES] | menu [expert] | paged PATH\n");
+  std::fprintf(
+      stderr,
+      "usage: door_driver seed COUNT LINES [HIDDEN [FIRST]] | read [FIRST] | compose [LINES] |"
+      " bulletin PATH [LINES] | menu [expert] | paged PATH\n");
   return 2;
 }
