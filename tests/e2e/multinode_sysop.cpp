@@ -27,7 +27,8 @@ struct possible_names {
 bool rename_ship(const game_dir& dir, ship_rename& rename, std::string& why) {
   using clock = std::chrono::steady_clock;
   door_session editor(game_options(dir, {"-E"}));
-  const auto kill_at = clock::now() + rename.killed_after.value_or(duration::max() / 2);
+  const auto kill_at =
+      rename.killed_after ? clock::now() + *rename.killed_after : clock::time_point::max();
   bool killed = false;
   const auto shows = [&](const char* awaited) {
     const auto until = std::min(clock::now() + editor_timeout, kill_at);
