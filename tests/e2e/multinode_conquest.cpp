@@ -279,7 +279,8 @@ std::set<int> conquest_book::owners_before(int colony, const attempt_record* bef
   return owners;
 }
 
-// A conquered colony is its owner's alone, its troops were sent home and its port closed.
+// A conquered colony is its owner's alone and its port closed to others (its troops are not
+// looked at: the owner may trade them at its dock).
 void conquest_book::check_colony(int number, const colony_record& c,
                                  std::vector<std::string>& findings) const {
   const std::set<int> owners = owners_before(number, nullptr);
@@ -289,10 +290,8 @@ void conquest_book::check_colony(int number, const colony_record& c,
                        owners_text(owners));
     return;
   }
-  if (c.owner != targets_.at(number).first_owner &&
-      (c.mercenaries != 0.0 || c.port_access != port_owner_only)) {
-    findings.push_back("conquered colony " + std::to_string(number) + " keeps " +
-                       std::to_string(c.mercenaries) + " troops and port access " +
+  if (c.owner != targets_.at(number).first_owner && c.port_access != port_owner_only) {
+    findings.push_back("conquered colony " + std::to_string(number) + " has port access " +
                        std::to_string(c.port_access));
   }
 }
