@@ -116,6 +116,13 @@ class many_nodes {
                                                                        : fault::none;
     plan.fault_after = std::chrono::milliseconds(std::uniform_int_distribution<long>(
         0, static_cast<long>(config_.fault_within.count()))(random));
+    plan.fault_in_flight =
+        plan.planned != fault::none && share(random) < config_.flight_fault_share;
+    if (plan.fault_in_flight) {
+      plan.fault_after = std::chrono::milliseconds(std::uniform_int_distribution<long>(
+          0, static_cast<long>(config_.flight_fault_within.count()))(random));
+    }
+    plan.voyages = config_.voyages;
     plan.actions = std::uniform_int_distribution<int>(1, 4)(random);
     plan.probe = share(random) < config_.probe_share;
     plan.seed = static_cast<std::uint32_t>(random());
@@ -144,6 +151,8 @@ class many_nodes {
     s.team_changes += out.team_changes;
     s.messages_written += out.messages_written;
     s.join_requests += out.join_requests;
+    s.flights += out.flight.flights;
+    s.ships_destroyed += out.flight.ships_destroyed;
     s.findings.insert(s.findings.end(), out.findings.begin(), out.findings.end());
   }
 
@@ -222,11 +231,11 @@ std::string run_summary::line(const run_config& config) const {
                 "%.2f s, %d after more than 2 s), %d second logins (%d turned away), %d "
                 "maintenance runs, %d messages (%d written by callers), %d team changes, %d "
                 "requests to join a team, %d "
-                "colonies broke away; %zu findings",
+                "colonies broke away, %d flights, %d ships destroyed; %zu findings",
                 config.nodes, seconds, calls, logins, registrations, ships, kills, hang_ups,
                 early_hang_ups, slowest_hang_up, slow_hang_ups, probes, probes_refused,
                 maintenance_runs, messages, messages_written, team_changes, join_requests,
-                colonies_freed, findings.size());
+                colonies_freed, flights, ships_destroyed, findings.size());
   return text;
 }
 

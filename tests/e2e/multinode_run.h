@@ -21,6 +21,9 @@ struct run_config {
   double probe_share = 0.15;
   std::chrono::milliseconds fault_within{800};  // a fault falls this long after the start at most
   std::chrono::milliseconds maintenance_every{2000};
+  double flight_fault_share = 0.4;                      // of the faults, those planned in flight
+  std::chrono::milliseconds flight_fault_within{3000};  // after the take-off
+  bool voyages = false;
   std::uint32_t seed = 1;
 };
 
@@ -42,6 +45,8 @@ struct run_summary {
   int messages_written = 0;
   int join_requests = 0;
   int colonies_freed = 0;
+  int flights = 0;
+  int ships_destroyed = 0;
   double seconds = 0.0;
   std::vector<std::string> findings;
 

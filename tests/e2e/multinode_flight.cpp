@@ -1,0 +1,402 @@
+#include "tests/e2e/multinode_flight.h"
+
+#include <algorithm>
+#include <chrono>
+#include <cstdio>
+#include <optional>
+#include <string_view>
+
+#include "tests/e2e/pilot.h"
+
+namespace e2e::multinode {
+namespace {
+
+using clock = std::chrono::steady_clock;
+
+constexpr std::int16_t not_orbiting = 8;
+constexpr std::int16_t interstellar = 1000;
+constexpr std::string_view page_prompt = "Press [RETURN] to continue...";
+constexpr std::string_view destroyed_text = "Your ship has just been destroyed";
+constexpr std::string_view kill_text = ">> You have destroyed the ship! <<";
+constexpr std::string_view enemies_near = "You have enemies within";
+constexpr std::string_view sentinel = "minutes left";  // what TIM shows a caller on a line
+constexpr int ticking_seconds = 90;  // the longest leg of a voyage, from one star to the next
+constexpr int tick_look_ms = 700;
+constexpr double planet_reach_au = 15.0;  // the farthest planet a flight moves on to
+constexpr double star_reach_ly = 20.0;    // the farthest star a voyage heads for
+constexpr double torpedo_reach_ly = 35.0;
+constexpr int combat_rounds = 2;
+constexpr int end_tries = 20;
+
+// One line of a scan or search: a planet, a star or a ship, its distance and heading.
+struct contact {
+  int number = 0;
+  double distance = 0.0;
+  int heading = 0;
+};
+
+// The entries a listing shows under label ("Planet", "Star", "Ship"), in the order shown.
+std::vector<contact> listed(const std::string& shown, std::string_view label) {
+  std::vector<contact> found;
+  const std::string mark = std::string(label) + " ";
+  for (std::size_t at = shown.find(mark); at != std::string::npos;
+       at = shown.find(mark, at + mark.size())) {
+    contact c;
+    char unit[3] = {};
+    if (std::sscanf(shown.c_str() + at + mark.size(), "%d: %lf %2s Hdg %d", &c.number, &c.distance,
+                    unit, &c.heading) == 4) {
+      found.push_back(c);
+    }
+  }
+  return found;
+}
+
+// The nearest contact other than the one numbered skip that lies farther than none and
+// within reach.
+std::optional<contact> nearest(const std::vector<contact>& contacts, int skip, double reach) {
+  std::optional<contact> best;
+  for (const contact& c : contacts) {
+    if (c.number == skip || c.distance <= 0.0 || c.distance > reach) continue;
+    if (!best || c.distance < best->distance) best = c;
+  }
+  return best;
+}
+
+int count_of(const std::string& text, std::string_view what) {
+  int count = 0;
+  for (std::size_t at = text.find(what); at != std::string::npos;
+       at = text.find(what, at + what.size())) {
+    ++count;
+  }
+  return count;
+}
+
+enum class leg { done, ended, skipped };
+
+class flight {
+ public:
+  flight(call_steps& steps, const game_dir& dir, player_expectation& p, bool voyages,
+         flight_tally& tally)
+      : steps_(steps), dir_(dir), p_(p), voyages_(voyages), tally_(tally) {}
+
+  bool run() {
+    const int slot = slot_of(dir_, p_.who.user);
+    const std::optional<roster_record> stored = slot < 0 ? std::nullopt : read_roster(dir_, slot);
+    if (!stored) {
+      steps_.note("the ship cannot be read before the flight");
+      return false;
+    }
+    const ship_record& ship = stored->ship;
+    const bool orbiting = ship.planet != not_orbiting && ship.system != interstellar;
+    if (!orbiting) away();
+    risky_ = ship.system == interstellar;
+    const bool ended = take_off(orbiting ? ship.planet : -1) &&
+                       (orbiting ? from_orbit(ship.planet) : into_orbit(ship.system)) &&
+                       (destroyed_ || end_flight());
+    account(destroyed_ ? news_ : ended);
+    return destroyed_ ? news_ : ended;
+  }
+
+ private:
+  // The flight display, and the orbit it starts in as the welcome tells it.
+  bool take_off(int orbited) {
+    press("F");
+    if (steps_.expect({"Welcome to the USS "}, "the flight display") != 0) return false;
+    ++tally_.flights;
+    return orbited < 0 || steps_.expect({"In orbit above Planet " + std::to_string(orbited) + "."},
+                                        "the orbit on take-off") == 0;
+  }
+
+  void press(std::string_view keys) {
+    log_ += steps_.since_last_key();
+    steps_.press(keys);
+  }
+
+  std::size_t at_now() const { return log_.size() + steps_.since_last_key().size(); }
+
+  std::string seen_since(std::size_t from) const {
+    return (log_ + steps_.since_last_key()).substr(from);
+  }
+
+  // Waits while the world ticks, with an Enter now and then as a pilot gives it to see the
+  // next tick at once, for the first of markers sent since from; gone (noted) when none came.
+  int await(std::initializer_list<std::string_view> markers, std::size_t from, const char* what) {
+    const auto deadline = clock::now() + std::chrono::seconds(ticking_seconds);
+    for (;;) {
+      const std::string shown = seen_since(from);
+      for (std::size_t i = 0; i < markers.size(); ++i) {
+        if (shown.find(markers.begin()[i]) != std::string::npos) return static_cast<int>(i);
+      }
+      if (clock::now() >= deadline) {
+        steps_.note(std::string(what) + " did not come while the world ticked");
+        return call_steps::gone;
+      }
+      if (!steps_.think(tick_look_ms)) return call_steps::fault_due;
+      if (steps_.draw(0, 1) == 0) press("\r");
+    }
+  }
+
+  // The ship leaves orbit: a hang-up from now on costs it.
+  void away() { p_.has_ship.insert(false); }
+
+  // A computer ship's missile or torpedo ended the flight: the loss is stored, then told.
+  bool lost_ship(std::size_t from) {
+    destroyed_ = true;
+    const std::size_t found = seen_since(from).find(destroyed_text);
+    const std::size_t at = found == std::string::npos ? from : from + found;
+    const int r = await({central_full, central_expert, page_prompt}, at, "the news of the loss");
+    if (r == 2) press("\r");
+    news_ = r >= 0;
+    return news_;
+  }
+
+  // A listing of the command line with its page; empty when the call ended on the way.
+  std::optional<std::string> listing(const std::string& line, const char* what) {
+    press(line + "\r");
+    const std::size_t from = at_now();
+    // A loss before the keys were read shows the prompt of its news, so the loss is looked for
+    // first.
+    const int r = steps_.expect({destroyed_text, page_prompt}, what);
+    if (r == 0) lost_ship(from);
+    if (r != 1) return std::nullopt;
+    std::string page = steps_.since_last_key();
+    press("\r");
+    return page;
+  }
+
+  bool from_orbit(int planet) {
+    if (voyages_ && steps_.draw(0, 2) == 0) {
+      const leg voyage = to_another_star();
+      if (voyage != leg::skipped) return voyage == leg::done;
+    }
+    return to_planet(planet, voyages_ && steps_.draw(0, 1) == 0);
+  }
+
+  // From anywhere but orbit: to the nearest star when between stars, then into orbit.
+  bool into_orbit(int system) {
+    if (system == interstellar) {
+      const auto page = listing("sca 50", "the scan of the stars around");
+      if (!page) return false;
+      const std::optional<contact> star = nearest(listed(*page, "Star"), -1, 50.0);
+      if (!star) return scuttle();
+      if (fly_to_star(star->number) != leg::done) return false;
+    }
+    return to_planet(-1, false);
+  }
+
+  // Stranded with no star in reach, the pilot blows his ship up.
+  bool scuttle() {
+    press("sel\r");
+    if (steps_.expect({"Self-destruct? "}, "the self-destruct question") != 0) return false;
+    const std::size_t from = at_now();
+    press("Y");
+    return steps_.expect({destroyed_text}, "the end of the ship") == 0 && lost_ship(from);
+  }
+
+  // A scan of the system, then to a planet the scan lists: back to the one orbited (a flight
+  // of a tick or two), or, not in orbit or moving on, the nearest other one.
+  bool to_planet(int orbited, bool move_on) {
+    const auto page = listing("sca", "the scan of the system");
+    if (!page) return false;
+    const std::vector<contact> planets = listed(*page, "Planet");
+    const std::optional<contact> other = nearest(planets, orbited, planet_reach_au);
+    int target = orbited;
+    if ((move_on || orbited < 0) && other) target = other->number;
+    if (target < 0) {
+      steps_.note("the scan of a system shows no planet to fly to:\n" + *page);
+      return false;
+    }
+    const std::string lock = " Navigation lock on Planet " + std::to_string(target) + " at";
+    const std::size_t from = at_now();
+    press("nav pl " + std::to_string(target) + "\r");
+    const int r = steps_.expect({lock, destroyed_text}, "the navigation lock on the planet");
+    if (r == 1) return lost_ship(from);
+    if (r != 0) return false;
+    away();
+    const std::string arrived = " Arrived at Planet " + std::to_string(target) + ".";
+    const int came = await({arrived, destroyed_text}, from, "the arrival at the planet");
+    if (came == 1) return lost_ship(from);
+    return came == 0 && await({" Orbiting planet."}, from, "the orbit") == 0;
+  }
+
+  // Out of the system to a star close by, fighting what comes within reach between the stars,
+  // and into orbit there; skipped when no star is close.
+  leg to_another_star() {
+    const auto page = listing("ssc", "the scan of the stars around the system");
+    if (!page) return leg::ended;
+    const std::optional<contact> star = nearest(listed(*page, "Star"), -1, star_reach_ly);
+    if (!star) return leg::skipped;
+    const leg voyage = fly_to_star(star->number);
+    if (voyage != leg::done) return voyage;
+    return to_planet(-1, false) ? leg::done : leg::ended;
+  }
+
+  leg fly_to_star(int star) {
+    const std::string number = std::to_string(star);
+    const std::size_t from = at_now();
+    press("nav s " + number + "\r");
+    const int r = steps_.expect({" Navigation lock on Star " + number + " at", destroyed_text},
+                                "the navigation lock on the star");
+    if (r == 1) lost_ship(from);
+    if (r != 0) return leg::ended;
+    away();
+    risky_ = true;
+    const std::string arrived = " Arrived at Star " + number + ".";
+    const int left = await({" Leaving system.", arrived, destroyed_text}, from, "the warp");
+    if (left == 2) lost_ship(from);
+    if (left < 0 || left == 2) return leg::ended;
+    for (int round = 0;
+         round < combat_rounds && seen_since(from).find(arrived) == std::string::npos; ++round) {
+      if (!engage()) return leg::ended;
+    }
+    const int came = await({arrived, destroyed_text}, from, "the arrival at the star");
+    if (came == 1) lost_ship(from);
+    if (came != 0 || await({" Entering system."}, from, "the entry into the system") != 0) {
+      return leg::ended;
+    }
+    return leg::done;
+  }
+
+  // A search between the stars and, when a computer ship is in reach, a missile at it or a
+  // torpedo along its heading; false when the call or the flight ended on the way.
+  bool engage() {
+    const auto page = listing("sea 300", "the search for ships");
+    if (!page) return false;
+    const std::optional<contact> ship = nearest(listed(*page, "Ship"), -1, 300.0);
+    if (!ship) return true;
+    const bool torpedo = ship->distance <= torpedo_reach_ly && steps_.draw(0, 1) == 0;
+    if (!load(torpedo ? "loa t 1" : "loa m 1")) return false;
+    const std::size_t from = at_now();
+    if (torpedo) {
+      press("tor 1 " + std::to_string(ship->heading) + "\r");
+    } else {
+      press("mis 1 " + std::to_string(ship->number) + "\r");
+    }
+    const int r = torpedo ? steps_.expect({" Torpedo tube 1 fired", "Tube 1 is ", "Not enough",
+                                           "Must be in hyperspace", destroyed_text},
+                                          "the answer to the torpedo")
+                          : steps_.expect({"missile launcher #1", "Launcher 1 is ", "Not enough",
+                                           "Bad target value", destroyed_text},
+                                          "the answer to the missile");
+    if (r == 0) ++shots_;
+    if (r == 4) lost_ship(from);
+    return r >= 0 && r != 4;
+  }
+
+  // Loads tube or launcher 1; the time left comes after it, as the answer to a load that a
+  // full, damaged or empty magazine leaves without a word.
+  bool load(const std::string& line) {
+    const std::size_t from = at_now();
+    press(line + ";tim\r");
+    const int r = steps_.expect({sentinel, destroyed_text}, "the answer to the load");
+    if (r == 1) lost_ship(from);
+    return r == 0;
+  }
+
+  // END in orbit; while enemies are near the pilot waits for the world to tick and tries again.
+  bool end_flight() {
+    for (int attempt = 0; attempt < end_tries; ++attempt) {
+      const std::size_t from = at_now();
+      press("end\r");
+      const int r = steps_.expect({central_full, central_expert, enemies_near, destroyed_text},
+                                  "the end of the flight");
+      if (r == 0 || r == 1) {
+        p_.has_ship = {true};
+        return true;
+      }
+      if (r == 3) return lost_ship(from);
+      if (r != 2 || !steps_.think(1500)) return false;
+    }
+    steps_.note("enemies kept the ship from ending the flight in orbit");
+    return false;
+  }
+
+  // Kills are stored before they are shown; a flight cut short may have stored one per shot.
+  void account(bool ended) {
+    const int kills = count_of(log_ + steps_.since_last_key(), kill_text);
+    tally_.ships_destroyed += kills;
+    p_.fewest_kills += kills;
+    p_.most_kills += ended ? kills : std::max(kills, shots_);
+    if (destroyed_) {
+      ++p_.fewest_deaths;
+      ++p_.most_deaths;
+      p_.has_ship = {false};
+    } else if (!ended && risky_) {
+      ++p_.most_deaths;
+    }
+  }
+
+  call_steps& steps_;
+  const game_dir& dir_;
+  player_expectation& p_;
+  bool voyages_;
+  flight_tally& tally_;
+  std::string log_;  // what the node sent before the last key, from the take-off on
+  int shots_ = 0;
+  bool risky_ = false;  // between the stars, where the computer ships fight
+  bool destroyed_ = false;
+  bool news_ = false;  // after the loss, Central Command came
+};
+
+template <game_record R>
+std::optional<R> record_in(const std::string& bytes, std::size_t index) {
+  if ((index + 1) * R::size > bytes.size()) return std::nullopt;
+  return decode_at<R>(bytes, index * R::size);
+}
+
+// A living ship is in one place: in orbit exactly where its planet is, or in flight with no
+// planet, inside a system or between the stars; and it is its own player's.
+std::string misplaced(const ship_record& s, int slot, const std::string& systems) {
+  if (s.hull_points < 0 || s.hull_points > 100 * std::max<int>(s.hulls, 0)) {
+    return "hull points " + std::to_string(s.hull_points) + " for " + std::to_string(s.hulls) +
+           " hulls";
+  }
+  if (s.hull_points == 0) return "";
+  if (s.owner != slot || s.free != 0) return "owner " + std::to_string(s.owner);
+  if (s.x < 0 || s.x >= 100000 || s.y < 0 || s.y >= 100000) return "outside the galaxy";
+  if (s.planet == not_orbiting) {
+    return s.system == interstellar || (s.system >= 0 && s.system < star_count) ? "" : "no frame";
+  }
+  const auto system = s.system >= 0
+                          ? record_in<star_system>(systems, static_cast<std::size_t>(s.system))
+                          : std::nullopt;
+  if (!system || s.planet < 0 || s.planet >= planets_per_system) return "orbits no planet";
+  const planet_entry& at = system->planets[static_cast<std::size_t>(s.planet)];
+  if (at.exists == 0 || at.x != s.x || at.y != s.y) return "not where its planet is";
+  return "";
+}
+
+}  // namespace
+
+bool fly(call_steps& steps, const game_dir& dir, player_expectation& p, bool voyages,
+         flight_tally& tally) {
+  return flight(steps, dir, p, voyages, tally).run();
+}
+
+std::vector<std::string> check_flights(const game_dir& dir,
+                                       const std::vector<player_expectation>& players) {
+  std::vector<std::string> found;
+  const std::string roster = read_bytes(dir, "VLRoster.DAT");
+  const std::string systems = read_bytes(dir, "VLPlanet.DAT");
+  for (const player_expectation& p : players) {
+    const int slot = slot_of(dir, p.who.user);
+    const auto r =
+        slot < 0 ? std::nullopt : record_in<roster_record>(roster, static_cast<std::size_t>(slot));
+    if (!r) continue;
+    const std::string where = misplaced(r->ship, slot, systems);
+    if (!where.empty()) {
+      found.push_back(p.who.user + "'s ship is not in one place of its own: " + where);
+    }
+    if (r->kills < p.fewest_kills || r->kills > p.most_kills || r->deaths < p.fewest_deaths ||
+        r->deaths > p.most_deaths) {
+      char text[160];
+      std::snprintf(text, sizeof text, "%s has %d kills and %d deaths, the run saw %d-%d and %d-%d",
+                    p.who.user.c_str(), r->kills, r->deaths, p.fewest_kills, p.most_kills,
+                    p.fewest_deaths, p.most_deaths);
+      found.emplace_back(text);
+    }
+  }
+  return found;
+}
+
+}  // namespace e2e::multinode
