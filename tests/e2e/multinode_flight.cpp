@@ -23,7 +23,8 @@ constexpr std::string_view sentinel = "minutes left";  // what TIM shows a calle
 constexpr int ticking_seconds = 90;  // the longest leg of a voyage, from one star to the next
 constexpr int tick_look_ms = 700;
 constexpr double planet_reach_au = 15.0;  // the farthest planet a flight moves on to
-constexpr double star_reach_ly = 20.0;    // the farthest star a voyage heads for
+constexpr double whole_system_au = 1000.0;
+constexpr double star_reach_ly = 20.0;  // the farthest star a voyage heads for
 constexpr double torpedo_reach_ly = 35.0;
 constexpr int combat_rounds = 2;
 constexpr int end_tries = 20;
@@ -73,6 +74,8 @@ int count_of(const std::string& text, std::string_view what) {
 
 enum class leg { done, ended, skipped };
 
+constexpr int lost = -3;  // an answer that was the news of the ship's loss
+
 class flight {
  public:
   flight(call_steps& steps, const game_dir& dir, player_expectation& p, bool voyages,
@@ -92,7 +95,7 @@ class flight {
     risky_ = ship.system == interstellar;
     const bool ended = take_off(orbiting ? ship.planet : -1) &&
                        (orbiting ? from_orbit(ship.planet) : into_orbit(ship.system)) &&
-                       (destroyed_ || end_flight());
+                       end_flight();
     account(destroyed_ ? news_ : ended);
     return destroyed_ ? news_ : ended;
   }
@@ -139,26 +142,42 @@ class flight {
   // The ship leaves orbit: a hang-up from now on costs it.
   void away() { p_.has_ship.insert(false); }
 
+  // Types a command line unless the loss of the ship was shown: the keys would go to the menus
+  // then. False, after the news of the loss, when it was.
+  bool command(const std::string& line) {
+    if (seen_since(0).find(destroyed_text) != std::string::npos) {
+      lost_ship();
+      return false;
+    }
+    press(line + "\r");
+    return true;
+  }
+
   // A computer ship's missile or torpedo ended the flight: the loss is stored, then told.
-  bool lost_ship(std::size_t from) {
+  bool lost_ship() {
     destroyed_ = true;
-    const std::size_t found = seen_since(from).find(destroyed_text);
-    const std::size_t at = found == std::string::npos ? from : from + found;
+    const std::size_t at = seen_since(0).find(destroyed_text);
     const int r = await({central_full, central_expert, page_prompt}, at, "the news of the loss");
     if (r == 2) press("\r");
     news_ = r >= 0;
     return news_;
   }
 
+  // The answer to a command: the index of the first of markers that came after the loss of
+  // the ship, which comes first as its news shows a prompt too; lost after that news, or
+  // fault_due or gone.
+  int answer(std::initializer_list<std::string_view> loss_and_markers, const char* what) {
+    const int r = steps_.expect(loss_and_markers, what);
+    if (r == 0) {
+      lost_ship();
+      return lost;
+    }
+    return r > 0 ? r - 1 : r;
+  }
+
   // A listing of the command line with its page; empty when the call ended on the way.
   std::optional<std::string> listing(const std::string& line, const char* what) {
-    press(line + "\r");
-    const std::size_t from = at_now();
-    // A loss before the keys were read shows the prompt of its news, so the loss is looked for
-    // first.
-    const int r = steps_.expect({destroyed_text, page_prompt}, what);
-    if (r == 0) lost_ship(from);
-    if (r != 1) return std::nullopt;
+    if (!command(line) || answer({destroyed_text, page_prompt}, what) != 0) return std::nullopt;
     std::string page = steps_.since_last_key();
     press("\r");
     return page;
@@ -186,11 +205,21 @@ class flight {
 
   // Stranded with no star in reach, the pilot blows his ship up.
   bool scuttle() {
-    press("sel\r");
-    if (steps_.expect({"Self-destruct? "}, "the self-destruct question") != 0) return false;
-    const std::size_t from = at_now();
+    if (!command("sel") ||
+        answer({destroyed_text, "Self-destruct? "}, "the self-destruct question") != 0) {
+      return false;
+    }
     press("Y");
-    return steps_.expect({destroyed_text}, "the end of the ship") == 0 && lost_ship(from);
+    if (steps_.expect({destroyed_text}, "the end of the ship") == 0) lost_ship();
+    return false;
+  }
+
+  // Waits for markers while the world ticks, the loss of the ship among them; false when the
+  // call or the flight ended first.
+  bool fly_until(std::string_view marker, std::size_t from, const char* what) {
+    const int r = await({destroyed_text, marker}, from, what);
+    if (r == 0) lost_ship();
+    return r == 1;
   }
 
   // A scan of the system, then to a planet the scan lists: back to the one orbited (a flight
@@ -199,24 +228,24 @@ class flight {
     const auto page = listing("sca", "the scan of the system");
     if (!page) return false;
     const std::vector<contact> planets = listed(*page, "Planet");
-    const std::optional<contact> other = nearest(planets, orbited, planet_reach_au);
+    const std::optional<contact> other =
+        nearest(planets, orbited, orbited < 0 ? whole_system_au : planet_reach_au);
     int target = orbited;
     if ((move_on || orbited < 0) && other) target = other->number;
     if (target < 0) {
       steps_.note("the scan of a system shows no planet to fly to:\n" + *page);
       return false;
     }
-    const std::string lock = " Navigation lock on Planet " + std::to_string(target) + " at";
+    const std::string number = std::to_string(target);
     const std::size_t from = at_now();
-    press("nav pl " + std::to_string(target) + "\r");
-    const int r = steps_.expect({lock, destroyed_text}, "the navigation lock on the planet");
-    if (r == 1) return lost_ship(from);
-    if (r != 0) return false;
+    if (!command("nav pl " + number) ||
+        answer({destroyed_text, " Navigation lock on Planet " + number + " at"},
+               "the navigation lock on the planet") != 0) {
+      return false;
+    }
     away();
-    const std::string arrived = " Arrived at Planet " + std::to_string(target) + ".";
-    const int came = await({arrived, destroyed_text}, from, "the arrival at the planet");
-    if (came == 1) return lost_ship(from);
-    return came == 0 && await({" Orbiting planet."}, from, "the orbit") == 0;
+    return fly_until(" Arrived at Planet " + number + ".", from, "the arrival at the planet") &&
+           fly_until(" Orbiting planet.", from, "the orbit");
   }
 
   // Out of the system to a star close by, fighting what comes within reach between the stars,
@@ -234,27 +263,24 @@ class flight {
   leg fly_to_star(int star) {
     const std::string number = std::to_string(star);
     const std::size_t from = at_now();
-    press("nav s " + number + "\r");
-    const int r = steps_.expect({" Navigation lock on Star " + number + " at", destroyed_text},
-                                "the navigation lock on the star");
-    if (r == 1) lost_ship(from);
-    if (r != 0) return leg::ended;
+    if (!command("nav s " + number) ||
+        answer({destroyed_text, " Navigation lock on Star " + number + " at"},
+               "the navigation lock on the star") != 0) {
+      return leg::ended;
+    }
     away();
     risky_ = true;
     const std::string arrived = " Arrived at Star " + number + ".";
-    const int left = await({" Leaving system.", arrived, destroyed_text}, from, "the warp");
-    if (left == 2) lost_ship(from);
-    if (left < 0 || left == 2) return leg::ended;
+    const int left = await({destroyed_text, " Leaving system.", arrived}, from, "the warp");
+    if (left == 0) lost_ship();
+    if (left <= 0) return leg::ended;
     for (int round = 0;
          round < combat_rounds && seen_since(from).find(arrived) == std::string::npos; ++round) {
       if (!engage()) return leg::ended;
     }
-    const int came = await({arrived, destroyed_text}, from, "the arrival at the star");
-    if (came == 1) lost_ship(from);
-    if (came != 0 || await({" Entering system."}, from, "the entry into the system") != 0) {
-      return leg::ended;
-    }
-    return leg::done;
+    const bool entered = fly_until(arrived, from, "the arrival at the star") &&
+                         fly_until(" Entering system.", from, "the entry into the system");
+    return entered ? leg::done : leg::ended;
   }
 
   // A search between the stars and, when a computer ship is in reach, a missile at it or a
@@ -266,49 +292,57 @@ class flight {
     if (!ship) return true;
     const bool torpedo = ship->distance <= torpedo_reach_ly && steps_.draw(0, 1) == 0;
     if (!load(torpedo ? "loa t 1" : "loa m 1")) return false;
-    const std::size_t from = at_now();
-    if (torpedo) {
-      press("tor 1 " + std::to_string(ship->heading) + "\r");
-    } else {
-      press("mis 1 " + std::to_string(ship->number) + "\r");
-    }
-    const int r = torpedo ? steps_.expect({" Torpedo tube 1 fired", "Tube 1 is ", "Not enough",
-                                           "Must be in hyperspace", destroyed_text},
-                                          "the answer to the torpedo")
-                          : steps_.expect({"missile launcher #1", "Launcher 1 is ", "Not enough",
-                                           "Bad target value", destroyed_text},
-                                          "the answer to the missile");
+    const int r = fire(torpedo, *ship);
     if (r == 0) ++shots_;
-    if (r == 4) lost_ship(from);
-    return r >= 0 && r != 4;
+    return r >= 0;
+  }
+
+  // The answer to a torpedo along the ship's heading or a missile at it: 0 when it flew.
+  int fire(bool torpedo, const contact& ship) {
+    if (torpedo) {
+      if (!command("tor 1 " + std::to_string(ship.heading))) return lost;
+      return answer({destroyed_text, " Torpedo tube 1 fired", "Tube 1 is ", "Not enough",
+                     "Must be in hyperspace"},
+                    "the answer to the torpedo");
+    }
+    if (!command("mis 1 " + std::to_string(ship.number))) return lost;
+    return answer(
+        {destroyed_text, "missile launcher #1", "Launcher 1 is ", "Not enough", "Bad target value"},
+        "the answer to the missile");
   }
 
   // Loads tube or launcher 1; the time left comes after it, as the answer to a load that a
   // full, damaged or empty magazine leaves without a word.
   bool load(const std::string& line) {
-    const std::size_t from = at_now();
-    press(line + ";tim\r");
-    const int r = steps_.expect({sentinel, destroyed_text}, "the answer to the load");
-    if (r == 1) lost_ship(from);
-    return r == 0;
+    return command(line + ";tim") &&
+           answer({destroyed_text, sentinel}, "the answer to the load") == 0;
   }
 
-  // END in orbit; while enemies are near the pilot waits for the world to tick and tries again.
+  // END in orbit; while enemies are near the pilot fights them off and tries again.
   bool end_flight() {
     for (int attempt = 0; attempt < end_tries; ++attempt) {
-      const std::size_t from = at_now();
-      press("end\r");
-      const int r = steps_.expect({central_full, central_expert, enemies_near, destroyed_text},
-                                  "the end of the flight");
+      if (!command("end")) return false;
+      const int r = answer({destroyed_text, central_full, central_expert, enemies_near},
+                           "the end of the flight");
       if (r == 0 || r == 1) {
         p_.has_ship = {true};
         return true;
       }
-      if (r == 3) return lost_ship(from);
-      if (r != 2 || !steps_.think(1500)) return false;
+      if (r != 2 || !fight_off() || !steps_.think(1500)) return false;
     }
-    steps_.note("enemies kept the ship from ending the flight in orbit");
+    steps_.note("enemies kept the ship from ending the flight in orbit:\n" + last_search_);
     return false;
+  }
+
+  // A laser shot at the nearest missile that came after the ship into the system.
+  bool fight_off() {
+    const auto page = listing("ese", "the search for enemies");
+    if (!page) return false;
+    last_search_ = *page;
+    const std::optional<contact> missile = nearest(listed(*page, "Missile/Probe"), -1, 50.0);
+    return !missile || (command("las " + std::to_string(missile->heading)) &&
+                        answer({destroyed_text, " Laser fired", "Not enough fuel"},
+                               "the answer to the laser") >= 0);
   }
 
   // Kills are stored before they are shown; a flight cut short may have stored one per shot.
@@ -335,7 +369,8 @@ class flight {
   int shots_ = 0;
   bool risky_ = false;  // between the stars, where the computer ships fight
   bool destroyed_ = false;
-  bool news_ = false;  // after the loss, Central Command came
+  bool news_ = false;        // after the loss, Central Command came
+  std::string last_search_;  // what the last search for enemies showed
 };
 
 template <game_record R>
