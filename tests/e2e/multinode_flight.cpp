@@ -20,7 +20,8 @@ constexpr std::string_view destroyed_text = "Your ship has just been destroyed";
 constexpr std::string_view kill_text = ">> You have destroyed the ship! <<";
 constexpr std::string_view enemies_near = "You have enemies within";
 constexpr std::string_view sentinel = "minutes left";  // what TIM shows a caller on a line
-constexpr int ticking_seconds = 90;  // the longest leg of a voyage, from one star to the next
+constexpr std::chrono::seconds ticking_time{90};       // the longest leg of a voyage
+constexpr std::chrono::milliseconds settle_time{1500};
 constexpr int tick_look_ms = 700;
 constexpr double planet_reach_au = 15.0;  // the farthest planet a flight moves on to
 constexpr double whole_system_au = 1000.0;
@@ -121,22 +122,28 @@ class flight {
     return (log_ + steps_.since_last_key()).substr(from);
   }
 
-  // Waits while the world ticks, with an Enter now and then as a pilot gives it to see the
-  // next tick at once, for the first of markers sent since from; gone (noted) when none came.
-  int await(std::initializer_list<std::string_view> markers, std::size_t from, const char* what) {
-    const auto deadline = clock::now() + std::chrono::seconds(ticking_seconds);
+  // Watches for the first of markers sent since from, for up to limit, with an Enter now and
+  // then when ticking (as a pilot gives it to see the next tick at once); gone when none came.
+  int watch(std::initializer_list<std::string_view> markers, std::size_t from,
+            std::chrono::milliseconds limit, bool ticking) {
+    const auto deadline = clock::now() + limit;
     for (;;) {
       const std::string shown = seen_since(from);
       for (std::size_t i = 0; i < markers.size(); ++i) {
         if (shown.find(markers.begin()[i]) != std::string::npos) return static_cast<int>(i);
       }
-      if (clock::now() >= deadline) {
-        steps_.note(std::string(what) + " did not come while the world ticked");
-        return call_steps::gone;
-      }
+      if (clock::now() >= deadline) return call_steps::gone;
       if (!steps_.think(tick_look_ms)) return call_steps::fault_due;
-      if (steps_.draw(0, 1) == 0) press("\r");
+      if (ticking && steps_.draw(0, 1) == 0) press("\r");
     }
+  }
+
+  // Waits while the world ticks for the first of markers; gone (noted) when none came.
+  int await(std::initializer_list<std::string_view> markers, std::size_t from, const char* what) {
+    const int r = watch(markers, from, ticking_time, true);
+    if (r == call_steps::gone)
+      steps_.note(std::string(what) + " did not come while the world ticked");
+    return r;
   }
 
   // The ship leaves orbit: a hang-up from now on costs it.
@@ -155,11 +162,19 @@ class flight {
 
   // A computer ship's missile or torpedo ended the flight: the loss is stored, then told.
   bool lost_ship() {
+    if (destroyed_) return news_;
     destroyed_ = true;
     const std::size_t at = seen_since(0).find(destroyed_text);
-    const int r = await({central_full, central_expert, page_prompt}, at, "the news of the loss");
-    if (r == 2) press("\r");
+    const int r = watch({central_full, central_expert, page_prompt}, at, ticking_time, false);
+    if (r == call_steps::gone) steps_.note("the news of the ship's loss did not come");
     news_ = r >= 0;
+    if (r == 2) {
+      // An Enter typed in flight as the ship was lost may be taking the news away already; one
+      // more would choose at Central Command.
+      const int settled = watch({central_full, central_expert}, at, settle_time, false);
+      if (settled == call_steps::gone) press("\r");
+      news_ = settled != call_steps::fault_due;
+    }
     return news_;
   }
 
