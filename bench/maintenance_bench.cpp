@@ -1,8 +1,8 @@
 // Daily maintenance over a full world: a generated galaxy, 100 Captains with 12 of its
 // colonies each, every colony a day old, beside its floor: reading the colony file whole and
-// writing it back once. Beside them, one colony left alone for a year
-// (about 1200 steps), once with its stores batched through one open of the colony file as
-// update_colony does, once opening the file for every step's store.
+// writing it back once; and the standings a leaving player's node writes over that world. Beside
+// them, one colony left alone for a year (about 1200 steps), once with its stores batched through
+// one open of the colony file as update_colony does, once opening the file for every step's store.
 #include <benchmark/benchmark.h>
 #include <stdlib.h>
 
@@ -17,6 +17,7 @@
 #include "app/galaxy.h"
 #include "app/maintenance.h"
 #include "colonies/economy.h"
+#include "community/scores.h"
 #include "core/angles.h"
 #include "core/data_files.h"
 #include "core/game_state.h"
@@ -115,6 +116,15 @@ void BM_DailyMaintenanceFullWorld(benchmark::State& state) {
   state.counters["per_colony"] = per_colony(game().colony_count);
 }
 
+// The standings a leaving player's node writes: every Captain's votes over his colonies
+// (each brought up to date) and the score files.
+void BM_ScoresAtExit(benchmark::State& state) {
+  const scratch_dir dir;
+  build_world();
+  for (auto _ : state) compute_scores();
+  state.counters["colonies"] = captains * 12;
+}
+
 // What any pass over the colonies costs at least: the file read whole and written back whole.
 void BM_CopyColonyFileOnce(benchmark::State& state) {
   const scratch_dir dir;
@@ -167,6 +177,7 @@ void BM_YearOldColonyOpenPerStore(benchmark::State& state) {
 }
 
 BENCHMARK(BM_DailyMaintenanceFullWorld)->Unit(benchmark::kMillisecond)->Iterations(5);
+BENCHMARK(BM_ScoresAtExit)->Unit(benchmark::kMillisecond);
 BENCHMARK(BM_CopyColonyFileOnce)->Unit(benchmark::kMillisecond);
 BENCHMARK(BM_YearOldColonyBatchedStores)->Unit(benchmark::kMillisecond);
 BENCHMARK(BM_YearOldColonyOpenPerStore)->Unit(benchmark::kMillisecond);

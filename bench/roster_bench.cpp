@@ -1,14 +1,19 @@
 // Round trips per second when 1, 4 and 16 node processes work on one file at once, as ratios
 // to the single-process rate: load_roster + store_roster, each process on its own slot, and
-// update_colony_record over colonies that all processes share.
+// update_colony_record over colonies that all processes share. Beside them the same roster
+// round trips with each process on a roster file of its own: what the machine allows when the
+// processes share no file, since the kernel takes every byte-range lock and every write of
+// one file in turn.
 
 #include <benchmark/benchmark.h>
+#include <sys/stat.h>
 #include <sys/wait.h>
 #include <unistd.h>
 
 #include <chrono>
 #include <cstdint>
 #include <cstdio>
+#include <string>
 #include <vector>
 
 #include "core/data_files.h"
@@ -35,6 +40,16 @@ void roster_trip(int /*node*/, std::int64_t /*trip*/) {
 void colony_trip(int node, std::int64_t trip) {
   const auto number = static_cast<int>((node * 7 + trip) % shared_colonies);
   update_colony_record(number, [](colony_record& c) { c.colonists += 1.0; });
+}
+
+// The roster trip in a directory of the process's own, on a roster made there.
+void own_file_trip(int node, std::int64_t trip) {
+  if (trip == 0) {
+    const std::string own = "node" + std::to_string(node);
+    if (mkdir(own.c_str(), 0700) != 0 || chdir(own.c_str()) != 0) _exit(1);
+    create_roster();
+  }
+  roster_trip(node, trip);
 }
 
 // Runs round trips until the deadline and reports how many to the parent through fd.
@@ -109,6 +124,11 @@ void shared_colony_round_trips(benchmark::State& state) {
   measure(state, colony_trip, single_process_rate);
 }
 
+void own_roster_file_round_trips(benchmark::State& state) {
+  static double single_process_rate = 0.0;
+  measure(state, own_file_trip, single_process_rate);
+}
+
 BENCHMARK(roster_round_trips)
     ->Arg(1)
     ->Arg(4)
@@ -117,6 +137,14 @@ BENCHMARK(roster_round_trips)
     ->UseManualTime()
     ->Unit(benchmark::kMillisecond);
 BENCHMARK(shared_colony_round_trips)
+    ->Arg(1)
+    ->Arg(4)
+    ->Arg(16)
+    ->Iterations(1)
+    ->UseManualTime()
+    ->Unit(benchmark::kMillisecond);
+
+BENCHMARK(own_roster_file_round_trips)
     ->Arg(1)
     ->Arg(4)
     ->Arg(16)

@@ -97,6 +97,7 @@ void log_failure(const char* format, const char* detail) {
 // A file that cannot be written keeps its last standings.
 void write_file(const char* name, const char* failure, const write_body& body) {
   SharedFile file;
+  file.durable = false;
   const int status = set_shared_file_path(file, name)
                          ? open_shared_file(file, open_mode::replace, false, true)
                          : file_failed;

@@ -4,6 +4,7 @@
 #include <cmath>
 #include <memory>
 #include <new>
+#include <optional>
 #include <span>
 
 #include "colonies/economy.h"
@@ -106,8 +107,12 @@ void compute_scores() {
   load_index();
   load_teams();
   {
-    // One read of the roster instead of one open per record.
+    // One read of the roster and one of the colonies instead of an open per record; the
+    // colonies brought up to date go back in one write. A world without colonies may have no
+    // colony file at all.
     const roster_read_pass every_captain;
+    std::optional<colony_file_pass> every_colony;
+    if (game().colony_count > 0) every_colony.emplace();
     score_captains(captain_table);
   }
   score_teams(team_table, captain_table);

@@ -352,7 +352,9 @@ int close_shared_file(SharedFile& file) {
   // A new file goes in place only when every byte of it reached the disk; otherwise the old
   // file stays and the new one is removed with the handles.
   bool written = std::ferror(file.stream) == 0;
-  if (replacing && written) written = std::fflush(file.stream) == 0 && fsync(file.handle) == 0;
+  if (replacing && written) {
+    written = std::fflush(file.stream) == 0 && (!file.durable || fsync(file.handle) == 0);
+  }
   if (std::fclose(file.stream) != 0) written = false;
   file.stream = nullptr;
   file.handle = -1;
@@ -360,7 +362,7 @@ int close_shared_file(SharedFile& file) {
   if (replacing && written) {
     if (std::rename(file.replacement, file.resolved) == 0) {
       file.replacement[0] = '\0';
-      sync_directory_of(file.resolved);
+      if (file.durable) sync_directory_of(file.resolved);
     } else {
       result = file_failed;
     }

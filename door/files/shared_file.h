@@ -44,6 +44,10 @@ struct SharedFile {
   // under hold_shared_range: they share the file with one another, while every other writer
   // still keeps them all out and they keep it out.
   bool record_writer = false;
+  // Cleared before replacing a file the game rebuilds from the others (the standings): the new
+  // file goes in place without waiting for the disk, so nodes leaving at once do not queue
+  // behind each other's flushes; a crash costs only what the next rebuild writes again.
+  bool durable = true;
   // The last range hold_shared_range took.
   std::int64_t held_offset = 0;
   std::int64_t held_length = 0;
@@ -54,8 +58,9 @@ bool set_shared_file_path(SharedFile& file, const char* path);
 // create makes a missing file. A status above.
 int open_shared_file(SharedFile& file, open_mode mode, bool binary, bool create);
 // 0, or file_failed when the data could not be written out or the new file put in place. A
-// replacement is flushed to disk before it is renamed over the old file, and its directory
-// after; any failed write or flush on the way keeps the old file and removes the new one.
+// durable replacement is flushed to disk before it is renamed over the old file, and its
+// directory after; any failed write or flush on the way keeps the old file and removes the
+// new one.
 int close_shared_file(SharedFile& file);
 // A writer that was killed before it put its new file in place leaves that file behind, named
 // after the file it replaces, the writer's process id and a serial. Deletes those files in

@@ -116,23 +116,28 @@ char* upper_string(char* text) {
   return text;
 }
 
+void wait_watching_line(std::int64_t timeout_ms, int other_fd) {
+  connection* line = caller_line();
+  // Keys typed meanwhile wait in the line's ring for the next key wait; the line stays watched
+  // so that a caller who hangs up, on any kind of line, ends the wait.
+  const bool watch_line = line != nullptr && line->input_fd() >= 0;
+  pollfd watch[3];
+  nfds_t count = 0;
+  if (hangup_fd() >= 0) watch[count++] = {hangup_fd(), POLLIN, 0};
+  if (watch_line) watch[count++] = {line->input_fd(), POLLIN, 0};
+  if (other_fd >= 0) watch[count++] = {other_fd, POLLIN, 0};
+  door_clock().wait(watch, count, timeout_ms);
+  if (watch_line) line->pump();
+}
+
 int door_delay(int seconds) {
   send_pending_output();
-  connection* line = caller_line();
-  if (line != nullptr) line->drain();
-  // Keys typed meanwhile wait in the line's ring for the next key wait; the line stays watched
-  // so that a caller who hangs up, on any kind of line, cuts the rest of the delay short.
-  const bool watch_line = line != nullptr && line->input_fd() >= 0;
+  if (connection* line = caller_line()) line->drain();
   clock_source& clock = door_clock();
   const std::int64_t deadline = clock.monotonic_ms() + std::int64_t{seconds} * 1000;
   for (std::int64_t left = deadline - clock.monotonic_ms(); left > 0 && !carrier_lost();
        left = deadline - clock.monotonic_ms()) {
-    pollfd watch[2];
-    nfds_t count = 0;
-    if (hangup_fd() >= 0) watch[count++] = {hangup_fd(), POLLIN, 0};
-    if (watch_line) watch[count++] = {line->input_fd(), POLLIN, 0};
-    clock.wait(watch, count, left);
-    if (watch_line) line->pump();
+    wait_watching_line(left, -1);
   }
   return 0;
 }

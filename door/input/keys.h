@@ -28,6 +28,9 @@ char* upper_string(char* text);
 // Waits until queued output has left (while a caller is online), then the given seconds; a
 // hang-up ends the wait, since nobody is left to wait for.
 int door_delay(int seconds);
+// Blocks for up to timeout_ms, until the caller's line (its bytes go to the line's ring) or
+// other_fd (-1 for none) has input or the caller hangs up.
+void wait_watching_line(std::int64_t timeout_ms, int other_fd);
 
 // The game's handler for the time guard: called with -3 at the five-minute warning and with
 // -4 just before the door ends because the time is used up.

@@ -1,12 +1,11 @@
 #include "door/sysop/sysop_keys.h"
 
-#include <poll.h>
-
 #include <cstdio>
 
 #include "door/caller.h"
 #include "door/door_state.h"
 #include "door/input/clock.h"
+#include "door/input/key_wait.h"
 #include "door/input/keys.h"
 #include "door/screen/console.h"
 #include "door/screen/console_keys.h"
@@ -72,18 +71,18 @@ int break_into_chat() {
 }
 
 // One round of the page: local keys go through the key handler until the sysop answers with
-// ESC or the round's time is up.
+// ESC, the round's time is up or the caller hangs up.
 bool answered_within(std::int64_t timeout_ms) {
   clock_source& clock = door_clock();
   const std::int64_t deadline = clock.monotonic_ms() + timeout_ms;
-  for (std::int64_t left = timeout_ms; left > 0; left = deadline - clock.monotonic_ms()) {
+  for (std::int64_t left = timeout_ms; left > 0 && !carrier_lost();
+       left = deadline - clock.monotonic_ms()) {
     if (console::key_waiting()) {
       if (read_local_key() == escape) return true;
       continue;
     }
     send_pending_output();
-    pollfd watch{console::input_fd(), POLLIN, 0};
-    clock.wait(&watch, watch.fd >= 0 ? 1 : 0, left);
+    wait_watching_line(left, console::input_fd());
   }
   return false;
 }

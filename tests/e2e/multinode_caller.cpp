@@ -231,7 +231,10 @@ class call final : public call_steps {
     press("S");
     if (expect({lounge_title}, "the Star Lounge") != 0) return false;
     const int visit = draw(0, 2);
-    if ((visit == 0 && !team_step()) || (visit == 1 && !write_message())) return false;
+    const bool back = visit == 0   ? team_step()
+                      : visit == 1 ? write_message()
+                                   : read_messages(*this, out_.reading);
+    if (!back) return false;
     press("R");
     return true;
   }
@@ -472,7 +475,7 @@ class call final : public call_steps {
     return true;
   }
 
-  // Mostly thought better of; now and then the five seconds of calling an absent sysop.
+  // Mostly thought better of; now and then the quarter of a minute of paging an absent sysop.
   bool page_sysop() {
     press("P");
     if (expect({"page the sysop"}, "the page question") != 0) return false;

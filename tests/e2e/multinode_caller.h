@@ -8,6 +8,7 @@
 #include "tests/e2e/multinode_check.h"
 #include "tests/e2e/multinode_flight.h"
 #include "tests/e2e/multinode_node.h"
+#include "tests/e2e/multinode_reading.h"
 
 // One caller's call on one node, as a BBS starts it: drop files in the node's directory, the
 // real program on its own line, and a scripted player who registers or logs in, goes through
@@ -48,6 +49,7 @@ struct call_outcome {
   int team_changes = 0;  // teams founded or disbanded
   int messages_written = 0;
   int join_requests = 0;  // asks to join a team that were sent
+  reading_outcome reading;
   flight_tally flight;
   std::vector<std::string> findings;
 };

@@ -4,6 +4,8 @@
 #include <cstring>
 #include <set>
 
+#include "core/vocabulary.h"
+
 namespace e2e::multinode {
 namespace {
 
@@ -70,8 +72,8 @@ void message_ledger::check_structure(const message_base_view& view,
     if (number >= view.next_number) {
       findings.push_back(describe("message %lu is not below the next number", number));
     }
-    if (!first && entry.number != previous + 1) {
-      findings.push_back(describe("messages before %lu are missing or out of order", number));
+    if (!first && entry.number <= previous) {
+      findings.push_back(describe("message %lu stands out of order", number));
     }
     if (!view.texts[i]) findings.push_back(describe("the text of message %lu is missing", number));
     first = false;
@@ -98,7 +100,9 @@ void message_ledger::take(const message_base_view& view, std::vector<std::string
     if (number < oldest) continue;
     const auto now = live.find(number);
     if (now == live.end()) {
-      findings.push_back(describe("message %lu was lost", number));
+      if (message.header.special == message_plain) {
+        findings.push_back(describe("message %lu was lost", number));
+      }
     } else if (!same(now->second.header, message.header) || now->second.lines != message.lines) {
       findings.push_back(describe("message %lu changed after it was stored", number));
     }

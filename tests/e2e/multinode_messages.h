@@ -35,7 +35,8 @@ bool read_revolt_report(const seen_message& message, revolt_report& report);
 class message_ledger {
  public:
   // Looks at the base as it stands now; what is wrong with it goes into findings. Nothing
-  // deletes messages in these runs but the base itself, when full, pushing out its oldest.
+  // deletes messages in these runs but the base itself, when full, pushing out its oldest,
+  // and the reader, which deletes a request to join or an offer once it was read.
   void take(const message_base_view& view, std::vector<std::string>& findings);
   const std::map<std::uint32_t, seen_message>& messages() const { return seen_; }
   int looks() const { return looks_; }

@@ -151,6 +151,9 @@ class many_nodes {
     s.team_changes += out.team_changes;
     s.messages_written += out.messages_written;
     s.join_requests += out.join_requests;
+    s.offers_sent += out.reading.offers_sent;
+    s.offers_accepted += out.reading.offers_accepted;
+    s.team_changes += out.reading.offers_accepted;
     s.flights += out.flight.flights;
     s.ships_destroyed += out.flight.ships_destroyed;
     s.findings.insert(s.findings.end(), out.findings.begin(), out.findings.end());
@@ -230,12 +233,13 @@ std::string run_summary::line(const run_config& config) const {
                 "bought, %d kills, %d hang-ups (%d before the program began; slowest ended after "
                 "%.2f s, %d after more than 2 s), %d second logins (%d turned away), %d "
                 "maintenance runs, %d messages (%d written by callers), %d team changes, %d "
-                "requests to join a team, %d "
+                "requests to join a team (%d offers sent, %d accepted), %d "
                 "colonies broke away, %d flights, %d ships destroyed; %zu findings",
                 config.nodes, seconds, calls, logins, registrations, ships, kills, hang_ups,
                 early_hang_ups, slowest_hang_up, slow_hang_ups, probes, probes_refused,
                 maintenance_runs, messages, messages_written, team_changes, join_requests,
-                colonies_freed, flights, ships_destroyed, findings.size());
+                offers_sent, offers_accepted, colonies_freed, flights, ships_destroyed,
+                findings.size());
   return text;
 }
 

@@ -44,6 +44,8 @@ struct run_summary {
   int messages = 0;  // seen in the base
   int messages_written = 0;
   int join_requests = 0;
+  int offers_sent = 0;
+  int offers_accepted = 0;
   int colonies_freed = 0;
   int flights = 0;
   int ships_destroyed = 0;

@@ -223,12 +223,16 @@ std::string message_file(const game_dir& dir, int slot) {
 
 message_base_view read_message_base(const game_dir& dir) {
   message_base_view view;
+  // The index writer's lock, held until the texts are read too, keeps every node's change of
+  // the base out of the view: a deletion removes a text before it stores the index.
   SharedFile index;
-  if (!open_locked(index, message_file(dir, -1), read_mode)) return view;
+  if (!open_locked(index, message_file(dir, -1), update_mode)) return view;
   std::vector<std::uint8_t> bytes(message_index_size(max_messages));
   const bool read = read_shared_block(index, 0, bytes.data(), bytes.size()) == transfer_ok;
-  close_shared_file(index);
-  if (!read) return view;
+  if (!read) {
+    close_shared_file(index);
+    return view;
+  }
   view.readable = true;
   for (int i = 0; i < 4; ++i)
     view.next_number |= std::uint32_t{bytes[static_cast<std::size_t>(i)]} << (8 * i);
@@ -243,6 +247,7 @@ message_base_view read_message_base(const game_dir& dir) {
     }
     view.texts.push_back(text);
   }
+  close_shared_file(index);
   return view;
 }
 

@@ -176,6 +176,16 @@ TEST_F(SysopConsole, APageNobodyAnswersEndsAfterTenRounds) {
   EXPECT_TRUE(caller->console().contains(" Paging Sysop now.........."));
 }
 
+// Nobody is left to answer the page for: the ten rounds are not waited out.
+TEST_F(SysopConsole, ACallerWhoHangsUpWhilePagingEndsTheDoorAtOnce) {
+  auto caller = caller_at_central_command();
+  const auto console = attach();
+  page(*caller);
+  caller->hang_up();
+  EXPECT_EQ(caller->wait_exit(5s), 0);
+  EXPECT_FALSE(caller->console().contains(" Paging Sysop now....")) << caller->dump();
+}
+
 TEST_F(SysopConsole, APageFailsAtOnceWhenTheSysopIsAwayOrNoConsoleIsAttached) {
   auto caller = caller_at_central_command();
   {
