@@ -22,7 +22,7 @@ constexpr std::string_view enemies_near = "You have enemies within";
 constexpr std::string_view sentinel = "minutes left";  // what TIM shows a caller on a line
 constexpr std::chrono::seconds ticking_time{90};       // the longest leg of a voyage
 constexpr std::chrono::milliseconds settle_time{1500};
-constexpr int tick_look_ms = 700;
+constexpr int tick_look_ms = 600;
 constexpr double planet_reach_au = 15.0;  // the farthest planet a flight moves on to
 constexpr double whole_system_au = 1000.0;
 constexpr double star_reach_ly = 20.0;  // the farthest star a voyage heads for
@@ -122,8 +122,9 @@ class flight {
     return (log_ + steps_.since_last_key()).substr(from);
   }
 
-  // Watches for the first of markers sent since from, for up to limit, with an Enter now and
-  // then when ticking (as a pilot gives it to see the next tick at once); gone when none came.
+  // Watches for the first of markers sent since from, for up to limit, with an Enter after
+  // each look when ticking (as a pilot gives it to see the next tick at once); gone when none
+  // came.
   int watch(std::initializer_list<std::string_view> markers, std::size_t from,
             std::chrono::milliseconds limit, bool ticking) {
     const auto deadline = clock::now() + limit;
@@ -134,7 +135,7 @@ class flight {
       }
       if (clock::now() >= deadline) return call_steps::gone;
       if (!steps_.think(tick_look_ms)) return call_steps::fault_due;
-      if (ticking && steps_.draw(0, 1) == 0) press("\r");
+      if (ticking) press("\r");
     }
   }
 
