@@ -395,9 +395,21 @@ std::optional<R> record_in(const std::string& bytes, std::size_t index) {
   return decode_at<R>(bytes, index * R::size);
 }
 
+// The galaxy files a ship's place is read against.
+struct charts {
+  std::string systems;
+  std::string stars;  // without the header
+};
+
+// Inside a system at the place its star has in the galaxy: a ship stored between the two frames.
+bool between_frames(const ship_record& s, const charts& c) {
+  const auto star = record_in<star_position>(c.stars, static_cast<std::size_t>(s.system));
+  return star && star->x == s.x && star->y == s.y;
+}
+
 // A living ship is in one place: in orbit exactly where its planet is, or in flight with no
 // planet, inside a system or between the stars; and it is its own player's.
-std::string misplaced(const ship_record& s, int slot, const std::string& systems) {
+std::string misplaced(const ship_record& s, int slot, const charts& c) {
   if (s.hull_points < 0 || s.hull_points > 100 * std::max<int>(s.hulls, 0)) {
     return "hull points " + std::to_string(s.hull_points) + " for " + std::to_string(s.hulls) +
            " hulls";
@@ -405,11 +417,13 @@ std::string misplaced(const ship_record& s, int slot, const std::string& systems
   if (s.hull_points == 0) return "";
   if (s.owner != slot || s.free != 0) return "owner " + std::to_string(s.owner);
   if (s.x < 0 || s.x >= 100000 || s.y < 0 || s.y >= 100000) return "outside the galaxy";
+  if (s.planet == not_orbiting && s.system == interstellar) return "";
   if (s.planet == not_orbiting) {
-    return s.system == interstellar || (s.system >= 0 && s.system < star_count) ? "" : "no frame";
+    if (s.system < 0 || s.system >= star_count) return "no frame";
+    return between_frames(s, c) ? "in its system at the star's place in the galaxy" : "";
   }
   const auto system = s.system >= 0
-                          ? record_in<star_system>(systems, static_cast<std::size_t>(s.system))
+                          ? record_in<star_system>(c.systems, static_cast<std::size_t>(s.system))
                           : std::nullopt;
   if (!system || s.planet < 0 || s.planet >= planets_per_system) return "orbits no planet";
   const planet_entry& at = system->planets[static_cast<std::size_t>(s.planet)];
@@ -428,13 +442,15 @@ std::vector<std::string> check_flights(const game_dir& dir,
                                        const std::vector<player_expectation>& players) {
   std::vector<std::string> found;
   const std::string roster = read_bytes(dir, "VLRoster.DAT");
-  const std::string systems = read_bytes(dir, "VLPlanet.DAT");
+  const std::string stars = read_bytes(dir, "VLStars.DAT");
+  const charts c{read_bytes(dir, "VLPlanet.DAT"),
+                 stars.size() > stars_header::size ? stars.substr(stars_header::size) : ""};
   for (const player_expectation& p : players) {
     const int slot = slot_of(dir, p.who.user);
     const auto r =
         slot < 0 ? std::nullopt : record_in<roster_record>(roster, static_cast<std::size_t>(slot));
     if (!r) continue;
-    const std::string where = misplaced(r->ship, slot, systems);
+    const std::string where = misplaced(r->ship, slot, c);
     if (!where.empty()) {
       found.push_back(p.who.user + "'s ship is not in one place of its own: " + where);
     }

@@ -26,8 +26,9 @@ bool fly(call_steps& steps, const game_dir& dir, player_expectation& p, bool voy
          flight_tally& tally);
 
 // What a node killed or hung up in flight must never leave in the roster: a ship in two places
-// or in another player's record, a ship alive against what the run saw, kills and deaths
-// outside what the run saw. The flight objects themselves live in each node's memory only.
+// (in orbit away from its planet, in no frame) or in another player's record, more hull points
+// than its hulls hold, kills and deaths outside what the run saw. The flight objects themselves
+// live in each node's memory only; the roster's ship records are what the nodes share.
 std::vector<std::string> check_flights(const game_dir& dir,
                                        const std::vector<player_expectation>& players);
 
