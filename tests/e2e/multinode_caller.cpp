@@ -12,6 +12,7 @@
 #include <system_error>
 #include <vector>
 
+#include "tests/e2e/multinode_dock.h"
 #include "tests/e2e/multinode_steps.h"
 
 namespace e2e::multinode {
@@ -63,10 +64,12 @@ class call final : public call_steps {
 
   call_outcome run() {
     before_ = saved_state();
+    if (plan_.credits != nullptr) plan_.credits->call_begins(p_.who.user, before_);
     try {
       node_ = open_node(dir_, plan_.node, plan_.line, p_.who.user);
     } catch (const std::system_error& error) {
       note(std::string("the node could not be started: ") + error.what());
+      if (plan_.credits != nullptr) plan_.credits->call_ends(p_.who.user);
       return out_;
     }
     started_ = clock::now();
@@ -74,6 +77,7 @@ class call final : public call_steps {
     if (enter()) play();
     finish();
     if (leaving_) plan_.gate->end_leaving();
+    if (plan_.credits != nullptr) plan_.credits->call_ends(p_.who.user);
     return out_;
   }
 
@@ -108,6 +112,7 @@ class call final : public call_steps {
   }
 
   std::string since_last_key() const override { return node_.line->raw().substr(node_.mark); }
+  std::string screen_row(int row) const override { return node_.line->row_text(row); }
 
   int draw(int low, int high) override {
     return std::uniform_int_distribution<int>(low, high)(random_);
@@ -153,6 +158,7 @@ class call final : public call_steps {
     }
     if (r != 1) return false;
     out_.entered = true;
+    if (plan_.credits != nullptr) plan_.credits->entered(p_.who.user);
     p_.registered = registration::yes;
     ++p_.fewest_calls;
     press(" ");
@@ -215,13 +221,16 @@ class call final : public call_steps {
 
   // One visit from Central Command; false when the call ended on the way.
   bool act() {
-    switch (draw(0, 5)) {
+    switch (draw(0, 6)) {
       case 0:
       case 1:
         return has_ship_ ? fly() : build_ship();
       case 2:
       case 3:
         return imperial_control();
+      case 6:
+        if (plan_.credits == nullptr) return imperial_control();
+        return has_ship_ ? visit_dock(*this, *plan_.credits, p_.who) : build_ship();
       default:
         return draw(0, 1) == 0 ? star_lounge() : colony_command();
     }
@@ -410,8 +419,10 @@ class call final : public call_steps {
     if (expect({"without building a ship"}, "the building sites") != 0) return false;
     p_.has_ship.insert(true);
     ++p_.most_ships;
+    if (plan_.credits != nullptr) plan_.credits->may_buy_ship(p_.who.user);
     press(std::string(1, static_cast<char>('A' + draw(0, 3))));
     if (!at_central()) return false;
+    if (plan_.credits != nullptr) plan_.credits->stored(p_.who.user);
     if (!has_ship_) note("the ship was bought but Central Command offers to build one");
     p_.has_ship = {true};
     ++p_.fewest_ships;

@@ -7,6 +7,7 @@
 
 #include "tests/e2e/multinode_check.h"
 #include "tests/e2e/multinode_flight.h"
+#include "tests/e2e/multinode_ledger.h"
 #include "tests/e2e/multinode_node.h"
 #include "tests/e2e/multinode_reading.h"
 
@@ -34,6 +35,7 @@ struct call_plan {
   std::uint32_t seed = 1;
   leave_gate* gate = nullptr;
   std::vector<pilot> addressees;  // Captains a note may be written to
+  credit_ledger* credits = nullptr;
 };
 
 struct call_outcome {

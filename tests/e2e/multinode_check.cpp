@@ -170,7 +170,8 @@ bool allowed(const std::set<T>& values, T value) {
   return values.count(value) != 0;
 }
 
-void check_player(const world_files& w, const player_expectation& p, finding_list& found) {
+void check_player(const world_files& w, const player_expectation& p, bool booked,
+                  finding_list& found) {
   int slot = -1;
   for (int s = 0; s < max_players; ++s) {
     const index_entry& entry = w.index[static_cast<std::size_t>(s)];
@@ -194,7 +195,7 @@ void check_player(const world_files& w, const player_expectation& p, finding_lis
               p.most_calls);
   }
   // A veteran pays for every ship from the bank until it runs dry.
-  bool paid = false;
+  bool paid = booked;
   for (int ships = p.fewest_ships; ships <= p.most_ships; ++ships) {
     paid = paid || r.bank_credits ==
                        (p.who.veteran ? std::max(0.0, veteran_bank - ships * ship_price) : 0.0);
@@ -342,17 +343,19 @@ void sysop_world_check(const game_dir& dir, std::vector<std::string>& out) {
 
 std::vector<std::string> check_world(const game_dir& dir,
                                      const std::vector<player_expectation>& players,
-                                     message_ledger& ledger) {
+                                     message_ledger& ledger, credit_ledger* credits) {
   std::vector<std::string> out;
   finding_list found(out);
   world_files w;
   if (!load_files(dir, w, found)) return out;
   check_names(w, found);
   check_teams(w, found);
-  for (const player_expectation& p : players) check_player(w, p, found);
+  for (const player_expectation& p : players) check_player(w, p, credits != nullptr, found);
+
   check_colonies(w, found);
   for (auto& finding : check_flights(dir, players)) out.push_back(std::move(finding));
   ledger.take(read_message_base(dir), out);
+  if (credits != nullptr) credits->check(dir, ledger, out);
   check_revolt_reports(w, ledger, seeded_rebels(w), found);
   for (auto& entry : unexpected_log_entries(dir)) out.push_back(std::move(entry));
   for (auto& file : leftover_files(dir)) out.push_back(std::move(file));

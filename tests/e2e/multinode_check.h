@@ -4,6 +4,7 @@
 #include <string>
 #include <vector>
 
+#include "tests/e2e/multinode_ledger.h"
 #include "tests/e2e/multinode_messages.h"
 #include "tests/e2e/multinode_world.h"
 
@@ -32,10 +33,11 @@ struct player_expectation {
   std::vector<written_message> written{};  // in the order they were written
 };
 
-// Everything in the directory, once no node runs any more. Each finding is one line.
+// Everything in the directory, once no node runs any more. Each finding is one line. With a
+// credit ledger the balances are checked against it, else against the seeded ones.
 std::vector<std::string> check_world(const game_dir& dir,
                                      const std::vector<player_expectation>& players,
-                                     message_ledger& ledger);
+                                     message_ledger& ledger, credit_ledger* credits = nullptr);
 
 // Error log entries other than the ones a run with hang-ups, kills and second logins writes
 // as a matter of course: the fatal errors a caller would have seen.

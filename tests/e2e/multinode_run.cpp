@@ -10,6 +10,8 @@
 
 #include "tests/e2e/multinode_caller.h"
 #include "tests/e2e/multinode_check.h"
+#include "tests/e2e/multinode_stamps.h"
+#include "tests/e2e/multinode_sysop.h"
 #include "tests/e2e/multinode_written.h"
 
 namespace e2e::multinode {
@@ -33,6 +35,7 @@ class many_nodes {
       e.who = p;
       e.registered = p.veteran ? registration::yes : registration::no;
       players_.push_back(e);
+      credits_.open_account(p, p.veteran ? veteran_bank : 0.0);
     }
     busy_.assign(players_.size(), false);
   }
@@ -53,9 +56,13 @@ class many_nodes {
       threads.emplace_back([this, node] { node_loop(node); });
     }
     threads.emplace_back([this] { maintenance_loop(); });
+    threads.emplace_back([this] { sysop_edit_loop(); });
+    threads.emplace_back([this] { stamp_loop(); });
     for (std::thread& t : threads) t.join();
     final_calls();
-    for (std::string& finding : check_world(dir_, players_, ledger_)) {
+    add_findings(check_ship_names(dir_, renames_));
+    add_findings(torn_roster_records(dir_));
+    for (std::string& finding : check_world(dir_, players_, ledger_, &credits_)) {
       summary_.findings.push_back(std::move(finding));
     }
     for (std::string& finding : check_written_messages(dir_, players_, ledger_)) {
@@ -63,6 +70,7 @@ class many_nodes {
     }
     summary_.messages = static_cast<int>(ledger_.messages().size());
     summary_.colonies_freed = freed_colonies();
+    summary_.credits = credits_.figures();
     summary_.seconds = std::chrono::duration<double>(clock::now() - start).count();
     return summary_;
   }
@@ -127,6 +135,7 @@ class many_nodes {
     plan.probe = share(random) < config_.probe_share;
     plan.seed = static_cast<std::uint32_t>(random());
     plan.gate = &gate_;
+    plan.credits = &credits_;
     for (const player_expectation& e : players_) {
       if (e.who.veteran) plan.addressees.push_back(e.who);
     }
@@ -179,6 +188,54 @@ class many_nodes {
       ++summary_.maintenance_runs;
     }
     const std::lock_guard lock(mutex_);
+    add_findings(findings);
+  }
+
+  // Now and then the sysop gives a veteran's ship a new name, whether he plays or not, and now
+  // and then his editor is killed on the way.
+  void sysop_edit_loop() {
+    std::mt19937 random(config_.seed * 104729U);
+    std::vector<std::string> findings;
+    for (int edit = 1;; ++edit) {
+      std::this_thread::sleep_until(std::min(clock::now() + config_.sysop_edit_every, deadline_));
+      if (clock::now() >= deadline_) break;
+      const int veteran = std::uniform_int_distribution<int>(1, config_.veterans)(random);
+      const pilot& who = players_[static_cast<std::size_t>(veteran - 1)].who;
+      ship_rename rename;
+      rename.captain = who.captain;
+      rename.ship = "Refit " + std::to_string(veteran) + "." + std::to_string(edit);
+      // Now and then the sysop's session dies at some moment of the edit.
+      if (std::uniform_int_distribution<int>(0, 3)(random) == 0) {
+        rename.killed_after = duration(std::uniform_int_distribution<int>(0, 600)(random));
+      }
+      std::string why;
+      if (!rename_ship(dir_, rename, why)) findings.push_back(why);
+      const std::lock_guard lock(mutex_);
+      renames_.push_back(rename);
+      summary_.ship_renames += rename.sure ? 1 : 0;
+    }
+    const std::lock_guard lock(mutex_);
+    add_findings(findings);
+  }
+
+  // Veterans' records stamped in two places at once, whether they play or not.
+  void stamp_loop() {
+    std::mt19937 random(config_.seed * 7727U);
+    std::vector<std::string> findings;
+    for (int stamp = 1; clock::now() < deadline_; ++stamp) {
+      std::this_thread::sleep_until(std::min(clock::now() + config_.stamp_every, deadline_));
+      const int veteran = std::uniform_int_distribution<int>(0, config_.veterans - 1)(random);
+      const int slot = slot_of(dir_, players_[static_cast<std::size_t>(veteran)].who.user);
+      if (slot < 0) continue;
+      if (!stamp_roster(dir_, slot, stamp)) findings.push_back("a record could not be stamped");
+      const std::lock_guard lock(mutex_);
+      ++summary_.stamps;
+    }
+    const std::lock_guard lock(mutex_);
+    add_findings(findings);
+  }
+
+  void add_findings(const std::vector<std::string>& findings) {
     summary_.findings.insert(summary_.findings.end(), findings.begin(), findings.end());
   }
 
@@ -220,6 +277,8 @@ class many_nodes {
   std::condition_variable freed_;
   clock::time_point deadline_;
   message_ledger ledger_;
+  std::vector<ship_rename> renames_;
+  credit_ledger credits_;
   leave_gate gate_;
   run_summary summary_;
 };
@@ -227,19 +286,26 @@ class many_nodes {
 }  // namespace
 
 std::string run_summary::line(const run_config& config) const {
-  char text[512];
+  char text[768];
   std::snprintf(text, sizeof text,
                 "many nodes: %d nodes, %.0f s: %d calls, %d logins, %d registrations, %d ships "
                 "bought, %d kills, %d hang-ups (%d before the program began; slowest ended after "
                 "%.2f s, %d after more than 2 s), %d second logins (%d turned away), %d "
-                "maintenance runs, %d messages (%d written by callers), %d team changes, %d "
+                "maintenance runs, %d ships renamed by the sysop, %d records stamped, %d messages "
+                "(%d written by "
+                "callers), %d team changes, %d "
                 "requests to join a team (%d offers sent, %d accepted), %d "
-                "colonies broke away, %d flights, %d ships destroyed; %zu findings",
+                "colonies broke away, %d bank transfers (%d to a Captain in the game), %d dock "
+                "trades (%d at another Captain's colony), %d deposits and withdrawals, %d ships "
+                "paid (%d short of %.0f credits), "
+                "%.0f credits lost with ships, %d flights, %d ships destroyed; %zu findings",
                 config.nodes, seconds, calls, logins, registrations, ships, kills, hang_ups,
                 early_hang_ups, slowest_hang_up, slow_hang_ups, probes, probes_refused,
-                maintenance_runs, messages, messages_written, team_changes, join_requests,
-                offers_sent, offers_accepted, colonies_freed, flights, ships_destroyed,
-                findings.size());
+                maintenance_runs, ship_renames, stamps, messages, messages_written, team_changes,
+                join_requests, offers_sent, offers_accepted, colonies_freed, credits.transfers,
+                credits.transfers_online, credits.dock_trades, credits.foreign_trades,
+                credits.bank_moves, credits.ships_paid, credits.short_paid, credits.shortfall,
+                credits.lost_with_ships, flights, ships_destroyed, findings.size());
   return text;
 }
 

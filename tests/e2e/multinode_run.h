@@ -5,6 +5,8 @@
 #include <string>
 #include <vector>
 
+#include "tests/e2e/multinode_ledger.h"
+
 // A BBS with many nodes on one game directory for a while: every node calls in again and
 // again with one of the players, a share of the calls is cut short by a kill or a hang-up at a
 // random moment, the sysop's maintenance runs now and then while players are in the game, and
@@ -24,6 +26,8 @@ struct run_config {
   double flight_fault_share = 0.4;                      // of the faults, those planned in flight
   std::chrono::milliseconds flight_fault_within{3000};  // after the take-off
   bool voyages = false;
+  std::chrono::milliseconds sysop_edit_every{1500};
+  std::chrono::milliseconds stamp_every{200};
   std::uint32_t seed = 1;
 };
 
@@ -41,7 +45,9 @@ struct run_summary {
   int probes_refused = 0;
   int team_changes = 0;
   int maintenance_runs = 0;
-  int messages = 0;  // seen in the base
+  int ship_renames = 0;  // by the sysop in the editor, for sure
+  int stamps = 0;        // records written in two places at once to catch torn writes
+  int messages = 0;      // seen in the base
   int messages_written = 0;
   int join_requests = 0;
   int offers_sent = 0;
@@ -49,6 +55,7 @@ struct run_summary {
   int colonies_freed = 0;
   int flights = 0;
   int ships_destroyed = 0;
+  credit_figures credits;
   double seconds = 0.0;
   std::vector<std::string> findings;
 

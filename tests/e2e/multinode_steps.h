@@ -22,6 +22,8 @@ class call_steps {
   virtual int expect(std::initializer_list<std::string_view> markers, const char* what) = 0;
   // What the node sent since the last key.
   virtual std::string since_last_key() const = 0;
+  // One row of the node's screen as it stands, trailing blanks removed.
+  virtual std::string screen_row(int row) const = 0;
   virtual void press(std::string_view keys) = 0;
   // Keeps reading for up to most_ms as a player thinks; false when the fault came due.
   virtual bool think(int most_ms) = 0;

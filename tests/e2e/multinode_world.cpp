@@ -9,6 +9,7 @@
 
 #include "door/door.h"
 #include "door/messages/message_index.h"
+#include "tests/e2e/multinode_dock.h"
 #include "tests/e2e/pilot.h"
 
 namespace e2e::multinode {
@@ -144,7 +145,7 @@ bool seed_world(const game_dir& dir, const std::vector<pilot>& pilots, std::stri
     why = "building the world failed:\n" + builder.dump();
     return false;
   }
-  return seed_veterans(dir, pilots, why);
+  return seed_veterans(dir, pilots, why) && seed_docks(dir, why);
 }
 
 std::optional<std::string> read_locked(const game_dir& dir, const std::string& file,
