@@ -125,8 +125,9 @@ class many_nodes {
     plan.fault_after = std::chrono::milliseconds(std::uniform_int_distribution<long>(
         0, static_cast<long>(config_.fault_within.count()))(random));
     plan.fault_in_flight =
-        plan.planned != fault::none && share(random) < config_.flight_fault_share;
+        plan.planned == fault::none && share(random) < config_.flight_fault_share;
     if (plan.fault_in_flight) {
+      plan.planned = share(random) < 0.5 ? fault::kill : fault::hang_up;
       plan.fault_after = std::chrono::milliseconds(std::uniform_int_distribution<long>(
           0, static_cast<long>(config_.flight_fault_within.count()))(random));
     }

@@ -23,7 +23,7 @@ struct run_config {
   double probe_share = 0.15;
   std::chrono::milliseconds fault_within{800};  // a fault falls this long after the start at most
   std::chrono::milliseconds maintenance_every{2000};
-  double flight_fault_share = 0.4;                      // of the faults, those planned in flight
+  double flight_fault_share = 0.3;  // of the calls planned without a fault, those cut in flight
   std::chrono::milliseconds flight_fault_within{3000};  // after the take-off
   bool voyages = false;
   std::chrono::milliseconds sysop_edit_every{1500};
