@@ -67,7 +67,6 @@ void enter_system(const movement_context& context, space_object& object) {
   object.system = object.nav_target_system;
   if (context.is_own(object)) {
     report(context, {report_line(" Arrived at Star %d.", int{object.system}), " Entering system."});
-    mark_explored(context, object.system);
   }
   use_system(object.system);
   const std::int32_t radius = entry_radius(object);
@@ -76,6 +75,9 @@ void enter_system(const movement_context& context, space_object& object) {
   object.x = star_centre + radius * angles.sine[behind] / 100;
   object.y = star_centre - radius * angles.cosine[behind] / 100;
   object.speed = system_entry_speed;
+  // Stored only once it stands at the system's edge: a node that dies before the next store
+  // must not leave the ship in the system at the star's place in the galaxy.
+  if (context.is_own(object)) mark_explored(context, object.system);
 }
 
 void arrive(const movement_context& context, space_object& object) {

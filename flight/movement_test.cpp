@@ -123,6 +123,8 @@ const example examples[] = {
        const roster_record stored = flight_test::stored_player();
        EXPECT_EQ(stored.explored[3], 1);
        EXPECT_EQ(stored.ship.system, 3);
+       EXPECT_EQ(stored.ship.x, s.x);
+       EXPECT_EQ(stored.ship.y, s.y);
        EXPECT_EQ(t.events.shares, 1);
        EXPECT_EQ(game().system.number, 3);
      }},

@@ -24,8 +24,6 @@ constexpr std::string_view captain_prompt = "You print: Captain ";
 constexpr std::string_view title_marker = " Version 1.10  -  ";
 constexpr std::string_view refused_text = "You are already logged in on another node.";
 constexpr std::string_view full_text = "Sorry, but the roster file is filled.";
-constexpr std::string_view central_full = "[E] Exit Void Lancer";
-constexpr std::string_view central_expert = "C,I,E";
 constexpr std::string_view imperial_full = "[R] Return to Central Command";
 constexpr std::string_view imperial_expert = "C,T,P,V,S";
 constexpr std::string_view lounge_title = "S T A R   L O U N G E";
@@ -75,6 +73,7 @@ class call final : public call_steps {
       return out_;
     }
     started_ = clock::now();
+    fault_at_ = plan_.fault_in_flight ? clock::time_point::max() : started_ + plan_.fault_after;
     if (enter()) play();
     finish();
     if (leaving_) plan_.gate->end_leaving();
@@ -134,7 +133,7 @@ class call final : public call_steps {
   }
   void press(std::string_view keys) override { press(node_, keys); }
 
-  clock::time_point fault_time() const { return started_ + plan_.fault_after; }
+  clock::time_point fault_time() const { return fault_at_; }
 
   void note(const std::string& finding) override {
     out_.findings.push_back("node " + std::to_string(plan_.node) + ", " + p_.who.user + ": " +
@@ -412,24 +411,24 @@ class call final : public call_steps {
     return true;
   }
 
-  // Takes off and ends the flight at once: the ship stays where it orbits.
+  // A fault planned in flight comes due that long after the take-off.
   bool fly() {
-    press("F");
-    if (expect({"Welcome to the USS "}, "the flight display") != 0) return false;
-    press("end\r");
-    return true;
+    if (plan_.fault_in_flight) fault_at_ = clock::now() + plan_.fault_after;
+    return e2e::multinode::fly(*this, dir_, p_, plan_.voyages, out_.flight);
   }
 
   bool build_ship() {
     press("B");
     if (expect({"without building a ship"}, "the building sites") != 0) return false;
     p_.has_ship.insert(true);
+    ++p_.most_ships;
     if (plan_.credits != nullptr) plan_.credits->may_buy_ship(p_.who.user);
     press(std::string(1, static_cast<char>('A' + draw(0, 3))));
     if (!at_central()) return false;
     if (plan_.credits != nullptr) plan_.credits->stored(p_.who.user);
     if (!has_ship_) note("the ship was bought but Central Command offers to build one");
     p_.has_ship = {true};
+    ++p_.fewest_ships;
     out_.ship_built = true;
     return true;
   }
@@ -619,6 +618,7 @@ class call final : public call_steps {
   call_outcome out_;
   node_view node_;
   clock::time_point started_;
+  clock::time_point fault_at_;
   std::optional<roster_record> before_;
   bool has_ship_ = false;
   bool expert_ = false;

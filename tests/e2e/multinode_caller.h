@@ -7,6 +7,7 @@
 
 #include "tests/e2e/multinode_check.h"
 #include "tests/e2e/multinode_conquest.h"
+#include "tests/e2e/multinode_flight.h"
 #include "tests/e2e/multinode_ledger.h"
 #include "tests/e2e/multinode_node.h"
 #include "tests/e2e/multinode_reading.h"
@@ -28,7 +29,9 @@ struct call_plan {
   line_type line = line_type::socket;
   fault planned = fault::none;
   std::chrono::milliseconds fault_after{0};  // from the start of the program
+  bool fault_in_flight = false;              // fault_after counts from the take-off then
   int actions = 3;                           // menu visits before leaving
+  bool voyages = false;                      // flights may go to other planets and stars
   bool probe = false;  // a second login of the same player on another node while in the game
   std::uint32_t seed = 1;
   leave_gate* gate = nullptr;
@@ -51,6 +54,7 @@ struct call_outcome {
   int messages_written = 0;
   int join_requests = 0;  // asks to join a team that were sent
   reading_outcome reading;
+  flight_tally flight;
   std::vector<std::string> findings;
 };
 

@@ -10,13 +10,13 @@
 #include <set>
 
 #include "core/vocabulary.h"
+#include "tests/e2e/multinode_flight.h"
 #include "tests/e2e/pilot.h"
 
 namespace e2e::multinode {
 namespace {
 
 constexpr double ship_price = 10000.0;
-constexpr int full_hull = 300;
 
 class finding_list {
  public:
@@ -165,23 +165,6 @@ void check_teams(const world_files& w, finding_list& found) {
   }
 }
 
-void check_ship(const world_files& w, const roster_record& r, finding_list& found) {
-  const ship_record& s = r.ship;
-  if (s.hull_points == 0) return;
-  const bool placed = s.hull_points == full_hull && s.system >= 0 && s.system < star_count &&
-                      s.planet >= 0 && s.planet < planets_per_system;
-  if (!placed) {
-    found.add("%s has a ship of %d hull points at %d/%d", r.user_name, s.hull_points, s.system,
-              s.planet);
-    return;
-  }
-  const planet_entry& at =
-      w.systems[static_cast<std::size_t>(s.system)].planets[static_cast<std::size_t>(s.planet)];
-  if (at.exists == 0 || at.x != s.x || at.y != s.y) {
-    found.add("%s's ship is not where planet %d/%d is", r.user_name, s.system, s.planet);
-  }
-}
-
 template <class T>
 bool allowed(const std::set<T>& values, T value) {
   return values.count(value) != 0;
@@ -211,11 +194,16 @@ void check_player(const world_files& w, const player_expectation& p, bool booked
     found.add("%s has %d calls, the run made %d to %d", user, r.total_calls, p.fewest_calls,
               p.most_calls);
   }
-  const double bank = p.who.veteran ? veteran_bank - (has_ship ? ship_price : 0.0) : 0.0;
-  if (!booked && r.bank_credits != bank) {
-    found.add("%s has %.2f credits in the bank instead of %.2f", user, r.bank_credits, bank);
+  // A veteran pays for every ship from the bank until it runs dry.
+  bool paid = booked;
+  for (int ships = p.fewest_ships; ships <= p.most_ships; ++ships) {
+    paid = paid || r.bank_credits ==
+                       (p.who.veteran ? std::max(0.0, veteran_bank - ships * ship_price) : 0.0);
   }
-  check_ship(w, r, found);
+  if (!paid) {
+    found.add("%s has %.2f credits in the bank after %d to %d ships", user, r.bank_credits,
+              p.fewest_ships, p.most_ships);
+  }
 }
 
 bool finite_amounts(const colony_record& c) {
@@ -313,7 +301,8 @@ std::set<int> seeded_rebels(const world_files& w) {
 bool expected_log_message(const std::string& message) {
   static const char* const expected[] = {"Error: Loss of carrier.",
                                          "You are already logged in on another node.",
-                                         "Maintenance was already executed ", "In-use flag of "};
+                                         "Maintenance was already executed ", "In-use flag of ",
+                                         "Player's ship destroyed because of unauthorized exit"};
   return std::any_of(std::begin(expected), std::end(expected),
                      [&](const char* start) { return message.rfind(start, 0) == 0; });
 }
@@ -364,6 +353,7 @@ std::vector<std::string> check_world(const game_dir& dir,
   for (const player_expectation& p : players) check_player(w, p, credits != nullptr, found);
 
   check_colonies(w, found);
+  for (auto& finding : check_flights(dir, players)) out.push_back(std::move(finding));
   ledger.take(read_message_base(dir), out);
   if (credits != nullptr) credits->check(dir, ledger, out);
   check_revolt_reports(w, ledger, seeded_rebels(w), found);

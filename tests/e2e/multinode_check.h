@@ -22,6 +22,12 @@ struct player_expectation {
   std::set<int> graphics{0};
   std::set<int> expert{0};
   std::set<bool> has_ship{false};
+  int fewest_ships = 0;  // ships bought, for sure and maybe
+  int most_ships = 0;
+  int fewest_kills = 0;  // computer ships destroyed, as seen and as may have been stored
+  int most_kills = 0;
+  int fewest_deaths = 0;
+  int most_deaths = 0;
   int fewest_calls = 0;                    // logins the run saw through
   int most_calls = 0;                      // logins that may have been stored
   std::vector<written_message> written{};  // in the order they were written

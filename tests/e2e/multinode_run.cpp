@@ -135,6 +135,14 @@ class many_nodes {
                                                                        : fault::none;
     plan.fault_after = std::chrono::milliseconds(std::uniform_int_distribution<long>(
         0, static_cast<long>(config_.fault_within.count()))(random));
+    plan.fault_in_flight =
+        plan.planned == fault::none && share(random) < config_.flight_fault_share;
+    if (plan.fault_in_flight) {
+      plan.planned = share(random) < 0.5 ? fault::kill : fault::hang_up;
+      plan.fault_after = std::chrono::milliseconds(std::uniform_int_distribution<long>(
+          0, static_cast<long>(config_.flight_fault_within.count()))(random));
+    }
+    plan.voyages = config_.voyages;
     plan.actions = std::uniform_int_distribution<int>(1, 4)(random);
     plan.probe = share(random) < config_.probe_share;
     plan.seed = static_cast<std::uint32_t>(random());
@@ -168,6 +176,8 @@ class many_nodes {
     s.offers_sent += out.reading.offers_sent;
     s.offers_accepted += out.reading.offers_accepted;
     s.team_changes += out.reading.offers_accepted;
+    s.flights += out.flight.flights;
+    s.ships_destroyed += out.flight.ships_destroyed;
     s.findings.insert(s.findings.end(), out.findings.begin(), out.findings.end());
   }
 
@@ -303,14 +313,15 @@ std::string run_summary::line(const run_config& config) const {
                 "founded, %d bank transfers (%d to a Captain in the game), %d dock "
                 "trades (%d at another Captain's colony), %d deposits and withdrawals, %d ships "
                 "paid (%d short of %.0f credits), "
-                "%.0f credits lost with ships; %zu findings",
+                "%.0f credits lost with ships, %d flights, %d ships destroyed; %zu findings",
                 config.nodes, seconds, calls, logins, registrations, ships, kills, hang_ups,
                 early_hang_ups, slowest_hang_up, slow_hang_ups, probes, probes_refused,
                 maintenance_runs, ship_renames, stamps, messages, messages_written, team_changes,
                 join_requests, offers_sent, offers_accepted, colonies_freed, conquests,
                 conquests_in_game, colonies_founded, credits.transfers, credits.transfers_online,
                 credits.dock_trades, credits.foreign_trades, credits.bank_moves, credits.ships_paid,
-                credits.short_paid, credits.shortfall, credits.lost_with_ships, findings.size());
+                credits.short_paid, credits.shortfall, credits.lost_with_ships, flights,
+                ships_destroyed, findings.size());
   return text;
 }
 

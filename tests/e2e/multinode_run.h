@@ -23,6 +23,9 @@ struct run_config {
   double probe_share = 0.15;
   std::chrono::milliseconds fault_within{800};  // a fault falls this long after the start at most
   std::chrono::milliseconds maintenance_every{2000};
+  double flight_fault_share = 0.3;  // of the calls planned without a fault, those cut in flight
+  std::chrono::milliseconds flight_fault_within{3000};  // after the take-off
+  bool voyages = false;
   std::chrono::milliseconds sysop_edit_every{1500};
   std::chrono::milliseconds stamp_every{200};
   std::uint32_t seed = 1;
@@ -53,6 +56,8 @@ struct run_summary {
   int conquests = 0;          // seen through to the end of the report
   int conquests_in_game = 0;  // of a colony whose holder was in a call at that moment
   int colonies_founded = 0;
+  int flights = 0;
+  int ships_destroyed = 0;
   credit_figures credits;
   double seconds = 0.0;
   std::vector<std::string> findings;

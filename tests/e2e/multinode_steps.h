@@ -9,6 +9,10 @@
 // finding. Each wait gives way when the call's planned fault comes due.
 namespace e2e::multinode {
 
+// Central Command as the full menu and as the expert prompt end it.
+inline constexpr std::string_view central_full = "[E] Exit Void Lancer";
+inline constexpr std::string_view central_expert = "C,I,E";
+
 class call_steps {
  public:
   static constexpr int fault_due = -2;  // the planned fault's moment came first

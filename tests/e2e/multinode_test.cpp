@@ -103,6 +103,8 @@ TEST(ManyNodes, LongRun) {
   config.recruits = 40;
   config.maintenance_every = std::chrono::seconds(8);
   config.fault_within = std::chrono::milliseconds(1500);
+  config.flight_fault_within = std::chrono::seconds(40);
+  config.voyages = true;
   config.seed = static_cast<std::uint32_t>(std::random_device{}());
   report(config, run_many_nodes(config));
 }

@@ -135,7 +135,8 @@ std::vector<pilot> make_pilots(int veterans, int recruits) {
 
 void write_configuration(const game_dir& dir) {
   dir.write_file("VOIDLNCR.CFG", "MAX_PLAYERS = " + std::to_string(max_players) +
-                                     "\r\nMAX_MESSAGES = " + std::to_string(max_messages) + "\r\n");
+                                     "\r\nMAX_MESSAGES = " + std::to_string(max_messages) +
+                                     "\r\nUPDATE_THRESHOLD = 5\r\nCOMPUTER_ENEMIES = 15\r\n");
 }
 
 bool seed_world(const game_dir& dir, const std::vector<pilot>& pilots, std::string& why) {

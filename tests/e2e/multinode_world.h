@@ -41,7 +41,8 @@ struct pilot {
 
 std::vector<pilot> make_pilots(int veterans, int recruits);
 
-// The configuration of every run: room for max_players players and max_messages messages.
+// The configuration of every run: room for max_players players and max_messages messages,
+// the shortest update period (flights end sooner) and the most computer ships to meet.
 void write_configuration(const game_dir& dir);
 
 // Writes the configuration, lets the real program build the world (a -R run) and writes the
