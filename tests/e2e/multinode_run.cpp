@@ -6,6 +6,7 @@
 #include <cstdio>
 #include <mutex>
 #include <random>
+#include <string>
 #include <thread>
 
 #include "tests/e2e/multinode_caller.h"
@@ -299,30 +300,50 @@ class many_nodes {
 
 }  // namespace
 
+namespace {
+
+// Figures joined by commas, each given as a format and its values.
+class figure_list {
+ public:
+  template <class... Values>
+  figure_list& add(const char* format, Values... values) {
+    char figure[192];
+    std::snprintf(figure, sizeof figure, format, values...);
+    text_ += (text_.empty() ? "" : ", ") + std::string(figure);
+    return *this;
+  }
+  const std::string& text() const { return text_; }
+
+ private:
+  std::string text_;
+};
+
+}  // namespace
+
 std::string run_summary::line(const run_config& config) const {
-  char text[896];
-  std::snprintf(text, sizeof text,
-                "many nodes: %d nodes, %.0f s: %d calls, %d logins, %d registrations, %d ships "
-                "bought, %d kills, %d hang-ups (%d before the program began; slowest ended after "
-                "%.2f s, %d after more than 2 s), %d second logins (%d turned away), %d "
-                "maintenance runs, %d ships renamed by the sysop, %d records stamped, %d messages "
-                "(%d written by "
-                "callers), %d team changes, %d "
-                "requests to join a team (%d offers sent, %d accepted), %d "
-                "colonies broke away, %d conquests (%d of a Captain in the game), %d colonies "
-                "founded, %d bank transfers (%d to a Captain in the game), %d dock "
-                "trades (%d at another Captain's colony), %d deposits and withdrawals, %d ships "
-                "paid (%d short of %.0f credits), "
-                "%.0f credits lost with ships, %d flights, %d ships destroyed; %zu findings",
-                config.nodes, seconds, calls, logins, registrations, ships, kills, hang_ups,
-                early_hang_ups, slowest_hang_up, slow_hang_ups, probes, probes_refused,
-                maintenance_runs, ship_renames, stamps, messages, messages_written, team_changes,
-                join_requests, offers_sent, offers_accepted, colonies_freed, conquests,
-                conquests_in_game, colonies_founded, credits.transfers, credits.transfers_online,
-                credits.dock_trades, credits.foreign_trades, credits.bank_moves, credits.ships_paid,
-                credits.short_paid, credits.shortfall, credits.lost_with_ships, flights,
-                ships_destroyed, findings.size());
-  return text;
+  figure_list figures;
+  figures.add("%d nodes, %.1f min", config.nodes, seconds / 60.0)
+      .add("%d calls (%d logins, %d registrations, %d second logins, %d turned away)", calls,
+           logins, registrations, probes, probes_refused)
+      .add("%d flights (%d ships bought, %d computer ships destroyed)", flights, ships,
+           ships_destroyed)
+      .add("%d nodes killed", kills)
+      .add("%d hang-ups (slowest exit %.2f s, %d after more than 2 s, %d before the program began)",
+           hang_ups, slowest_hang_up, slow_hang_ups, early_hang_ups)
+      .add("%d transfers (%d to a Captain in the game)", credits.transfers,
+           credits.transfers_online)
+      .add("%d dock trades (%d at another Captain's colony), %d deposits and withdrawals",
+           credits.dock_trades, credits.foreign_trades, credits.bank_moves)
+      .add("%d ships paid (%d short of %.0f credits), %.0f credits lost with ships",
+           credits.ships_paid, credits.short_paid, credits.shortfall, credits.lost_with_ships)
+      .add("%d conquests (%d of a Captain in the game), %d colonies founded, %d broke away",
+           conquests, conquests_in_game, colonies_founded, colonies_freed)
+      .add("%d team changes (%d requests to join, %d offers sent, %d accepted)", team_changes,
+           join_requests, offers_sent, offers_accepted)
+      .add("%d messages (%d written by callers)", messages, messages_written)
+      .add("%d maintenance runs, %d ships renamed by the sysop, %d records stamped",
+           maintenance_runs, ship_renames, stamps);
+  return "many nodes: " + figures.text() + "; " + std::to_string(findings.size()) + " findings";
 }
 
 run_summary run_many_nodes(const run_config& config) { return many_nodes(config).run(); }
