@@ -128,7 +128,7 @@ bool seed_raids(const game_dir& dir, const std::vector<pilot>& pilots, std::stri
     encode_at(files.colonies, colony_offset(number), target);
     roster_record r = decode_at<roster_record>(files.roster, roster_offset(raider));
     make_room(files.colonies, r);
-    park_ship_over(r, target, files.systems);
+    park_ship_over(r, raider, target, files.systems);
     encode_at(files.roster, roster_offset(raider), r);
   }
   files.write(dir);
@@ -140,12 +140,14 @@ double seeded_bank(const pilot& p) {
   return veteran_bank - (p.raider || p.settler ? bought_ship_price : 0.0);
 }
 
-void park_ship_over(roster_record& r, const colony_record& c, const std::string& systems) {
+void park_ship_over(roster_record& r, int slot, const colony_record& c,
+                    const std::string& systems) {
   const planet_entry planet = decode_at<star_system>(systems, system_offset(c.system))
                                   .planets[static_cast<std::size_t>(c.planet)];
   r.ship = assault_ship(c.system, c.planet);
   r.ship.x = planet.x;
   r.ship.y = planet.y;
+  r.ship.owner = static_cast<std::int16_t>(slot);
   r.bank_credits -= bought_ship_price;
 }
 

@@ -39,7 +39,7 @@ std::size_t roster_offset(int slot);
 double seeded_bank(const pilot& p);
 
 // A seeded ship over the colony's planet, paid for from the bank as a bought one is.
-void park_ship_over(roster_record& r, const colony_record& c, const std::string& systems);
+void park_ship_over(roster_record& r, int slot, const colony_record& c, const std::string& systems);
 // The colony of the planet the ship of slot orbits, or -1.
 int colony_below(const game_dir& dir, int slot);
 colony_record stored_colony(const game_dir& dir, int number);

@@ -74,7 +74,7 @@ bool seed_settlements(const game_dir& dir, const std::vector<pilot>& pilots, std
     const int number = planets[i / settlers_per_planet];
     roster_record r = decode_at<roster_record>(files.roster, roster_offset(settlers[i]));
     give_up_colonies(files.colonies, r);
-    park_ship_over(r, decode_at<colony_record>(files.colonies, colony_offset(number)),
+    park_ship_over(r, settlers[i], decode_at<colony_record>(files.colonies, colony_offset(number)),
                    files.systems);
     encode_at(files.roster, roster_offset(settlers[i]), r);
   }
