@@ -4,7 +4,6 @@
 #include <cmath>
 #include <memory>
 #include <new>
-#include <optional>
 #include <span>
 
 #include "colonies/economy.h"
@@ -107,12 +106,10 @@ void compute_scores() {
   load_index();
   load_teams();
   {
-    // One read of the roster and one of the colonies instead of an open per record; the
-    // colonies brought up to date go back in one write. A world without colonies may have no
-    // colony file at all.
+    // One read of the roster instead of one open per record. The colonies are brought up to
+    // date one locked step each: a pass over the whole colony file at every exit would keep
+    // every other node's colony steps waiting while many players leave.
     const roster_read_pass every_captain;
-    std::optional<colony_file_pass> every_colony;
-    if (game().colony_count > 0) every_colony.emplace();
     score_captains(captain_table);
   }
   score_teams(team_table, captain_table);
