@@ -65,7 +65,5 @@ void daily_maintenance() {
     run_colony_pass(now);
   }
   door_printf("%s  Calculating player and team scores...\r\n", colour_code(2));
-  // The colonies the scores look at were all brought up to date a moment ago.
-  const colony_file_pass every_colony;
-  compute_scores();
+  compute_scores(colony_scoring::one_pass);
 }

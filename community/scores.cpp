@@ -4,6 +4,7 @@
 #include <cmath>
 #include <memory>
 #include <new>
+#include <optional>
 #include <span>
 
 #include "colonies/economy.h"
@@ -95,7 +96,7 @@ double captain_votes(const roster_record& r, int slot) {
   return votes > 0.0 ? votes : 0.0;
 }
 
-void compute_scores() {
+void compute_scores(colony_scoring colonies) {
   const auto slots = static_cast<std::size_t>(player_slots());
   const auto captains = allocate_table(
       slots, "Error: Could not allocate enough memory for individual score calculation.");
@@ -106,10 +107,11 @@ void compute_scores() {
   load_index();
   load_teams();
   {
-    // One read of the roster instead of one open per record. The colonies are brought up to
-    // date one locked step each: a pass over the whole colony file at every exit would keep
-    // every other node's colony steps waiting while many players leave.
+    // One read of the roster instead of one open per record; a colony pass ends before the
+    // score files are written, so no other node waits on the colonies for those files' locks.
     const roster_read_pass every_captain;
+    std::optional<colony_file_pass> every_colony;
+    if (colonies == colony_scoring::one_pass) every_colony.emplace();
     score_captains(captain_table);
   }
   score_teams(team_table, captain_table);
