@@ -23,7 +23,7 @@ namespace {
 
 constexpr const char* partial_prefix = ".partial-";
 
-// A world file held open as a writer until the copy is done.
+// A world file held open as a writer until its bytes are read.
 struct held_file {
   SharedFile file;
   bool with_texts = false;  // the message index: the texts beside it are copied with it
@@ -81,38 +81,62 @@ bool hold_world(held_files& held) {
   return true;
 }
 
-bool copy_stream(std::FILE* from, const fs::path& to) {
-  std::FILE* out = std::fopen(to.c_str(), "wb");
-  if (out == nullptr) return false;
-  bool copied = std::fseek(from, 0, SEEK_SET) == 0;
+// A file's bytes as they stood while the world was held, and where it lies in the game.
+struct file_copy {
+  fs::path name;
+  std::string bytes;
+};
+
+bool read_stream(std::FILE* from, std::string& bytes) {
+  if (std::fseek(from, 0, SEEK_SET) != 0) return false;
   char block[65536];
   std::size_t got = 0;
-  while (copied && (got = std::fread(block, 1, sizeof block, from)) > 0) {
-    copied = std::fwrite(block, 1, got, out) == got;
-  }
-  copied = copied && std::ferror(from) == 0;
-  return std::fclose(out) == 0 && copied;
+  while ((got = std::fread(block, 1, sizeof block, from)) > 0) bytes.append(block, got);
+  return std::ferror(from) == 0;
+}
+
+bool read_file(const fs::path& name, std::string& bytes) {
+  std::FILE* from = std::fopen(name.c_str(), "rb");
+  if (from == nullptr) return false;
+  const bool read = read_stream(from, bytes);
+  return std::fclose(from) == 0 && read;
 }
 
 // The message texts lie beside the index, which the writer's lock on it keeps still.
-bool copy_message_texts(const fs::path& index, const fs::path& target) {
+bool take_message_texts(const fs::path& index, std::vector<file_copy>& copies) {
   std::error_code error;
   for (const fs::directory_entry& entry : fs::directory_iterator(index.parent_path(), error)) {
     if (!entry.is_regular_file() || entry.path().filename() == index.filename()) continue;
-    fs::copy_file(entry.path(), place_in_backup(target, entry.path()), error);
-    if (error) return false;
+    copies.push_back({entry.path(), {}});
+    if (!read_file(entry.path(), copies.back().bytes)) return false;
   }
   return !error;
 }
 
-bool copy_world(const held_files& held, const fs::path& target) {
+// Reads every held file (and the message texts) into memory, so the world is held only as
+// long as that takes and not while the copy is written out.
+bool take_world(const held_files& held, std::vector<file_copy>& copies) {
   for (const auto& entry : held) {
-    const fs::path name = entry->file.resolved;
-    const fs::path copy = place_in_backup(target, name);
+    copies.push_back({entry->file.resolved, {}});
+    if (!read_stream(entry->file.stream, copies.back().bytes)) return false;
+    if (entry->with_texts && !take_message_texts(entry->file.resolved, copies)) return false;
+  }
+  return true;
+}
+
+bool write_copy(const std::string& bytes, const fs::path& to) {
+  std::FILE* out = std::fopen(to.c_str(), "wb");
+  if (out == nullptr) return false;
+  const bool written = std::fwrite(bytes.data(), 1, bytes.size(), out) == bytes.size();
+  return std::fclose(out) == 0 && written;
+}
+
+bool write_world(const std::vector<file_copy>& copies, const fs::path& target) {
+  for (const file_copy& copy : copies) {
+    const fs::path to = place_in_backup(target, copy.name);
     std::error_code error;
-    fs::create_directories(copy.parent_path(), error);
-    if (error || !copy_stream(entry->file.stream, copy)) return false;
-    if (entry->with_texts && !copy_message_texts(name, target)) return false;
+    fs::create_directories(to.parent_path(), error);
+    if (error || !write_copy(copy.bytes, to)) return false;
   }
   return true;
 }
@@ -159,14 +183,17 @@ void prune_backups() {
 void back_up_world() {
   held_files held;
   if (!hold_world(held)) return;
+  std::vector<file_copy> copies;
+  const bool taken = take_world(held, copies);
+  // The nodes go on while the copy is written.
+  held.clear();
   std::error_code error;
   const fs::path partial = fs::path(backup_directory) / (partial_prefix + std::to_string(getpid()));
   // An earlier process of the same number may have left its half-made copy.
   fs::remove_all(partial, error);
   fs::create_directories(partial, error);
   const fs::path target = new_backup_name();
-  if (!error && copy_world(held, partial)) fs::rename(partial, target, error);
-  held.clear();
+  if (!error && taken && write_world(copies, partial)) fs::rename(partial, target, error);
   if (error || fs::exists(partial)) {
     log_backup_failure("cannot write in ", backup_directory);
     fs::remove_all(partial, error);
