@@ -129,28 +129,14 @@ void own_roster_file_round_trips(benchmark::State& state) {
   measure(state, own_file_trip, single_process_rate);
 }
 
-BENCHMARK(roster_round_trips)
-    ->Arg(1)
-    ->Arg(4)
-    ->Arg(16)
-    ->Iterations(1)
-    ->UseManualTime()
-    ->Unit(benchmark::kMillisecond);
-BENCHMARK(shared_colony_round_trips)
-    ->Arg(1)
-    ->Arg(4)
-    ->Arg(16)
-    ->Iterations(1)
-    ->UseManualTime()
-    ->Unit(benchmark::kMillisecond);
+// 1, 4 and 16 processes, one timed window each.
+void process_counts(benchmark::internal::Benchmark* bench) {
+  bench->Arg(1)->Arg(4)->Arg(16)->Iterations(1)->UseManualTime()->Unit(benchmark::kMillisecond);
+}
 
-BENCHMARK(own_roster_file_round_trips)
-    ->Arg(1)
-    ->Arg(4)
-    ->Arg(16)
-    ->Iterations(1)
-    ->UseManualTime()
-    ->Unit(benchmark::kMillisecond);
+BENCHMARK(roster_round_trips)->Apply(process_counts);
+BENCHMARK(shared_colony_round_trips)->Apply(process_counts);
+BENCHMARK(own_roster_file_round_trips)->Apply(process_counts);
 
 }  // namespace
 
