@@ -4,6 +4,7 @@
 #include <ctime>
 
 #include "app/world_backup.h"
+#include "colonies/colony_report.h"
 #include "colonies/economy.h"
 #include "community/scores.h"
 #include "core/data_files.h"
@@ -48,6 +49,8 @@ void run_colony_pass(std::time_t now) {
   // Stored before the pass, so a pass cut short is not repeated within the interval.
   game().last_maintenance_time = static_cast<std::int32_t>(now);
   store_stars();
+  // Ends after the pass, which lets go of the colony file first.
+  const held_colony_reports revolt_reports;
   const colony_file_pass every_colony;
   update_every_colony();
 }

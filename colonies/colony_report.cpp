@@ -1,6 +1,7 @@
 #include "colonies/colony_report.h"
 
 #include <cstdio>
+#include <utility>
 
 #include "colonies/colony_report_text.h"
 #include "colonies/economy.h"
@@ -83,9 +84,18 @@ void write_report_file() {
   write_report_to(name);
 }
 
-}  // namespace
+struct colony_report_message {
+  int owner_slot;
+  std::vector<std::string> lines;
+};
 
-void send_colony_report(int owner_slot, const std::vector<std::string>& lines) {
+struct report_hold {
+  int depth = 0;
+  std::vector<colony_report_message> waiting;
+};
+report_hold held_reports;
+
+void write_colony_report_message(int owner_slot, const std::vector<std::string>& lines) {
   clear_message_text();
   for (std::size_t i = 0; i < lines.size(); ++i) {
     set_message_line(static_cast<int>(i), lines[i].c_str());
@@ -97,6 +107,27 @@ void send_colony_report(int owner_slot, const std::vector<std::string>& lines) {
   header.from_kind = kind_hyperwave_channels;
   header.special = message_plain;
   write_message(false, header);
+}
+
+}  // namespace
+
+void send_colony_report(int owner_slot, const std::vector<std::string>& lines) {
+  if (held_reports.depth > 0) {
+    held_reports.waiting.push_back({owner_slot, lines});
+  } else {
+    write_colony_report_message(owner_slot, lines);
+  }
+}
+
+held_colony_reports::held_colony_reports() { ++held_reports.depth; }
+
+held_colony_reports::~held_colony_reports() {
+  if (--held_reports.depth > 0) return;
+  std::vector<colony_report_message> waiting = std::move(held_reports.waiting);
+  held_reports.waiting.clear();
+  for (const colony_report_message& report : waiting) {
+    write_colony_report_message(report.owner_slot, report.lines);
+  }
 }
 
 void colony_report(bool to_file) {

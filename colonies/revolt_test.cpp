@@ -8,6 +8,7 @@
 #include <utility>
 #include <vector>
 
+#include "colonies/colony_report.h"
 #include "colonies/colony_test_fixture.h"
 #include "door/door.h"
 
@@ -158,6 +159,28 @@ TEST_F(revolt_test, without_troops_the_colony_claims_independence_at_once) {
   EXPECT_EQ(sent.from, 0);
   EXPECT_EQ(sent.from_kind, 3) << "from the Imperial Hyperwave Channels";
   EXPECT_EQ(sent.special, 0);
+}
+
+TEST_F(revolt_test, reports_held_over_a_pass_go_out_in_order_when_the_outermost_hold_ends) {
+  {
+    const held_colony_reports pass;
+    put_colony(rebel_colony(1000.0, 0.5));
+    colony_revolts();
+    {
+      const held_colony_reports inner;
+      colony_record second = rebel_colony(1000.0, 0.5);
+      second.owner = 3;
+      std::strcpy(second.name, "Vega");
+      put_colony(second);
+      colony_revolts();
+    }
+    EXPECT_EQ(stored_colony(1).owner, -2) << "the colony changes at once";
+    EXPECT_EQ(count_messages(0, -1, -1), 0) << "the reports wait for the hold to end";
+  }
+  ASSERT_EQ(count_messages(0, -1, -1), 2);
+  EXPECT_EQ(messages.index[0].to, 2);
+  EXPECT_EQ(messages.index[1].to, 3);
+  EXPECT_EQ(report().front(), "Colony Vega (Star 5, Planet 2) has had a revolt!");
 }
 
 // Tax 20 and draft 10 make an unrest of 120 against a content of 100 (living standard 1.0):
