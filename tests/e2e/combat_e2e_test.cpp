@@ -87,11 +87,31 @@ void command(door_session& s, const std::string& line) {
   s.key(key_code::enter);
 }
 
-// The number of the first ship whose missile hit the caller.
+// The number of the last ship whose missile hit the caller.
 std::string missile_attacker(const std::string& raw) {
   const std::string mark = "Missile hit from ship ";
-  const std::size_t at = raw.find(mark) + mark.size();
+  const std::size_t at = raw.rfind(mark) + mark.size();
   return raw.substr(at, raw.find('!', at) - at);
+}
+
+// Fires launcher 1 at the last ship whose missile hit the caller, again at a newer attacker
+// while the one chosen is gone before the command runs (a busy machine lets the computer ships
+// move on between the hit and the command): the target fired at, or empty.
+std::string fire_back(door_session& s) {
+  const std::string refused = "Bad target value";
+  for (int attempt = 0; attempt < 5; ++attempt) {
+    const std::size_t before = s.raw().size();
+    const std::string target = missile_attacker(s.raw());
+    command(s, "mis 1 " + target);
+    const bool answered = s.wait_until([&] {
+      const std::string reply = s.raw().substr(before);
+      return reply.find("missile launcher #1") != std::string::npos ||
+             reply.find(refused) != std::string::npos;
+    });
+    if (!answered) return "";
+    if (s.raw().find(refused, before) == std::string::npos) return target;
+  }
+  return "";
 }
 
 class Combat : public ::testing::Test {
@@ -140,9 +160,8 @@ TEST_F(Combat, ComputerShipsFireAndTheCallerAnswersWithATorpedoAndAMissile) {
   ASSERT_TRUE(s->wait_for_output(">> You have destroyed the ship! <<")) << s->dump();
 
   ASSERT_TRUE(s->wait_for_output("Missile hit from ship ", 60s)) << s->dump();
-  const std::string target = missile_attacker(s->raw());
-  command(*s, "mis 1 " + target);
-  ASSERT_TRUE(s->wait_for_output("missile launcher #1")) << s->dump();
+  const std::string target = fire_back(*s);
+  ASSERT_FALSE(target.empty()) << s->dump();
   EXPECT_TRUE(s->wait_for_output("at ship " + target)) << s->dump();
   // Launcher 1 has reloaded one more missile by now, or not yet. The missiles chase the ship
   // until they strike it, unless a Skree torpedo fired at the caller along the same line
