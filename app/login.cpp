@@ -9,12 +9,21 @@
 #include "app/login_refusal.h"
 #include "app/register.h"
 #include "app/session_lock.h"
+#include "core/colony_list.h"
 #include "core/data_files.h"
 #include "core/game_state.h"
 #include "core/settings.h"
 #include "door/door.h"
 
 namespace {
+
+// Notes in the error log what a node that is gone left behind in the player's record; format
+// names the player once.
+void log_left_behind(const char* format, const char* user_name) {
+  char message[112];
+  std::snprintf(message, sizeof message, format, user_name);
+  log_error(false, message);
+}
 
 // Decides on the in-use flag while this node holds (or could not lock) the player's slot, so
 // the test and the set that follows are one step for every node.
@@ -24,10 +33,8 @@ void check_not_in_use(slot_claim claim) {
     refuse_login(already_logged_in_message);
   }
   if (r.in_use != 0) {
-    char message[96];
-    std::snprintf(message, sizeof message,
-                  "In-use flag of %s was left by a node that is gone; it is cleared.", r.user_name);
-    log_error(false, message);
+    log_left_behind("In-use flag of %s was left by a node that is gone; it is cleared.",
+                    r.user_name);
   }
 }
 
@@ -64,6 +71,9 @@ bool login(const char* user_name) {
   if (r.total_calls < std::numeric_limits<std::int32_t>::max()) ++r.total_calls;
   set_expert_mode(r.menu_style != 0);
   r.in_use = 1;
+  if (settle_colony_list(slot, r.colonies)) {
+    log_left_behind("Colony list of %s was settled with the colony file.", r.user_name);
+  }
   store_roster();
   g.logged_in = true;
   g.is_sysop = is_configured_sysop(g.index[static_cast<std::size_t>(slot)].user_name);

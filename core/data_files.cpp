@@ -630,6 +630,18 @@ file_failure try_store_colony(int number) {
   return failure;
 }
 
+file_failure try_load_colony_owners(std::vector<std::int16_t>& owners) {
+  const auto count = static_cast<std::size_t>(std::max<int>(game().colony_count, 0));
+  std::vector<std::uint8_t> bytes(colony_record::size * count);
+  const file_failure failure = move_block(load_colony_op, 0, 0, bytes);
+  owners.clear();
+  for (std::size_t at = 0; !failure.failed() && at < bytes.size(); at += colony_record::size) {
+    owners.push_back(
+        decode<colony_record>(std::span(bytes).subspan(at, colony_record::size)).owner);
+  }
+  return failure;
+}
+
 colony_file_pass::colony_file_pass() {
   if (batch_depth != 1) return;
   struct stat info {};

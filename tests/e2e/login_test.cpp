@@ -5,6 +5,7 @@
 #include <string>
 
 #include "tests/e2e/harness.h"
+#include "tests/e2e/multinode_world.h"
 #include "tests/e2e/pilot.h"
 
 namespace e2e {
@@ -252,6 +253,42 @@ TEST_F(Login, TheCallCountStopsAtItsLargestValue) {
   const auto s = returning("Jim Kirk");
   EXPECT_TRUE(exit_game(*s));
   EXPECT_EQ(roster_slot(dir, 0).total_calls, 2147483647);
+}
+
+// A node killed between a conquest's stores leaves a Captain's list and the colony file apart:
+// his next login settles the list from the colony file and notes that in the error log.
+TEST_F(Login, TheNextLoginSettlesAColonyListThatAKilledNodeLeftApartFromTheColonyFile) {
+  using multinode::decode_at;
+  using multinode::encode_at;
+  ASSERT_TRUE(register_and_leave(dir, "Jim Kirk", "Jim Kirk", "Enterprise"));
+  std::string roster = read_bytes(dir, "VLRoster.DAT");
+  auto jim = decode_at<roster_record>(roster, 0);
+  jim.colonies[0] = 1;  // nobody's
+  encode_at(roster, 0, jim);
+  dir.write_file("VLRoster.DAT", roster);
+  std::string stars = read_bytes(dir, "VLStars.DAT");
+  auto header = decode_at<stars_header>(stars, 0);
+  header.colony_count = 3;
+  encode_at(stars, 0, header);
+  dir.write_file("VLStars.DAT", stars);
+  // Colony 1 is nobody's; colony 2 is Jim's, missing from his list.
+  std::string colonies(3 * colony_record::size, '\0');
+  const std::int16_t owners[] = {-3, -1, 0};
+  for (std::int16_t number = 0; number < 3; ++number) {
+    colony_record c;
+    c.number = number;
+    c.owner = owners[number];
+    encode_at(colonies, static_cast<std::size_t>(number) * colony_record::size, c);
+  }
+  dir.write_file("VLColony.DAT", colonies);
+
+  const auto s = returning("Jim Kirk");
+  EXPECT_TRUE(exit_game(*s));
+  const auto settled = decode_at<roster_record>(read_bytes(dir, "VLRoster.DAT"), 0);
+  EXPECT_EQ(settled.colonies[0], -1);
+  EXPECT_EQ(settled.colonies[11], 2);
+  EXPECT_NE(read_bytes(dir, "VOIDLNCR.ERR").find("Colony list of JIM KIRK was settled"),
+            std::string::npos);
 }
 
 }  // namespace

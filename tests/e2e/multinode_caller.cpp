@@ -225,7 +225,7 @@ class call final : public call_steps {
       case 0:
       case 1:
         if (has_ship_ && plan_.conquests != nullptr && plan_.conquests->takes_colonies(p_.who)) {
-          return take_colony(*this, *plan_.conquests, p_.who);
+          return take_colony(*this, *plan_.conquests, plan_.credits, p_.who);
         }
         return has_ship_ ? fly() : build_ship();
       case 2:

@@ -298,10 +298,16 @@ std::set<int> seeded_rebels(const world_files& w) {
   return rebels;
 }
 
+// A login found its player's colony list and the colony file disagreeing, as a node killed
+// between a colony's store and its lists' leaves them.
+constexpr const char* settled_list_message = "Colony list of ";
+
 bool expected_log_message(const std::string& message) {
   static const char* const expected[] = {"Error: Loss of carrier.",
                                          "You are already logged in on another node.",
-                                         "Maintenance was already executed ", "In-use flag of ",
+                                         "Maintenance was already executed ",
+                                         "In-use flag of ",
+                                         settled_list_message,
                                          "Player's ship destroyed because of unauthorized exit"};
   return std::any_of(std::begin(expected), std::end(expected),
                      [&](const char* start) { return message.rfind(start, 0) == 0; });
@@ -309,19 +315,37 @@ bool expected_log_message(const std::string& message) {
 
 }  // namespace
 
-std::vector<std::string> unexpected_log_entries(const game_dir& dir) {
-  std::vector<std::string> entries;
+namespace {
+
+std::vector<std::string> log_messages(const game_dir& dir) {
+  std::vector<std::string> messages;
   const std::string log = read_bytes(dir, "VOIDLNCR.ERR");
   for (std::size_t start = 0; start < log.size();) {
     std::size_t end = log.find("\r\n\r\n", start);
     if (end == std::string::npos) end = log.size();
     const std::string entry = log.substr(start, end - start);
     const std::size_t body = entry.find("\r\n");
-    const std::string message = body == std::string::npos ? entry : entry.substr(body + 2);
-    if (!expected_log_message(message)) entries.push_back("error log: " + message);
+    messages.push_back(body == std::string::npos ? entry : entry.substr(body + 2));
     start = end + 4;
   }
+  return messages;
+}
+
+}  // namespace
+
+std::vector<std::string> unexpected_log_entries(const game_dir& dir) {
+  std::vector<std::string> entries;
+  for (const std::string& message : log_messages(dir)) {
+    if (!expected_log_message(message)) entries.push_back("error log: " + message);
+  }
   return entries;
+}
+
+int settled_colony_lists(const game_dir& dir) {
+  const std::vector<std::string> messages = log_messages(dir);
+  return static_cast<int>(std::count_if(messages.begin(), messages.end(), [](const std::string& m) {
+    return m.rfind(settled_list_message, 0) == 0;
+  }));
 }
 
 std::vector<std::string> leftover_files(const game_dir& dir) {

@@ -42,6 +42,8 @@ std::vector<std::string> check_world(const game_dir& dir,
 // Error log entries other than the ones a run with hang-ups, kills and second logins writes
 // as a matter of course: the fatal errors a caller would have seen.
 std::vector<std::string> unexpected_log_entries(const game_dir& dir);
+// How many logins settled their player's colony list with the colony file.
+int settled_colony_lists(const game_dir& dir);
 
 // Replacement files that a writer left beside a game file.
 std::vector<std::string> leftover_files(const game_dir& dir);

@@ -1,10 +1,13 @@
 #include "tests/e2e/multinode_conquest.h"
 
 #include <algorithm>
+#include <cmath>
 #include <cstdio>
+#include <cstdlib>
 #include <ctime>
 
 #include "core/vocabulary.h"
+#include "tests/e2e/multinode_stamps.h"
 #include "tests/e2e/pilot.h"
 
 namespace e2e::multinode {
@@ -13,6 +16,7 @@ namespace {
 constexpr double bought_ship_price = 10000.0;
 constexpr int raiders_per_colony = 2;
 constexpr std::int32_t a_week = 7 * 86400;
+constexpr double seeded_taxes = 25000.0;
 constexpr std::string_view page_end = "Press [RETURN] to continue...";
 
 std::size_t system_offset(int number) {
@@ -33,8 +37,10 @@ int owner_raided_by(const std::vector<int>& raiders, int raider) {
   return static_cast<int>(at) / raiders_per_colony;
 }
 
-// Two guns and a few troops: the first attack has something to fight, and wins.
+// Two guns and a few troops: the first attack has something to fight, and wins. Out of the
+// economy its taxes stay as they are until a holder collects them.
 void hold_lightly(colony_record& c) {
+  c.taxes = seeded_taxes;
   c.surface_guns = 2.0;
   c.fighters = 0.0;
   c.mercenaries = 20.0;
@@ -125,6 +131,7 @@ bool seed_raids(const game_dir& dir, const std::vector<pilot>& pilots, std::stri
     const int number = decode_at<roster_record>(files.roster, roster_offset(owner)).colonies[0];
     colony_record target = decode_at<colony_record>(files.colonies, colony_offset(number));
     hold_lightly(target);
+    stamp_seeded_colony(target);
     encode_at(files.colonies, colony_offset(number), target);
     roster_record r = decode_at<roster_record>(files.roster, roster_offset(raider));
     make_room(files.colonies, r);
@@ -175,6 +182,7 @@ colony_record stored_colony(const game_dir& dir, int number) {
 bool conquest_book::open(const game_dir& dir, const std::vector<pilot>& pilots, std::string& why) {
   if (!settlements_.open(dir, pilots, why)) return false;
   const std::lock_guard lock(mutex_);
+  dir_ = &dir;
   for (std::size_t slot = 0; slot < pilots.size() && pilots[slot].veteran; ++slot) {
     slot_of_[pilots[slot].user] = static_cast<int>(slot);
     captain_of_[static_cast<int>(slot)] = pilots[slot].captain;
@@ -214,6 +222,18 @@ void conquest_book::call_ended(const pilot& who) {
   for (attempt_record& a : attempts_) {
     if (a.attacker == slot->second && a.closed == 0) a.closed = ++clock_;
   }
+}
+
+std::vector<int> conquest_book::targets() const {
+  const std::lock_guard lock(mutex_);
+  std::vector<int> numbers;
+  for (const auto& [number, t] : targets_) numbers.push_back(number);
+  return numbers;
+}
+
+double conquest_book::taxes_to_collect(const pilot& who) const {
+  const std::lock_guard lock(mutex_);
+  return std::floor(stored_colony(*dir_, colony_of_.at(slot_of_.at(who.user))).taxes);
 }
 
 int conquest_book::attempt(const pilot& who) {
@@ -379,8 +399,31 @@ bool occupy(call_steps& steps, conquest_book& book, const pilot& who) {
   return leave_report(steps);
 }
 
-// A raider's flight: an attack for air superiority over his colony, the landing, and home.
-bool raid(call_steps& steps, conquest_book& book, const pilot& who) {
+// The taxes of the colony below, booked before the command as what the colony holds: the
+// screen shows that many collected, none when another holder took them first, or that the
+// colony is not his.
+bool collect_taxes(call_steps& steps, const conquest_book& book, credit_ledger& credits,
+                   const pilot& who) {
+  const double held = book.taxes_to_collect(who);
+  credits.may_change(who.user, {ship_gains(held)});
+  steps.press("tax\r");
+  const int r = steps.expect({" credits collected", "You do not own them"}, "the answer to TAX");
+  if (r != 0) return r > 0;
+  const std::string shown = steps.since_last_key();
+  const std::size_t end = shown.find(" credits collected");
+  const std::size_t start = shown.find_last_not_of("0123456789", end - 1) + 1;
+  const double collected = std::strtod(shown.substr(start, end - start).c_str(), nullptr);
+  if (collected != held && collected != 0.0) {
+    steps.note("TAX collected " + shown.substr(start, end - start) + " credits of a colony that " +
+               "held " + std::to_string(static_cast<long>(held)));
+  }
+  if (collected > 0.0) credits.count_tax();
+  return true;
+}
+
+// A raider's flight: an attack for air superiority over his colony, the landing, the taxes of
+// a colony he holds, and home.
+bool raid(call_steps& steps, conquest_book& book, credit_ledger* credits, const pilot& who) {
   if (!take_off(steps)) return false;
   steps.press("att a\r");
   const int air = steps.expect({"You have air superiority.", page_end, "This is your colony",
@@ -389,15 +432,16 @@ bool raid(call_steps& steps, conquest_book& book, const pilot& who) {
   if (air < 0) return false;
   if (air <= 1 && !leave_report(steps)) return false;
   if (air == 0 && (!steps.think(200) || !occupy(steps, book, who))) return false;
+  if (credits != nullptr && !collect_taxes(steps, book, *credits, who)) return false;
   steps.press("end\r");
   return true;
 }
 
 }  // namespace
 
-bool take_colony(call_steps& steps, conquest_book& book, const pilot& who) {
+bool take_colony(call_steps& steps, conquest_book& book, credit_ledger* credits, const pilot& who) {
   if (book.settlements().settles(who)) return settle(steps, book.settlements(), who);
-  return raid(steps, book, who);
+  return raid(steps, book, credits, who);
 }
 
 }  // namespace e2e::multinode

@@ -7,6 +7,7 @@
 #include <string>
 #include <vector>
 
+#include "tests/e2e/multinode_ledger.h"
 #include "tests/e2e/multinode_messages.h"
 #include "tests/e2e/multinode_settlement.h"
 #include "tests/e2e/multinode_steps.h"
@@ -64,6 +65,10 @@ class conquest_book {
   // Every attempt of the call that did not tell its end is closed now the process has ended.
   void call_ended(const pilot& who);
 
+  // The colonies the raiders take from each other.
+  std::vector<int> targets() const;
+  // The whole credits of taxes the raider's colony holds now.
+  double taxes_to_collect(const pilot& who) const;
   // An occupation is about to be sent; the number to tell how it ended.
   int attempt(const pilot& who);
   // What the screen showed of it: the colony conquered and the report's end (which comes after
@@ -96,6 +101,7 @@ class conquest_book {
                          std::vector<std::string>& findings) const;
 
   mutable std::mutex mutex_;
+  const game_dir* dir_ = nullptr;
   std::uint64_t clock_ = 0;
   std::map<std::string, int> slot_of_;     // user name to slot, for veterans
   std::map<int, std::string> captain_of_;  // slot to captain name
@@ -108,7 +114,8 @@ class conquest_book {
   settlement_book settlements_;
 };
 
-// A raider's or a settler's flight; false when the call ended on the way.
-bool take_colony(call_steps& steps, conquest_book& book, const pilot& who);
+// A raider's or a settler's flight; false when the call ended on the way. With a ledger the
+// raider also collects the taxes of a colony he holds.
+bool take_colony(call_steps& steps, conquest_book& book, credit_ledger* credits, const pilot& who);
 
 }  // namespace e2e::multinode

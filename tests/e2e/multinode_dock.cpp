@@ -85,10 +85,6 @@ std::optional<yard_row> read_yard_row(const std::string& text) {
 
 std::string whole(double amount) { return std::to_string(static_cast<long>(amount)); }
 
-balance_change ship_gains(double amount) {
-  return [amount](balances& b) { b.ship += amount; };
-}
-
 class dock_call {
  public:
   dock_call(call_steps& steps, credit_ledger& ledger, const pilot& me)

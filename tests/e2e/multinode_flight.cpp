@@ -346,7 +346,8 @@ class flight {
       }
       if (r != 2 || !fight_off() || !steps_.think(1500)) return false;
     }
-    steps_.note("enemies kept the ship from ending the flight in orbit:\n" + last_search_);
+    steps_.note("enemies kept the ship from ending the flight in orbit:\n" + last_search_ +
+                "\nand the last laser's answer:\n" + last_laser_);
     return false;
   }
 
@@ -356,9 +357,12 @@ class flight {
     if (!page) return false;
     last_search_ = *page;
     const std::optional<contact> missile = nearest(listed(*page, "Missile/Probe"), -1, 50.0);
-    return !missile || (command("las " + std::to_string(missile->heading)) &&
-                        answer({destroyed_text, " Laser fired", "Not enough fuel"},
-                               "the answer to the laser") >= 0);
+    if (!missile) return true;
+    if (!command("las " + std::to_string(missile->heading))) return false;
+    const int r =
+        answer({destroyed_text, " Laser fired", "Not enough fuel"}, "the answer to the laser");
+    last_laser_ = steps_.since_last_key();
+    return r >= 0;
   }
 
   // Kills are stored before they are shown; a flight cut short may have stored one per shot.
@@ -387,6 +391,7 @@ class flight {
   bool destroyed_ = false;
   bool news_ = false;        // after the loss, Central Command came
   std::string last_search_;  // what the last search for enemies showed
+  std::string last_laser_;   // and the answer to the last laser fired after it
 };
 
 template <game_record R>

@@ -8,6 +8,10 @@
 #include "core/vocabulary.h"
 
 namespace e2e::multinode {
+
+balance_change ship_gains(double amount) {
+  return [amount](balances& b) { b.ship += amount; };
+}
 namespace {
 
 constexpr double ship_price = 10000.0;
@@ -238,6 +242,11 @@ void credit_ledger::transfer_told(int id) {
 void credit_ledger::count_bank_move() {
   const std::lock_guard lock(mutex_);
   ++figures_.bank_moves;
+}
+
+void credit_ledger::count_tax() {
+  const std::lock_guard lock(mutex_);
+  ++figures_.taxes;
 }
 
 void credit_ledger::keep_where(account& a, int id, bool happened) {

@@ -26,6 +26,9 @@ struct balances {
 // A change to a player's balances, one of the ways a step may have gone.
 using balance_change = std::function<void(balances&)>;
 
+// The ship's credits grow (or, below zero, shrink) by amount.
+balance_change ship_gains(double amount);
+
 // What the run did with credits, for the summary.
 struct credit_figures {
   int transfers = 0;             // seen through on both sides
@@ -33,6 +36,7 @@ struct credit_figures {
   int dock_trades = 0;           // purchases and sales in the Ship Yards that went through
   int foreign_trades = 0;        // of those, at the docks of another Captain's colony
   int bank_moves = 0;            // deposits and withdrawals seen through
+  int taxes = 0;                 // colonies' taxes collected in orbit
   int ships_paid = 0;            // new ships paid from the bank
   int short_paid = 0;            // new ships the bank could not pay in full
   double shortfall = 0.0;        // what it lacked, laid on the buyer's colonies as a loan
@@ -72,6 +76,7 @@ class credit_ledger {
 
   void count_trade(bool foreign);
   void count_bank_move();
+  void count_tax();
 
   // Settles every account from the files once no node plays, and checks each balance against
   // the ledger and the bank's messages against the transfers. Each finding is one line.

@@ -68,6 +68,7 @@ class many_nodes {
     final_calls();
     add_findings(check_ship_names(dir_, renames_));
     add_findings(torn_roster_records(dir_));
+    add_findings(torn_colony_records(dir_, conquests_.targets()));
     for (std::string& finding : check_world(dir_, players_, ledger_, &credits_)) {
       summary_.findings.push_back(std::move(finding));
     }
@@ -82,6 +83,7 @@ class many_nodes {
     summary_.colonies_founded = conquests_.settlements().foundings();
     summary_.messages = static_cast<int>(ledger_.messages().size());
     summary_.colonies_freed = freed_colonies();
+    summary_.lists_settled = settled_colony_lists(dir_);
     summary_.credits = credits_.figures();
     summary_.seconds = std::chrono::duration<double>(clock::now() - start).count();
     return summary_;
@@ -232,21 +234,39 @@ class many_nodes {
     add_findings(findings);
   }
 
-  // Veterans' records stamped in two places at once, whether they play or not.
+  // Veterans' records and the raiders' colonies stamped in two places at once, whether
+  // anybody plays with them or not.
   void stamp_loop() {
     std::mt19937 random(config_.seed * 7727U);
     std::vector<std::string> findings;
+    const std::vector<int> colonies = conquests_.targets();
     for (int stamp = 1; clock::now() < deadline_; ++stamp) {
       std::this_thread::sleep_until(std::min(clock::now() + config_.stamp_every, deadline_));
-      const int veteran = std::uniform_int_distribution<int>(0, config_.veterans - 1)(random);
-      const int slot = slot_of(dir_, players_[static_cast<std::size_t>(veteran)].who.user);
-      if (slot < 0) continue;
-      if (!stamp_roster(dir_, slot, stamp)) findings.push_back("a record could not be stamped");
+      const bool stamped = !colonies.empty() && stamp % 2 == 0
+                               ? stamp_a_colony(colonies, stamp, random, findings)
+                               : stamp_a_veteran(stamp, random, findings);
       const std::lock_guard lock(mutex_);
-      ++summary_.stamps;
+      summary_.stamps += stamped ? 1 : 0;
     }
     const std::lock_guard lock(mutex_);
     add_findings(findings);
+  }
+
+  bool stamp_a_colony(const std::vector<int>& colonies, int stamp, std::mt19937& random,
+                      std::vector<std::string>& findings) {
+    const auto pick = std::uniform_int_distribution<std::size_t>(0, colonies.size() - 1)(random);
+    if (stamp_colony(dir_, colonies[pick], stamp)) return true;
+    findings.push_back("a colony could not be stamped");
+    return false;
+  }
+
+  bool stamp_a_veteran(int stamp, std::mt19937& random, std::vector<std::string>& findings) {
+    const int veteran = std::uniform_int_distribution<int>(0, config_.veterans - 1)(random);
+    const int slot = slot_of(dir_, players_[static_cast<std::size_t>(veteran)].who.user);
+    if (slot < 0) return false;
+    if (stamp_roster(dir_, slot, stamp)) return true;
+    findings.push_back("a record could not be stamped");
+    return false;
   }
 
   void add_findings(const std::vector<std::string>& findings) {
@@ -332,12 +352,16 @@ std::string run_summary::line(const run_config& config) const {
            hang_ups, slowest_hang_up, slow_hang_ups, early_hang_ups)
       .add("%d transfers (%d to a Captain in the game)", credits.transfers,
            credits.transfers_online)
-      .add("%d dock trades (%d at another Captain's colony), %d deposits and withdrawals",
-           credits.dock_trades, credits.foreign_trades, credits.bank_moves)
+      .add(
+          "%d dock trades (%d at another Captain's colony), %d deposits and withdrawals, %d "
+          "colonies taxed",
+          credits.dock_trades, credits.foreign_trades, credits.bank_moves, credits.taxes)
       .add("%d ships paid (%d short of %.0f credits), %.0f credits lost with ships",
            credits.ships_paid, credits.short_paid, credits.shortfall, credits.lost_with_ships)
-      .add("%d conquests (%d of a Captain in the game), %d colonies founded, %d broke away",
-           conquests, conquests_in_game, colonies_founded, colonies_freed)
+      .add(
+          "%d conquests (%d of a Captain in the game), %d colonies founded, %d broke away, %d "
+          "colony lists settled at login",
+          conquests, conquests_in_game, colonies_founded, colonies_freed, lists_settled)
       .add("%d team changes (%d requests to join, %d offers sent, %d accepted)", team_changes,
            join_requests, offers_sent, offers_accepted)
       .add("%d messages (%d written by callers)", messages, messages_written)

@@ -53,6 +53,7 @@ struct run_summary {
   int offers_sent = 0;
   int offers_accepted = 0;
   int colonies_freed = 0;
+  int lists_settled = 0;
   int conquests = 0;          // seen through to the end of the report
   int conquests_in_game = 0;  // of a colony whose holder was in a call at that moment
   int colonies_founded = 0;

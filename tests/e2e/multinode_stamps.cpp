@@ -15,6 +15,38 @@ bool stamp_roster(const game_dir& dir, int slot, int stamp) {
   });
 }
 
+namespace {
+
+void put_stamp(colony_record& c, int stamp) {
+  c.metal_rating = stamp;
+  c.construction_share = stamp;
+}
+
+}  // namespace
+
+bool stamp_colony(const game_dir& dir, int number, int stamp) {
+  return update_colony_locked(dir, number, [stamp](colony_record& c) { put_stamp(c, stamp); });
+}
+
+void stamp_seeded_colony(colony_record& c) { put_stamp(c, 0); }
+
+std::vector<std::string> torn_colony_records(const game_dir& dir, const std::vector<int>& numbers) {
+  std::vector<std::string> findings;
+  for (const int number : numbers) {
+    const auto bytes =
+        read_locked(dir, "VLColony.DAT", static_cast<std::int64_t>(number) * colony_record::size,
+                    colony_record::size);
+    if (!bytes) continue;
+    const auto c = decode_at<colony_record>(*bytes, 0);
+    if (c.metal_rating != c.construction_share) {
+      findings.push_back(
+          "colony " + std::to_string(number) + " holds parts of two writes: its stamps are " +
+          std::to_string(c.metal_rating) + " and " + std::to_string(c.construction_share));
+    }
+  }
+  return findings;
+}
+
 std::vector<std::string> torn_roster_records(const game_dir& dir) {
   std::vector<std::string> findings;
   for (int slot = 0; slot < max_players; ++slot) {

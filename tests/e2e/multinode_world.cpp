@@ -169,21 +169,36 @@ std::optional<roster_record> read_roster(const game_dir& dir, int slot) {
   return decode_at<roster_record>(*bytes, 0);
 }
 
+namespace {
+
+// Record number of file changed in one step while the writer's lock keeps every node out.
+template <game_record R>
+bool update_locked(const game_dir& dir, const char* file, int number,
+                   const std::function<void(R&)>& change) {
+  SharedFile shared;
+  if (!open_locked(shared, (dir / file).string(), update_mode)) return false;
+  const auto offset = static_cast<std::int64_t>(number) * static_cast<std::int64_t>(R::size);
+  record_bytes<R> bytes{};
+  bool done = read_shared_block(shared, offset, bytes.data(), bytes.size()) == transfer_ok;
+  if (done) {
+    R record = decode<R>(bytes);
+    change(record);
+    bytes = encode(record);
+    done = write_shared_block(shared, offset, bytes.data(), bytes.size()) == transfer_ok;
+  }
+  return close_shared_file(shared) == file_ok && done;
+}
+
+}  // namespace
+
 bool update_roster_locked(const game_dir& dir, int slot,
                           const std::function<void(roster_record&)>& change) {
-  SharedFile roster;
-  if (!open_locked(roster, (dir / "VLRoster.DAT").string(), update_mode)) return false;
-  const auto offset =
-      static_cast<std::int64_t>(slot) * static_cast<std::int64_t>(roster_record::size);
-  record_bytes<roster_record> bytes{};
-  bool done = read_shared_block(roster, offset, bytes.data(), bytes.size()) == transfer_ok;
-  if (done) {
-    roster_record r = decode<roster_record>(bytes);
-    change(r);
-    bytes = encode(r);
-    done = write_shared_block(roster, offset, bytes.data(), bytes.size()) == transfer_ok;
-  }
-  return close_shared_file(roster) == file_ok && done;
+  return update_locked<roster_record>(dir, "VLRoster.DAT", slot, change);
+}
+
+bool update_colony_locked(const game_dir& dir, int number,
+                          const std::function<void(colony_record&)>& change) {
+  return update_locked<colony_record>(dir, "VLColony.DAT", number, change);
 }
 
 std::optional<index_entry> read_index_entry(const game_dir& dir, int slot) {

@@ -72,6 +72,8 @@ std::optional<index_entry> read_index_entry(const game_dir& dir, int slot);
 // Changes one slot's record in one step under the writer's lock, as another node would.
 bool update_roster_locked(const game_dir& dir, int slot,
                           const std::function<void(roster_record&)>& change);
+bool update_colony_locked(const game_dir& dir, int number,
+                          const std::function<void(colony_record&)>& change);
 // The slot registered for user (ignoring case), or -1.
 int slot_of(const game_dir& dir, const std::string& user);
 
