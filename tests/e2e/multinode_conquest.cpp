@@ -399,15 +399,17 @@ bool occupy(call_steps& steps, conquest_book& book, const pilot& who) {
   return leave_report(steps);
 }
 
-// The taxes of the colony below, booked before the command as what the colony holds: the
-// screen shows that many collected, none when another holder took them first, or that the
-// colony is not his.
+// The taxes of the colony below, booked as the screen shows them collected; none when another
+// holder took them first, nothing when the colony is not his, and what the colony held before
+// the command when the call ends before the answer.
 bool collect_taxes(call_steps& steps, const conquest_book& book, credit_ledger& credits,
                    const pilot& who) {
   const double held = book.taxes_to_collect(who);
-  credits.may_change(who.user, {ship_gains(held)});
   steps.press("tax\r");
   const int r = steps.expect({" credits collected", "You do not own them"}, "the answer to TAX");
+  // A step that changes nothing could never be told from its absence, and its branches would
+  // stay open for the rest of the run.
+  if (r < 0 && held > 0.0) credits.may_change(who.user, {ship_gains(held)});
   if (r != 0) return r > 0;
   const std::string shown = steps.since_last_key();
   const std::size_t end = shown.find(" credits collected");
@@ -417,7 +419,10 @@ bool collect_taxes(call_steps& steps, const conquest_book& book, credit_ledger& 
     steps.note("TAX collected " + shown.substr(start, end - start) + " credits of a colony that " +
                "held " + std::to_string(static_cast<long>(held)));
   }
-  if (collected > 0.0) credits.count_tax();
+  if (collected > 0.0) {
+    credits.may_change(who.user, {ship_gains(collected)});
+    credits.count_tax();
+  }
   return true;
 }
 

@@ -4,6 +4,8 @@
 #include <cmath>
 #include <cstdio>
 #include <ranges>
+#include <set>
+#include <tuple>
 
 #include "core/vocabulary.h"
 
@@ -262,15 +264,12 @@ void credit_ledger::keep_where(account& a, int id, bool happened) {
     b.steps.erase(id);
     if (ship_step) b.unbuilt.reset();
   }
-  // Branches that only differed in the step are one now.
-  std::vector<branch> unique;
-  for (const branch& b : a.branches) {
-    const bool seen = std::any_of(unique.begin(), unique.end(), [&](const branch& u) {
-      return u.value.bank == b.value.bank && u.value.ship == b.value.ship && u.steps == b.steps;
-    });
-    if (!seen) unique.push_back(b);
-  }
-  a.branches = std::move(unique);
+  // Branches that only differed in the step are one now. Many cut calls of one player leave
+  // thousands of branches, so the ones seen are looked up in a set.
+  std::set<std::tuple<double, double, std::set<int>>> seen;
+  std::erase_if(a.branches, [&](const branch& b) {
+    return !seen.emplace(b.value.bank, b.value.ship, b.steps).second;
+  });
 }
 
 void credit_ledger::book_ship(const balances& unbuilt) {
