@@ -101,7 +101,7 @@ std::string fire_back(door_session& s) {
   const std::string refused = "Bad target value";
   for (int attempt = 0; attempt < 5; ++attempt) {
     const std::size_t before = s.raw().size();
-    const std::string target = missile_attacker(s.raw());
+    std::string target = missile_attacker(s.raw());
     command(s, "mis 1 " + target);
     const bool answered = s.wait_until([&] {
       const std::string reply = s.raw().substr(before);

@@ -17,6 +17,7 @@ constexpr double bought_ship_price = 10000.0;
 constexpr int raiders_per_colony = 2;
 constexpr std::int32_t a_week = 7 * 86400;
 constexpr double seeded_taxes = 25000.0;
+constexpr double loan_payment = 100.0;
 constexpr std::string_view page_end = "Press [RETURN] to continue...";
 
 std::size_t system_offset(int number) {
@@ -231,9 +232,9 @@ std::vector<int> conquest_book::targets() const {
   return numbers;
 }
 
-double conquest_book::taxes_to_collect(const pilot& who) const {
+colony_record conquest_book::raided_colony(const pilot& who) const {
   const std::lock_guard lock(mutex_);
-  return std::floor(stored_colony(*dir_, colony_of_.at(slot_of_.at(who.user))).taxes);
+  return stored_colony(*dir_, colony_of_.at(slot_of_.at(who.user)));
 }
 
 int conquest_book::attempt(const pilot& who) {
@@ -399,35 +400,66 @@ bool occupy(call_steps& steps, conquest_book& book, const pilot& who) {
   return leave_report(steps);
 }
 
+// The whole number the screen shows in front of text since the last key.
+double shown_amount(const call_steps& steps, const char* text) {
+  const std::string shown = steps.since_last_key();
+  const std::size_t end = shown.find(text);
+  const std::size_t start = shown.find_last_not_of("0123456789", end - 1) + 1;
+  return std::strtod(shown.substr(start, end - start).c_str(), nullptr);
+}
+
+// A change of the ship's credits the screen may have shown. A step that changes nothing is not
+// booked: no record could tell it from its absence, and its branches would stay open for the
+// rest of the run.
+void book_ship_change(credit_ledger& credits, const pilot& who, double amount) {
+  if (amount != 0.0) credits.may_change(who.user, {ship_gains(amount)});
+}
+
 // The taxes of the colony below, booked as the screen shows them collected; none when another
 // holder took them first, nothing when the colony is not his, and what the colony held before
 // the command when the call ends before the answer.
 bool collect_taxes(call_steps& steps, const conquest_book& book, credit_ledger& credits,
                    const pilot& who) {
-  const double held = book.taxes_to_collect(who);
+  const double held = std::floor(book.raided_colony(who).taxes);
   steps.press("tax\r");
-  const int r = steps.expect({" credits collected", "You do not own them"}, "the answer to TAX");
-  // A step that changes nothing could never be told from its absence, and its branches would
-  // stay open for the rest of the run.
-  if (r < 0 && held > 0.0) credits.may_change(who.user, {ship_gains(held)});
+  const char* collected_text = " credits collected";
+  const int r = steps.expect({collected_text, "You do not own them"}, "the answer to TAX");
+  if (r < 0) book_ship_change(credits, who, held);
   if (r != 0) return r > 0;
-  const std::string shown = steps.since_last_key();
-  const std::size_t end = shown.find(" credits collected");
-  const std::size_t start = shown.find_last_not_of("0123456789", end - 1) + 1;
-  const double collected = std::strtod(shown.substr(start, end - start).c_str(), nullptr);
+  const double collected = shown_amount(steps, collected_text);
   if (collected != held && collected != 0.0) {
-    steps.note("TAX collected " + shown.substr(start, end - start) + " credits of a colony that " +
-               "held " + std::to_string(static_cast<long>(held)));
+    steps.note("TAX collected " + std::to_string(collected) + " credits of a colony that held " +
+               std::to_string(held));
   }
-  if (collected > 0.0) {
-    credits.may_change(who.user, {ship_gains(collected)});
-    credits.count_tax();
-  }
+  book_ship_change(credits, who, collected);
+  if (collected > 0.0) credits.count_tax();
   return true;
 }
 
-// A raider's flight: an attack for air superiority over his colony, the landing, the taxes of
-// a colony he holds, and home.
+// Part of the colony's loan paid from the ship's credits, booked as the screen shows it: what
+// the colony owed when that is less, nothing when the ship lacks the credits or the colony is
+// not his, and the payment the loan allowed before the command when the call ends before the
+// answer.
+bool pay_loan(call_steps& steps, const conquest_book& book, credit_ledger& credits,
+              const pilot& who) {
+  const double due = std::min(loan_payment, book.raided_colony(who).loan_left);
+  steps.press("pay " + std::to_string(static_cast<long>(loan_payment)) + "\r");
+  const char* paid_text = " credits payed";
+  const int r =
+      steps.expect({paid_text, "Invalid amount", "You do not own them"}, "the answer to PAY");
+  if (r < 0) book_ship_change(credits, who, -due);
+  if (r != 0) return r > 0;
+  if (shown_amount(steps, paid_text) != std::round(due)) {
+    steps.note("PAY took " + std::to_string(shown_amount(steps, paid_text)) +
+               " credits for a loan that allowed " + std::to_string(due));
+  }
+  book_ship_change(credits, who, -due);
+  credits.count_loan_payment();
+  return true;
+}
+
+// A raider's flight: an attack for air superiority over his colony, the landing, the taxes and
+// part of the loan of a colony he holds, and home.
 bool raid(call_steps& steps, conquest_book& book, credit_ledger* credits, const pilot& who) {
   if (!take_off(steps)) return false;
   steps.press("att a\r");
@@ -437,7 +469,10 @@ bool raid(call_steps& steps, conquest_book& book, credit_ledger* credits, const 
   if (air < 0) return false;
   if (air <= 1 && !leave_report(steps)) return false;
   if (air == 0 && (!steps.think(200) || !occupy(steps, book, who))) return false;
-  if (credits != nullptr && !collect_taxes(steps, book, *credits, who)) return false;
+  if (credits != nullptr &&
+      (!collect_taxes(steps, book, *credits, who) || !pay_loan(steps, book, *credits, who))) {
+    return false;
+  }
   steps.press("end\r");
   return true;
 }

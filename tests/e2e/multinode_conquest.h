@@ -67,8 +67,8 @@ class conquest_book {
 
   // The colonies the raiders take from each other.
   std::vector<int> targets() const;
-  // The whole credits of taxes the raider's colony holds now.
-  double taxes_to_collect(const pilot& who) const;
+  // The raider's colony as stored now.
+  colony_record raided_colony(const pilot& who) const;
   // An occupation is about to be sent; the number to tell how it ended.
   int attempt(const pilot& who);
   // What the screen showed of it: the colony conquered and the report's end (which comes after

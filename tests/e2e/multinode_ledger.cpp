@@ -251,6 +251,11 @@ void credit_ledger::count_tax() {
   ++figures_.taxes;
 }
 
+void credit_ledger::count_loan_payment() {
+  const std::lock_guard lock(mutex_);
+  ++figures_.loan_payments;
+}
+
 void credit_ledger::keep_where(account& a, int id, bool happened) {
   const auto before = a.branches.size();
   std::erase_if(a.branches, [&](const branch& b) { return (b.steps.count(id) != 0) != happened; });

@@ -37,6 +37,7 @@ struct credit_figures {
   int foreign_trades = 0;        // of those, at the docks of another Captain's colony
   int bank_moves = 0;            // deposits and withdrawals seen through
   int taxes = 0;                 // colonies' taxes collected in orbit
+  int loan_payments = 0;         // parts of colonies' loans paid in orbit
   int ships_paid = 0;            // new ships paid from the bank
   int short_paid = 0;            // new ships the bank could not pay in full
   double shortfall = 0.0;        // what it lacked, laid on the buyer's colonies as a loan
@@ -77,6 +78,7 @@ class credit_ledger {
   void count_trade(bool foreign);
   void count_bank_move();
   void count_tax();
+  void count_loan_payment();
 
   // Settles every account from the files once no node plays, and checks each balance against
   // the ledger and the bank's messages against the transfers. Each finding is one line.

@@ -352,10 +352,9 @@ std::string run_summary::line(const run_config& config) const {
            hang_ups, slowest_hang_up, slow_hang_ups, early_hang_ups)
       .add("%d transfers (%d to a Captain in the game)", credits.transfers,
            credits.transfers_online)
-      .add(
-          "%d dock trades (%d at another Captain's colony), %d deposits and withdrawals, %d "
-          "colonies taxed",
-          credits.dock_trades, credits.foreign_trades, credits.bank_moves, credits.taxes)
+      .add("%d dock trades (%d at another Captain's colony), %d deposits and withdrawals",
+           credits.dock_trades, credits.foreign_trades, credits.bank_moves)
+      .add("%d colonies taxed, %d loan payments", credits.taxes, credits.loan_payments)
       .add("%d ships paid (%d short of %.0f credits), %.0f credits lost with ships",
            credits.ships_paid, credits.short_paid, credits.shortfall, credits.lost_with_ships)
       .add(
