@@ -13,8 +13,9 @@
 bool colony_entry_held(int slot, std::int16_t number);
 
 // Makes slot's list agree with the colony file: entries of colonies the slot no longer owns
-// are emptied, and colonies it owns that the list lacks take its last free entries while there
-// are any. A node killed between the stores of a conquest, a founding or a break-away leaves
-// the two disagreeing; the player's next login settles it. True when the list changed; a
-// colony file that cannot be read leaves the list to the steps that need the colonies.
+// are emptied (a number outside the galaxy's colonies stays, telling nothing), and colonies it
+// owns that the list lacks take its last free entries while there are any. A node killed between
+// the stores of a conquest, a founding or a break-away leaves the two disagreeing; the player's
+// next login settles it. True when the list changed; a colony file that cannot be read leaves the
+// list to the steps that need the colonies.
 bool settle_colony_list(int slot, std::array<std::int16_t, colonies_per_player>& list);

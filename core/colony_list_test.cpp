@@ -49,7 +49,7 @@ TEST_F(colony_list_test, the_list_follows_the_owners_in_the_colony_file) {
   write_owners({slot, 3, slot, -2, slot});
   colony_list list = listing({1, 0, 9, 3});
   EXPECT_TRUE(settle_colony_list(slot, list));
-  colony_list expected = listing({no_colony, 0});
+  colony_list expected = listing({no_colony, 0, 9});
   expected[11] = 2;
   expected[10] = 4;
   EXPECT_EQ(list, expected);
