@@ -31,12 +31,6 @@ bool change_colony(const game_dir& dir, int number,
   return true;
 }
 
-colony_record stored_colony(const game_dir& dir, int number) {
-  const auto bytes =
-      read_locked(dir, "VLColony.DAT", number * colony_record::size, colony_record::size);
-  return bytes ? decode_at<colony_record>(*bytes, 0) : colony_record{};
-}
-
 void type_line(terminal& t, const std::string& line) {
   t.type(line);
   t.key(key_code::enter);

@@ -174,12 +174,6 @@ int colony_below(const game_dir& dir, int slot) {
       .colony;
 }
 
-colony_record stored_colony(const game_dir& dir, int number) {
-  const auto bytes = read_locked(
-      dir, "VLColony.DAT", static_cast<std::int64_t>(colony_offset(number)), colony_record::size);
-  return bytes ? decode_at<colony_record>(*bytes, 0) : colony_record{};
-}
-
 bool conquest_book::open(const game_dir& dir, const std::vector<pilot>& pilots, std::string& why) {
   if (!settlements_.open(dir, pilots, why)) return false;
   const std::lock_guard lock(mutex_);
@@ -233,8 +227,13 @@ std::vector<int> conquest_book::targets() const {
 }
 
 colony_record conquest_book::raided_colony(const pilot& who) const {
-  const std::lock_guard lock(mutex_);
-  return stored_colony(*dir_, colony_of_.at(slot_of_.at(who.user)));
+  int number = -1;
+  {
+    const std::lock_guard lock(mutex_);
+    number = colony_of_.at(slot_of_.at(who.user));
+  }
+  // Read without the book's lock: the file's lock may keep the read waiting.
+  return stored_colony(*dir_, number);
 }
 
 int conquest_book::attempt(const pilot& who) {

@@ -43,7 +43,6 @@ double seeded_bank(const pilot& p);
 void park_ship_over(roster_record& r, int slot, const colony_record& c, const std::string& systems);
 // The colony of the planet the ship of slot orbits, or -1.
 int colony_below(const game_dir& dir, int slot);
-colony_record stored_colony(const game_dir& dir, int number);
 
 // Makes the last quarter of the veterans raiders.
 void choose_raiders(std::vector<pilot>& pilots);

@@ -33,11 +33,7 @@ void stamp_seeded_colony(colony_record& c) { put_stamp(c, 0); }
 std::vector<std::string> torn_colony_records(const game_dir& dir, const std::vector<int>& numbers) {
   std::vector<std::string> findings;
   for (const int number : numbers) {
-    const auto bytes =
-        read_locked(dir, "VLColony.DAT", static_cast<std::int64_t>(number) * colony_record::size,
-                    colony_record::size);
-    if (!bytes) continue;
-    const auto c = decode_at<colony_record>(*bytes, 0);
+    const colony_record c = stored_colony(dir, number);
     if (c.metal_rating != c.construction_share) {
       findings.push_back(
           "colony " + std::to_string(number) + " holds parts of two writes: its stamps are " +

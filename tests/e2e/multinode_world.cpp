@@ -201,6 +201,13 @@ bool update_colony_locked(const game_dir& dir, int number,
   return update_locked<colony_record>(dir, "VLColony.DAT", number, change);
 }
 
+colony_record stored_colony(const game_dir& dir, int number) {
+  const auto bytes =
+      read_locked(dir, "VLColony.DAT", static_cast<std::int64_t>(number) * colony_record::size,
+                  colony_record::size);
+  return bytes ? decode_at<colony_record>(*bytes, 0) : colony_record{};
+}
+
 std::optional<index_entry> read_index_entry(const game_dir& dir, int slot) {
   const auto bytes = read_locked(
       dir, "VLIndex.DAT", static_cast<std::int64_t>(index_header::size + index_entry::size * slot),

@@ -69,6 +69,8 @@ std::optional<std::string> read_locked(const game_dir& dir, const std::string& f
                                        std::int64_t offset, std::size_t size);
 std::optional<roster_record> read_roster(const game_dir& dir, int slot);
 std::optional<index_entry> read_index_entry(const game_dir& dir, int slot);
+// The colony as stored, or an empty record when it cannot be read.
+colony_record stored_colony(const game_dir& dir, int number);
 // Changes one slot's record in one step under the writer's lock, as another node would.
 bool update_roster_locked(const game_dir& dir, int slot,
                           const std::function<void(roster_record&)>& change);
