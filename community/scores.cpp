@@ -111,7 +111,8 @@ void compute_scores(colony_scoring colonies) {
     // score files are written, so no other node waits on the colonies for those files' locks.
     const roster_read_pass every_captain;
     std::optional<colony_file_pass> every_colony;
-    if (colonies == colony_scoring::one_pass) every_colony.emplace();
+    // A world without colonies may have no colony file at all.
+    if (colonies == colony_scoring::one_pass && game().colony_count > 0) every_colony.emplace();
     score_captains(captain_table);
   }
   score_teams(team_table, captain_table);

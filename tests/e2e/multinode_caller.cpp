@@ -26,8 +26,6 @@ constexpr std::string_view refused_text = "You are already logged in on another 
 constexpr std::string_view full_text = "Sorry, but the roster file is filled.";
 constexpr std::string_view imperial_full = "[R] Return to Central Command";
 constexpr std::string_view imperial_expert = "C,T,P,V,S";
-constexpr std::string_view lounge_title = "S T A R   L O U N G E";
-constexpr std::string_view any_key = "Press any key to continue...";
 // Team Management for a player on no team, without and with expert menus (whose prompt comes
 // after the title that would name a team leader).
 constexpr std::string_view no_team_menu = "Start your own team";
@@ -35,7 +33,6 @@ constexpr std::string_view menu_prompt = "Your choice";
 // Few names and flags, so that nodes founding teams at the same moments pick the same ones.
 constexpr const char* team_names[] = {"Red Wing", "Blue Wing", "Gold Wing"};
 constexpr const char* team_flags[] = {"RED", "BLU", "GLD"};
-constexpr std::string_view message_center_title = "M E S S A G E   C E N T E R";
 constexpr std::string_view colony_title = "C O L O N Y   C O M M A N D";
 constexpr int probe_node_offset = 100;
 constexpr int killed_status = 128 + SIGKILL;
@@ -404,7 +401,7 @@ class call final : public call_steps {
     }
     if (r != 1) return false;
     press("C");
-    if (expect({"Press [RETURN] to continue..."}, "the colony report") != 0) return false;
+    if (expect({page_end}, "the colony report") != 0) return false;
     press("\r");
     if (expect({colony_title}, "Colony Command after the report") != 0) return false;
     press("R");

@@ -18,7 +18,6 @@ constexpr int raiders_per_colony = 2;
 constexpr std::int32_t a_week = 7 * 86400;
 constexpr double seeded_taxes = 25000.0;
 constexpr double loan_payment = 100.0;
-constexpr std::string_view page_end = "Press [RETURN] to continue...";
 
 std::size_t system_offset(int number) {
   return static_cast<std::size_t>(number) * star_system::size;

@@ -19,7 +19,6 @@ constexpr std::string_view dock_ready = "Return to orbit";
 constexpr std::string_view dock_ready_expert = "] Your choice (";
 constexpr std::string_view bank_ready = "Return to Dry Dock";
 constexpr std::string_view yards_ready = "Press [ESC] to return to Dry Dock";
-constexpr std::string_view any_key = "Press any key to continue...";
 constexpr std::string_view range_end = ")? ";
 constexpr std::string_view count_end = "]: ";
 constexpr std::string_view bell = "\a";

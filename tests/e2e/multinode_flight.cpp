@@ -15,7 +15,6 @@ using clock = std::chrono::steady_clock;
 
 constexpr std::int16_t not_orbiting = 8;
 constexpr std::int16_t interstellar = 1000;
-constexpr std::string_view page_prompt = "Press [RETURN] to continue...";
 constexpr std::string_view destroyed_text = "Your ship has just been destroyed";
 constexpr std::string_view kill_text = ">> You have destroyed the ship! <<";
 constexpr std::string_view enemies_near = "You have enemies within";
@@ -166,7 +165,7 @@ class flight {
     if (destroyed_) return news_;
     destroyed_ = true;
     const std::size_t at = seen_since(0).find(destroyed_text);
-    const int r = watch({central_full, central_expert, page_prompt}, at, ticking_time, false);
+    const int r = watch({central_full, central_expert, page_end}, at, ticking_time, false);
     if (r == call_steps::gone) steps_.note("the news of the ship's loss did not come");
     news_ = r >= 0;
     if (r == 2) {
@@ -193,7 +192,7 @@ class flight {
 
   // A listing of the command line with its page; empty when the call ended on the way.
   std::optional<std::string> listing(const std::string& line, const char* what) {
-    if (!command(line) || answer({destroyed_text, page_prompt}, what) != 0) return std::nullopt;
+    if (!command(line) || answer({destroyed_text, page_end}, what) != 0) return std::nullopt;
     std::string page = steps_.since_last_key();
     press("\r");
     return page;

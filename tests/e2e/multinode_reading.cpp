@@ -5,8 +5,6 @@
 namespace e2e::multinode {
 namespace {
 
-constexpr std::string_view message_center_title = "M E S S A G E   C E N T E R";
-constexpr std::string_view lounge_title = "S T A R   L O U N G E";
 // A caller reads this many messages at most in one visit before he quits the reader.
 constexpr int most_messages = 30;
 

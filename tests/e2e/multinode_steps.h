@@ -12,6 +12,11 @@ namespace e2e::multinode {
 // Central Command as the full menu and as the expert prompt end it.
 inline constexpr std::string_view central_full = "[E] Exit Void Lancer";
 inline constexpr std::string_view central_expert = "C,I,E";
+inline constexpr std::string_view lounge_title = "S T A R   L O U N G E";
+inline constexpr std::string_view message_center_title = "M E S S A G E   C E N T E R";
+// The prompts under a screen that waits for any key, and under a page (a report, a listing).
+inline constexpr std::string_view any_key = "Press any key to continue...";
+inline constexpr std::string_view page_end = "Press [RETURN] to continue...";
 
 class call_steps {
  public:
