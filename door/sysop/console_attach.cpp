@@ -80,7 +80,6 @@ bool pass_screen(int node, bool utf8) {
 
 void run_console(int node) {
   const bool utf8 = terminal_speaks_utf8();
-  raw_terminal terminal;
   for (;;) {
     pollfd watch[2] = {{STDIN_FILENO, POLLIN, 0}, {node, POLLIN, 0}};
     if (poll(watch, 2, -1) < 0) {
@@ -108,9 +107,13 @@ int attach_node_console(const char* node_text) {
     std::fprintf(stderr, "No node %ld is running in this directory.\n", node);
     return 1;
   }
-  std::printf("Attached to node %ld; press Ctrl-] to detach.\r\n", node);
-  std::fflush(stdout);
-  run_console(fd);
+  {
+    // Raw before the sysop is told he is attached: switching flushes the keys typed so far.
+    const raw_terminal terminal;
+    std::printf("Attached to node %ld; press Ctrl-] to detach.\r\n", node);
+    std::fflush(stdout);
+    run_console(fd);
+  }
   ::close(fd);
   std::printf("\r\nDetached from node %ld.\r\n", node);
   return 0;
