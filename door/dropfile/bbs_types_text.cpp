@@ -112,15 +112,13 @@ bool read_door32(const text_lines& l, std::int32_t now, bbs_info& info) {
   info.end_time = minutes_later(now, l[8]);
   if (const std::int32_t node = decimal_value(l[10]); node >= 0) info.node = node;
   info.snoop = '1';
-  if (comm_type == 0) {
-    make_local(info);
-  } else {
-    info.port = 1;
-    info.line.kind = fd <= 0          ? line_kind::stdio
-                     : comm_type == 1 ? line_kind::serial_fd
-                                      : line_kind::socket_fd;
-    info.line.fd = fd;
-  }
+  // A BBS that runs its doors on standard input and output writes comm type 0 ("local") for
+  // them, and it starts the door for a caller all the same.
+  info.port = 1;
+  info.line.kind = comm_type == 0 || fd <= 0 ? line_kind::stdio
+                   : comm_type == 1          ? line_kind::serial_fd
+                                             : line_kind::socket_fd;
+  info.line.fd = fd;
   return true;
 }
 

@@ -97,13 +97,6 @@ TEST_F(DoorDropFiles, LocalModeKeepsTheLoginAndStaysOffline) {
   EXPECT_EQ(timeoff_exit_step(), 0) << "not in the TIMEOFF interface";
 }
 
-TEST_F(DoorDropFiles, Door32LocalReadsTheCallerWithoutALine) {
-  dir.write("DOOR32.SYS", door32("0", 0));
-  ASSERT_EQ(read_bbs_info(1, dir.dir().c_str(), "door32"), 0);
-  EXPECT_EQ(door_state_of_process().online, 0);
-  EXPECT_EQ(door_state_of_process().login_name, padded("Starbuck"));
-}
-
 TEST_F(DoorDropFilesRealClock, TheDoorTalksOverTheOpenedLine) {
   int fds[2];
   ASSERT_EQ(::socketpair(AF_UNIX, SOCK_STREAM, 0, fds), 0);

@@ -243,7 +243,8 @@ const door32_case door32_cases[] = {
     {"serial descriptor", "1", "4", 11, 0, 1, line_kind::serial_fd},
     {"descriptor 0 is standard io", "2", "0", 11, 0, 1, line_kind::stdio},
     {"descriptor -1 is standard io", "2", "-1", 11, 0, 1, line_kind::stdio},
-    {"local", "0", "0", 11, 0, 0, line_kind::none},
+    {"comm type 0 is a caller on standard io", "0", "0", 11, 0, 1, line_kind::stdio},
+    {"comm type 0 ignores its handle", "0", "5", 11, 0, 1, line_kind::stdio},
     {"unknown comm type", "5", "7", 11, -92},
     {"ten lines", "2", "7", 10, -92},
 };

@@ -85,9 +85,11 @@ class caller_tty {
   std::string received_;
 };
 
-std::string door32_sys(const std::string& name, int descriptor, int minutes_left) {
-  return "2\r\n" + std::to_string(descriptor) + "\r\n38400\r\nStarport BBS\r\n7\r\n" + name +
-         "\r\n" + name + "\r\n100\r\n" + std::to_string(minutes_left) + "\r\n1\r\n3\r\n";
+std::string door32_sys(const std::string& name, int descriptor, int minutes_left,
+                       int comm_type = 2) {
+  return std::to_string(comm_type) + "\r\n" + std::to_string(descriptor) +
+         "\r\n38400\r\nStarport BBS\r\n7\r\n" + name + "\r\n" + name + "\r\n100\r\n" +
+         std::to_string(minutes_left) + "\r\n1\r\n3\r\n";
 }
 
 class BbsDoor : public ::testing::Test {
@@ -154,6 +156,18 @@ TEST_F(BbsDoor, ASocketCallerThroughDoor32IsServedAndItsHangUpEndsTheDoor) {
   EXPECT_LT(std::chrono::steady_clock::now() - hung_up, seconds(2));
   EXPECT_NE(error_log().find("Jim Kirk at "), std::string::npos) << error_log();
   EXPECT_NE(error_log().find("Error: Loss of carrier."), std::string::npos) << error_log();
+}
+
+// A BBS running the door on its terminal writes comm type 0 and handle -1: that is a caller too,
+// held to the time the drop file gives, with no sysop's status line on the caller's screen.
+TEST_F(BbsDoor, ADoor32CommType0CallerIsHeldToItsTimeWithoutAStatusLine) {
+  dir.write_file("node1/DOOR32.SYS", door32_sys("Jim Kirk", -1, 0, 0));
+  door_session s(game_options(dir, {"1", (dir.path() / "node1").string(), "DOOR32"}));
+  EXPECT_EQ(s.wait_exit(seconds(15)), 0) << s.dump();
+  EXPECT_TRUE(s.console().contains("Error: Game connect time exhausted.")) << s.dump();
+  EXPECT_EQ(s.raw().find("\x1b[1;24r"), std::string::npos) << s.dump();
+  EXPECT_EQ(s.raw().find("JIM KIRK"), std::string::npos) << "no status line: " << s.dump();
+  EXPECT_NE(error_log().find("Jim Kirk at "), std::string::npos) << error_log();
 }
 
 TEST_F(BbsDoor, AMissingOrShortDropFileEndsWithItsMessage) {
