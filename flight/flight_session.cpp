@@ -105,7 +105,9 @@ bool flight_over() {
 }
 
 // Without a command: a tick once the world timer has gathered a period, else a wait for a key
-// or the second the next tick is due, whichever comes first.
+// or the second the next tick is due, whichever comes first. Every idle pass ends in one of
+// the two, so the loop never spins: commands still pending behind an open listing wait here
+// with everything else until the listing's Enter.
 void idle_pass(second_marks& marks) {
   flight_timer& timer = flight().world_timer;
   timer.accumulated += elapsed_hundredths(timer);
@@ -114,7 +116,6 @@ void idle_pass(second_marks& marks) {
     timer.accumulated = 0;
     return;
   }
-  if (flight().command.pending) return;
   clock_source& clock = door_clock();
   const std::int64_t now_ms = clock.monotonic_ms();
   marks.observe(flight_now(), now_ms);

@@ -2,6 +2,9 @@
 // in the page window, each closed by the Enter that brings the map back.
 #include <gtest/gtest.h>
 
+#include <chrono>
+#include <cstdint>
+#include <fstream>
 #include <string>
 
 #include "tests/e2e/flight_pilot.h"
@@ -23,6 +26,32 @@ std::string window_row(door_session& s, int row) {
 
 bool map_is_back(door_session& s) {
   return s.console().wait_until([&] { return window_row(s, 3).starts_with(". . ."); });
+}
+
+// Nanoseconds the process has run or stood ready to run: a loop that never blocks gathers
+// about the wall time however busy the machine is, a blocked process next to nothing.
+std::int64_t busy_ns(pid_t pid) {
+  std::ifstream stat("/proc/" + std::to_string(pid) + "/schedstat");
+  std::int64_t running = 0;
+  std::int64_t waiting = 0;
+  stat >> running >> waiting;
+  return running + waiting;
+}
+
+// The share of the next two seconds of wall time the program was busy.
+double busy_share(door_session& s) {
+  const auto start = std::chrono::steady_clock::now();
+  const std::int64_t before = busy_ns(s.pid());
+  s.wait_until([] { return false; }, 2s);
+  const std::int64_t busy = busy_ns(s.pid()) - before;
+  const auto wall = std::chrono::duration_cast<std::chrono::nanoseconds>(
+      std::chrono::steady_clock::now() - start);
+  return static_cast<double>(busy) / static_cast<double>(wall.count());
+}
+
+// Waits for text in what the program sent after the first from bytes.
+bool sent_after(door_session& s, std::size_t from, std::string_view text) {
+  return s.wait_until([&] { return s.raw().find(text, from) != std::string::npos; });
 }
 
 TEST(Sensors, ScanOfTheHomeSystemListsTheStarAndBothPlanetsUntilEnter) {
@@ -58,6 +87,39 @@ TEST(Sensors, LibraryReportOfTheExploredHomeSystemAndRefusalOfAnUnexploredOne) {
   EXPECT_TRUE(window_row(*s, 8).starts_with("     1    4.0 AU")) << s->dump();
   s->key(key_code::enter);
   EXPECT_TRUE(map_is_back(*s)) << s->dump();
+  s->hang_up();
+  EXPECT_EQ(s->wait_exit(10s), 0);
+}
+
+TEST(Sensors, CommandsBehindAnOpenListingWaitAsleepForItsEnter) {
+  game_dir dir;
+  auto s = pilot_in_orbit(dir);
+  ASSERT_TRUE(s->wait_for_text("In orbit above Planet 0.")) << s->dump();
+  command(*s, "set 1 sca;tim");
+  const struct {
+    const char* line;
+    const char* after_enter;  // what the command behind the listing shows once it is closed
+  } cases[] = {
+      {"sca;tim", "Local users have no time"},
+      {"lib 0;tim", "Local users have no time"},
+      {"sca;sca", "Scanning star system."},
+      {"$1", "Local users have no time"},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.line);
+    std::size_t from = s->raw().size();
+    command(*s, c.line);
+    ASSERT_TRUE(sent_after(*s, from, "Press [RETURN] to continue...")) << s->dump();
+    EXPECT_LT(busy_share(*s), 0.5) << "the loop spins while the listing is up";
+    from = s->raw().size();
+    s->key(key_code::enter);
+    ASSERT_TRUE(sent_after(*s, from, c.after_enter)) << s->dump();
+    if (std::string_view(c.after_enter).starts_with("Scanning")) {
+      ASSERT_TRUE(sent_after(*s, from, "Press [RETURN] to continue...")) << s->dump();
+      s->key(key_code::enter);
+    }
+    ASSERT_TRUE(map_is_back(*s)) << s->dump();
+  }
   s->hang_up();
   EXPECT_EQ(s->wait_exit(10s), 0);
 }
