@@ -9,6 +9,7 @@
 #include "app/session_save.h"
 #include "app/sysop_mode.h"
 #include "community/message_setup.h"
+#include "community/standings_web.h"
 #include "community/sysop_editor.h"
 #include "core/config.h"
 #include "core/config_listing.h"
@@ -60,6 +61,13 @@ void load_world() {
   remove_abandoned_replacements(message_directory);
 }
 
+// A new game leaves nothing of the old one behind, not even the standings the score files'
+// last rewrite published beside them.
+void remove_old_game() {
+  remove_game_files();
+  for (const char* name : {standings_json_name, standings_html_name}) remove_file(name, true);
+}
+
 void run_sysop_mode() {
   switch (active_mode) {
     case sysop_mode::none:
@@ -92,7 +100,7 @@ void run_game(int argc, char** argv) {
     listing_shown = true;
     door_exit();
   }
-  if (active_mode == sysop_mode::initialise) remove_game_files();
+  if (active_mode == sysop_mode::initialise) remove_old_game();
   load_world();
   run_sysop_mode();
   run_player_session(door_setup.user_name);

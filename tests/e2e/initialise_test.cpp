@@ -28,6 +28,8 @@ TEST(Initialise, AnnouncesEachExistingFileInOrderAndBuildsANewWorld) {
   }
   ASSERT_TRUE(built_world(dir));
   dir.write_file("VOIDLNCR.ERR", "old entries\r\n");
+  dir.write_file("VLStand.json", "{\"captains\": [\"Old Tarn\"]}");
+  dir.write_file("VLStand.html", "<td>Old Tarn</td>");
   const auto old_stars = fs::last_write_time(dir / "VLStars.DAT");
 
   door_session s(game_options(dir, {"-I"}));
@@ -44,6 +46,8 @@ TEST(Initialise, AnnouncesEachExistingFileInOrderAndBuildsANewWorld) {
   }
   EXPECT_FALSE(fs::exists(dir / "VLRoster.DAT"));
   EXPECT_FALSE(fs::exists(dir / "VLIndex.DAT"));
+  EXPECT_FALSE(fs::exists(dir / "VLStand.json")) << "the old game's standings are gone";
+  EXPECT_FALSE(fs::exists(dir / "VLStand.html"));
   EXPECT_TRUE(built_world(dir));
   EXPECT_GE(fs::last_write_time(dir / "VLStars.DAT"), old_stars);
   EXPECT_EQ(out.find("old entries"), std::string::npos);
