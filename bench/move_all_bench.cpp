@@ -1,20 +1,24 @@
 // One movement step of a full flight object table (250 moving ships, missiles and probes in
-// interstellar space and in star systems), as a ratio to a loop that only touches each entry.
-// Argument 0 spreads the objects in systems over ten systems, so the warp checks of those
-// leaving borrow other systems' records; argument 1 keeps them all in the player's system.
+// interstellar space and in star systems) with the objects in systems spread over ten systems,
+// so the warp checks of those leaving borrow other systems' records, beside the same step with
+// them all in the player's system; the goal is at most twice the one-system step. Beside them
+// the floor: a loop that only touches each entry.
 
 #include <benchmark/benchmark.h>
 
+#include <algorithm>
 #include <array>
 #include <chrono>
 #include <string>
 
+#include "bench/goal.h"
 #include "core/angles.h"
 #include "core/data_files.h"
 #include "core/game_state.h"
 #include "core/records_codec.h"
 #include "core/settings.h"
 #include "flight/movement.h"
+#include "flight/star_systems.h"
 #include "tests/support/scratch_dir.h"
 
 namespace {
@@ -116,6 +120,12 @@ double time_passes(const std::array<space_object, table_size>& start,
   return total.count() / rounds;
 }
 
+struct step_world {
+  std::array<space_object, table_size> start;
+  std::array<space_object, table_size> table;
+  system_records systems;
+};
+
 void move_all_full_table(benchmark::State& state) {
   scratch_dir dir;
   game() = game_state{};
@@ -124,37 +134,46 @@ void move_all_full_table(benchmark::State& state) {
     game().stars[static_cast<std::size_t>(n)] = {1000 + 97 * n % 98000, 2000 + 89 * n % 97000};
   }
   write_systems();
-  load_system(player_system);
   const std::int32_t now = 1700000000;
-  const auto start = full_table(state.range(0) == 1, now);
-  std::array<space_object, table_size> table;
+  step_world spread;
+  step_world gathered;
+  spread.start = full_table(false, now);
+  gathered.start = full_table(true, now);
   steady_events events;
-  const movement_context context{table, 0, now, &events};
+  const auto step_of = [&](step_world& world) {
+    return [&world, &events, now] {
+      move_all({world.table, 0, now, &events, &world.systems});
+      use_system(player_system);
+    };
+  };
   constexpr int rounds = 200;
-  double moved = 0;
+  double several = 0;
+  double one = 0;
   double touched = 0;
   for (auto _ : state) {
-    moved = time_passes(start, table, rounds, [&] { move_all(context); });
-    touched = time_passes(start, table, rounds, [&] {
-      for (space_object& o : table) {
+    load_system(player_system);
+    const double several_now = time_passes(spread.start, spread.table, rounds, step_of(spread));
+    const double one_now = time_passes(gathered.start, gathered.table, rounds, step_of(gathered));
+    const double touched_now = time_passes(gathered.start, gathered.table, rounds, [&] {
+      for (space_object& o : gathered.table) {
         if (o.free == 0) o.elapsed += 1;
         benchmark::ClobberMemory();
       }
     });
-    state.SetIterationTime(moved * 1e-9);
+    // The quickest round of each is the one the rest of the machine disturbed least.
+    several = several == 0 ? several_now : std::min(several, several_now);
+    one = one == 0 ? one_now : std::min(one, one_now);
+    touched = touched == 0 ? touched_now : std::min(touched, touched_now);
+    state.SetIterationTime(several_now * 1e-9);
   }
-  state.counters["move_all_ns"] = moved;
+  state.counters["several_systems_ns"] = several;
+  state.counters["one_system_ns"] = one;
   state.counters["floor_ns"] = touched;
-  state.counters["vs_floor"] = touched > 0 ? moved / touched : 0.0;
+  bench_goals::check("move_all: objects in ten systems vs one", several, one, 2.0);
 }
 
-BENCHMARK(move_all_full_table)
-    ->Arg(0)
-    ->Arg(1)
-    ->Iterations(10)
-    ->UseManualTime()
-    ->Unit(benchmark::kMicrosecond);
+BENCHMARK(move_all_full_table)->Iterations(10)->UseManualTime()->Unit(benchmark::kMicrosecond);
 
 }  // namespace
 
-BENCHMARK_MAIN();
+VL_BENCHMARK_MAIN_WITH_GOALS()

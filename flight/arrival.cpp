@@ -52,12 +52,12 @@ bool targets_star(const space_object& object) {
 }
 
 // A planet of the object's own system; a stored target that names none counts as coordinates.
-bool targets_planet(const space_object& object) {
+bool targets_planet(const movement_context& context, const space_object& object) {
   if (!in_star_system(object) || object.nav_target_system < 0 ||
       object.nav_target_system >= planets_per_system) {
     return false;
   }
-  use_system(object.system);
+  use_system(context, object.system);
   return game().system.planets[static_cast<std::size_t>(object.nav_target_system)].exists != 0;
 }
 
@@ -68,7 +68,7 @@ void enter_system(const movement_context& context, space_object& object) {
   if (context.is_own(object)) {
     report(context, {report_line(" Arrived at Star %d.", int{object.system}), " Entering system."});
   }
-  use_system(object.system);
+  use_system(context, object.system);
   const std::int32_t radius = entry_radius(object);
   const auto behind = static_cast<std::size_t>(compass(object.course + 180));
   const angle_tables& angles = game().angles;
@@ -85,7 +85,7 @@ void arrive(const movement_context& context, space_object& object) {
   if (object.object_type == ship_object) object.nav_lock = 0;
   if (targets_star(object)) {
     enter_system(context, object);
-  } else if (targets_planet(object)) {
+  } else if (targets_planet(context, object)) {
     take_orbit(context, object);
   } else {
     stop_at_coordinates(context, object);

@@ -53,7 +53,7 @@ const char* word(int index) { return flight().command.words[index]; }
 
 movement_context flight_movement() {
   flight_state& f = flight();
-  return {f.objects, f.own_slot, flight_now(), &events};
+  return {f.objects, f.own_slot, flight_now(), &events, &f.systems};
 }
 
 void move_flight_objects() { move_all(flight_movement()); }

@@ -6,6 +6,7 @@
 #include "core/records.h"
 #include "door/door.h"
 #include "flight/enemy_record.h"
+#include "flight/star_systems.h"
 
 inline constexpr int flight_object_count = 250;
 inline constexpr std::int16_t no_own_slot = -1;
@@ -149,6 +150,7 @@ struct flight_state {
   display_state display;
 
   world_tick_hooks steps;
+  system_records systems;
   // Runs the sysop page and chat; set by whoever owns that screen.
   void (*summon_sysop)() = nullptr;
 };

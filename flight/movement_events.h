@@ -7,6 +7,8 @@
 
 #include "core/records.h"
 
+class system_records;
+
 // The kinds of flight object (object_type).
 inline constexpr std::int16_t ship_object = 1;
 inline constexpr std::int16_t missile_object = 2;
@@ -41,6 +43,8 @@ struct movement_context {
   int own_slot = -1;
   std::int32_t now = 0;
   movement_events* events = nullptr;
+  // The systems the flight has read; without them every borrow reads the file.
+  system_records* systems = nullptr;
 
   bool is_own(const space_object& object) const {
     return own_slot >= 0 && &object == &objects[static_cast<std::size_t>(own_slot)];

@@ -7,6 +7,7 @@
 #include "flight/autonav.h"
 #include "flight/movement_test_fixture.h"
 #include "flight/nav_commands.h"
+#include "flight/star_systems.h"
 #include "flight/warp.h"
 
 namespace {
@@ -462,6 +463,32 @@ TEST_F(movement, ClearForWarpKeepsAwayFromTheStarAndThePlanets) {
   in_galaxy(galaxy, 100, 100);
   galaxy.speed = 990;
   EXPECT_FALSE(clear_for_warp(context(), galaxy));
+}
+
+// Only the galaxy build writes the planet file, so a flight reads each system once and goes on
+// with what it read, however often other objects borrow it.
+TEST_F(movement, AFlightReadsEachSystemOnceForEveryBorrow) {
+  system_records systems;
+  const movement_context flying{objects, 0, now, &events, &systems};
+  space_object near_planet = new_ship();
+  near_planet.system = 4;
+  near_planet.planet = no_planet;
+  near_planet.x = 51800;
+  near_planet.y = 50900;
+  near_planet.speed = 990;
+  ASSERT_FALSE(clear_for_warp(flying, near_planet));
+  ASSERT_EQ(game().system.number, 3);
+  std::string without_planets;
+  for (int n = 0; n < system_count; ++n) {
+    star_system s;
+    s.number = static_cast<std::int16_t>(n);
+    const auto record = encode(s);
+    without_planets.append(record.begin(), record.end());
+  }
+  write_file("VLPlanet.DAT", without_planets);
+  EXPECT_FALSE(clear_for_warp(flying, near_planet));
+  EXPECT_EQ(game().system.number, 3);
+  EXPECT_EQ(game().system.planets[3].x, planet_of(3).x);
 }
 
 }  // namespace

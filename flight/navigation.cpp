@@ -29,18 +29,16 @@ int compass(int degrees) { return ((degrees % 360) + 360) % 360; }
 
 std::int32_t isqrt(std::int32_t a) {
   if (a < 0 || a >= isqrt_limit) return 0;
-  int shifts = 0;
-  for (std::int32_t rest = a; rest != 0; rest >>= 2) ++shifts;
-  // Newton's method on 4a ends where two guesses differ only in the lowest bit, the half bit
-  // that rounds the root of a.
-  const std::int32_t four_a = 4 * a;
-  std::int32_t guess = std::int32_t{1} << (shifts + 1);
-  std::int32_t next = (four_a / guess + guess) >> 1;
-  while ((next ^ guess) > 1) {
-    guess = next;
-    next = (four_a / guess + guess) >> 1;
+  // The root of 4a, rounded down, then halved with its lowest bit rounding the root of a. A
+  // double holds 4a exactly and its root is off by at most one, which the checks correct.
+  const std::int64_t four_a = std::int64_t{4} * a;
+  auto root = static_cast<std::int64_t>(std::sqrt(static_cast<double>(four_a)));
+  if (root * root > four_a) {
+    --root;
+  } else if ((root + 1) * (root + 1) <= four_a) {
+    ++root;
   }
-  return (next >> 1) + (next & 1);
+  return static_cast<std::int32_t>((root >> 1) + (root & 1));
 }
 
 std::int32_t distance(std::int32_t x1, std::int32_t y1, std::int32_t x2, std::int32_t y2) {

@@ -32,7 +32,7 @@ bool near_a_planet(const space_object& object) {
 bool clear_for_warp(const movement_context& context, const space_object& object) {
   if (!in_star_system(object) || object.speed < warp_entry_speed) return false;
   if (within(object, star_centre, star_centre, star_clearance)) return false;
-  use_system(object.system);
+  use_system(context, object.system);
   const bool near = near_a_planet(object);
   if (!context.is_own(object)) restore_player_system(context);
   return !near;
