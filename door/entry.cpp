@@ -15,6 +15,7 @@
 #include "door/input/input_line.h"
 #include "door/input/keys.h"
 #include "door/input/prompts.h"
+#include "door/line/inherited_fds.h"
 #include "door/line/line_open.h"
 #include "door/line/line_signals.h"
 #include "door/screen/console.h"
@@ -56,6 +57,12 @@ void show_banner(const DoorBanner& banner) {
   if (!active_line_on_standard_io()) console::open(active_line() != nullptr);
   const char* message = bbs_info_message(result);
   fatal_error(message != nullptr ? message : "Error: Undefined return code from read_bbs_info()");
+}
+
+// The descriptor the BBS handed the caller's line over on, or -1.
+int handed_over_line_fd(const line_plan& line) {
+  const bool handed_over = line.kind == line_kind::serial_fd || line.kind == line_kind::socket_fd;
+  return handed_over ? line.fd : -1;
 }
 
 // The console is the sysop's screen beside the caller's line, unless that line is the terminal.
@@ -129,6 +136,7 @@ void door_start(DoorSetup& setup) {
     const int result = read_bbs_info(std::atoi(setup.node_text), setup.drop_path, setup.bbs_type);
     if (result != 0) fail_bbs_info(result);
   }
+  close_inherited_descriptors(handed_over_line_fd(last_bbs_info().line));
   normalize_name(door.login_name, setup.user_name, sizeof setup.user_name);
   // The game would register a blank name in a slot that still looks free to the next caller.
   if (setup.user_name[0] == '\0') fatal_error("Error: The drop file gives no user name.");

@@ -1,6 +1,7 @@
 #pragma once
 
 #include <sys/types.h>
+#include <termios.h>
 
 #include <chrono>
 #include <filesystem>
@@ -68,6 +69,8 @@ struct spawn_options {
   std::vector<int> keep_fds;
   int columns = 80;
   int rows = 25;
+  // pty mode: changes the terminal's modes before the child starts (as a host leaves them).
+  std::function<void(termios&)> pty_modes;
 };
 
 // VL_BINARY with args, started in the game directory.

@@ -1,17 +1,21 @@
 // Every BBS host recipe of the sysop's guide (docs/sysop-guide.md), started exactly as that
-// host starts the door: its drop file under the name and in the directory it writes, the line
-// handed over as it hands it over (its pseudo-terminal as it leaves it, cooked with echo on,
-// or a socket), and the caller's hang-up signalled as it signals it.
+// host starts the door: its drop file under the name, in the directory, with the line ends and
+// the line count it writes; the line handed over as it hands it over (its pseudo-terminal as it
+// leaves it, or a socket), with the descriptors it leaves open; the caller's Enter as it passes
+// it on; and the caller's hang-up signalled as it signals it.
 #include <gtest/gtest.h>
+#include <termios.h>
 
 #include <chrono>
 #include <csignal>
 #include <filesystem>
+#include <optional>
 #include <ostream>
 #include <string>
 #include <vector>
 
 #include "tests/e2e/harness.h"
+#include "tests/e2e/inherited_fds.h"
 #include "tests/e2e/pilot.h"
 
 namespace e2e {
@@ -19,19 +23,21 @@ namespace {
 
 using std::chrono::seconds;
 
-// count lines of "0" with the given lines (numbered from 1) set, each ending in CR LF.
-std::string numbered_lines(int count, std::initializer_list<std::pair<int, std::string>> set) {
+// count lines of "0" with the given lines (numbered from 1) set, each ending in end.
+std::string numbered_lines(int count, std::initializer_list<std::pair<int, std::string>> set,
+                           const std::string& end = "\r\n") {
   std::vector<std::string> lines(static_cast<std::size_t>(count), "0");
   for (const auto& [number, text] : set) lines[static_cast<std::size_t>(number - 1)] = text;
   std::string file;
-  for (const std::string& line : lines) file += line + "\r\n";
+  for (const std::string& line : lines) file += line + end;
   return file;
 }
 
-// A DOOR.SYS, in the long (52-line) form of the BBSes or the short (31-line) one the guide's
-// mgetty script writes: the caller's name on line 10.
-std::string door_sys(const std::string& name, int lines = 52) {
-  return numbered_lines(lines, {{1, "COM1:"}, {10, name}, {15, "100"}, {18, "3600"}, {20, "GR"}});
+// A DOOR.SYS: the extended form has 52 lines, the original GAP form 31; the caller's name is
+// on line 10.
+std::string door_sys(const std::string& name, int lines, const std::string& end = "\r\n") {
+  return numbered_lines(lines, {{1, "COM1:"}, {10, name}, {15, "100"}, {18, "3600"}, {20, "GR"}},
+                        end);
 }
 
 // A DOOR32.SYS: comm type 2 with the handle (-1 for a host that runs the door on its terminal);
@@ -49,15 +55,24 @@ std::string door32_sys(const std::string& name, int handle) {
                              {11, "1"}});
 }
 
-// CHAIN.TXT: the name on line 3, security 11, seconds left 16, the line's speed 20.
+// WWIV's chain.txt: LF line ends except line 20 (the speed), which ends in CR LF; the unique
+// handle on line 2, the real name (which the door takes) on line 3.
 std::string chain_txt(const std::string& name) {
-  return numbered_lines(21, {{2, name}, {3, name}, {11, "100"}, {16, "3600"}, {20, "38400"}});
+  return numbered_lines(
+      31, {{1, "1"}, {2, "RHEA"}, {3, name}, {11, "100"}, {16, "3600"}, {20, "38400\r"}}, "\n");
 }
 
 enum class hand_over { terminal, socket };
+enum class launch {
+  direct,      // the host starts the program itself, in the game directory
+  bash_chain,  // "cd GAME && voidlncr ..." through /bin/bash -c, with the host's descriptors
+};
 enum class hang_up {
-  terminal_closed,       // the host closes its end: the kernel sends SIGHUP, reads fail
-  sighup_terminal_kept,  // SIGHUP while the host keeps its end of the terminal open
+  terminal_closed,  // the host closes its end: the kernel sends SIGHUP, reads fail
+  // SIGHUP while the host keeps its end of the terminal open, SIGTERM 5 s later, SIGKILL 5 s
+  // after that
+  signals_terminal_kept,
+  sighup_terminal_kept,  // SIGHUP only, the terminal kept open
   sigterm,               // the host ends the door
   socket_closed,         // the caller's connection goes
 };
@@ -68,8 +83,12 @@ struct host_recipe {
   const char* drop_file;       // the name, in the case the host writes it
   std::string drop_text;
   const char* type;  // the door's third argument, as the guide writes it
+  const char* config;
   hand_over line;
   hang_up end;
+  std::string enter = "\r";  // the caller's Enter as the host passes it on
+  bool lf_to_crlf = false;   // the host turns every LF of the door's output into CR LF
+  launch start = launch::direct;
 };
 
 // Test names and failures show the recipe by its name.
@@ -78,37 +97,85 @@ void PrintTo(const host_recipe& recipe, std::ostream* out) { *out << recipe.name
 constexpr int socket_handle = 5;
 
 const host_recipe recipes[] = {
-    {"SynchronetNative", "sbbs/node1", "DOOR.SYS", door_sys("Rhea Tarn"), "GAP",
-     hand_over::terminal, hang_up::terminal_closed},
+    {"SynchronetExtendedDoorSys", "sbbs/node1", "DOOR.SYS", door_sys("Rhea Tarn", 52, "\n"), "GAP",
+     "", hand_over::terminal, hang_up::signals_terminal_kept},
+    {"SynchronetGapDoorSys", "sbbs/node1", "DOOR.SYS", door_sys("Rhea Tarn", 31, "\n"), "GAP", "",
+     hand_over::terminal, hang_up::signals_terminal_kept},
     {"SynchronetSocket", "sbbs/node1", "DOOR32.SYS", door32_sys("Rhea Tarn", socket_handle),
-     "DOOR32", hand_over::socket, hang_up::socket_closed},
-    {"Mystic", "mystic/temp1", "DOOR32.SYS", door32_sys("Rhea Tarn", socket_handle), "DOOR32",
+     "DOOR32", "TELNET = OFF\r\n", hand_over::socket, hang_up::socket_closed},
+    {"Mystic", "mystic/temp1", "DOOR32.SYS", door32_sys("Rhea Tarn", socket_handle), "DOOR32", "",
      hand_over::socket, hang_up::sigterm},
-    {"EnigmaDoorSys", "enigma/drop/node1", "DOOR.SYS", door_sys("Rhea Tarn"), "GAP",
-     hand_over::terminal, hang_up::sighup_terminal_kept},
-    {"EnigmaDoor32", "enigma/drop/node1", "door32.sys", door32_sys("Rhea Tarn", -1), "DOOR32",
-     hand_over::terminal, hang_up::sighup_terminal_kept},
-    {"Wwiv", "wwiv/temp1", "CHAIN.TXT", chain_txt("Rhea Tarn"), "WWIV", hand_over::terminal,
-     hang_up::sigterm},
-    {"Magicka", "magicka/node1", "door32.sys", door32_sys("Rhea Tarn", socket_handle), "DOOR32",
+    {"EnigmaDoorSys", "enigma/drop/node1", "DOOR.SYS", door_sys("Rhea Tarn", 52), "GAP", "",
+     hand_over::terminal, hang_up::sighup_terminal_kept, "\r\n", true},
+    {"EnigmaDoor32", "enigma/drop/node1", "door32.sys", door32_sys("Rhea Tarn", -1), "DOOR32", "",
+     hand_over::terminal, hang_up::sighup_terminal_kept, std::string("\r\0", 2), true},
+    {"Wwiv", "wwiv/e/1/temp", "chain.txt", chain_txt("Rhea Tarn"), "WWIV", "", hand_over::terminal,
+     hang_up::terminal_closed, std::string("\r\0", 2), true, launch::bash_chain},
+    {"Magicka", "magicka/node1", "door32.sys", door32_sys("Rhea Tarn", socket_handle), "DOOR32", "",
      hand_over::socket, hang_up::socket_closed},
-    {"MgettySerialLine", "line1", "DOOR.SYS", door_sys("Rhea Tarn", 31), "GAP", hand_over::terminal,
-     hang_up::terminal_closed},
+    {"MgettySerialLine", "line1", "DOOR.SYS", door_sys("Rhea Tarn", 31), "GAP", "",
+     hand_over::terminal, hang_up::terminal_closed},
 };
+
+// WWIV's terminal: cooked with echo, ISTRIP and IXON, and control characters left as whatever
+// ran last set them; here letters of the caller's name, so a door that kept any of the
+// terminal's line discipline would lose them or be stopped by them.
+void wwiv_terminal(termios& modes) {
+  modes.c_iflag |= ISTRIP | IXON;
+  modes.c_lflag |= ECHO | ICANON | ISIG;
+  modes.c_cc[VINTR] = 'T';
+  modes.c_cc[VSTOP] = 'a';
+  modes.c_cc[VERASE] = 'n';
+  modes.c_cc[VEOF] = 'e';
+  modes.c_cc[VMIN] = 0;
+  modes.c_cc[VTIME] = 50;
+}
 
 class HostRecipe : public ::testing::TestWithParam<host_recipe> {
  protected:
   HostRecipe() { write_small_world(dir); }
   std::string error_log() const { return read_bytes(dir, "VOIDLNCR.ERR"); }
+
+  spawn_options host_start(const host_recipe& recipe) {
+    const std::filesystem::path drop = dir.path() / recipe.drop_directory;
+    std::filesystem::create_directories(drop);
+    dir.write_file(std::string(recipe.drop_directory) + "/" + recipe.drop_file, recipe.drop_text);
+    dir.write_file("VOIDLNCR.CFG", recipe.config);
+    spawn_options options = game_options(dir, {"1", drop.string(), recipe.type});
+    if (recipe.line == hand_over::socket) options.line_fd = socket_handle;
+    if (recipe.start == launch::bash_chain) {
+      options.argv = {"/bin/bash", "-c",
+                      "cd '" + dir.path().string() + "' && '" + program_path() + "' 1 '" +
+                          drop.string() + "' " + recipe.type};
+      options.cwd = "/";
+      options.pty_modes = wwiv_terminal;
+      options.keep_fds = host_fds.numbers();
+    }
+    return options;
+  }
+
   game_dir dir;
+  host_descriptors host_fds{dir.path() / "node.dat"};
 };
 
-void signal_hang_up(door_session& s, terminal& caller, hang_up end) {
+// Synchronet's hang-up: SIGHUP, then SIGTERM and SIGKILL 5 s apart while the door lives on.
+std::optional<int> end_after_signals(door_session& s) {
+  s.send_signal(SIGHUP);
+  for (const int next : {SIGTERM, SIGKILL}) {
+    if (const std::optional<int> code = s.wait_exit(seconds(5))) return code;
+    s.send_signal(next);
+  }
+  return s.wait_exit(seconds(5));
+}
+
+std::optional<int> end_call(door_session& s, terminal& caller, hang_up end) {
   switch (end) {
     case hang_up::terminal_closed:
     case hang_up::socket_closed:
       caller.hang_up();
       break;
+    case hang_up::signals_terminal_kept:
+      return end_after_signals(s);
     case hang_up::sighup_terminal_kept:
       s.send_signal(SIGHUP);
       break;
@@ -116,33 +183,59 @@ void signal_hang_up(door_session& s, terminal& caller, hang_up end) {
       s.send_signal(SIGTERM);
       break;
   }
+  return s.wait_exit(seconds(5));
 }
 
-// The caller registers a pilot: each typed key shows once (the door took its terminal out of
-// cooked mode, so the host's echo does not double it), then hangs up as the host signals it.
+// The screen the caller sees when the host turns every LF into CR LF on the way.
+std::string screen_through_host(const terminal& caller) {
+  std::string bytes;
+  for (const char c : caller.raw()) bytes += c == '\n' ? std::string("\r\n") : std::string(1, c);
+  screen translated(caller.columns(), caller.rows(), [](std::string_view) {});
+  translated.feed(bytes);
+  return translated.text();
+}
+
+// The caller registers a pilot with the host's Enter (each typed key shows once: the door took
+// its terminal out of cooked mode, so the host's echo does not double it), reaches Central
+// Command and hangs up as the host signals it; the door ends within two seconds with the player
+// saved.
 TEST_P(HostRecipe, TheDoorServesTheCallerAndEndsOnTheHostsHangUp) {
   const host_recipe& recipe = GetParam();
-  const std::filesystem::path drop = dir.path() / recipe.drop_directory;
-  std::filesystem::create_directories(drop);
-  dir.write_file(std::string(recipe.drop_directory) + "/" + recipe.drop_file, recipe.drop_text);
-  spawn_options options = game_options(dir, {"1", drop.string(), recipe.type});
-  if (recipe.line == hand_over::socket) options.line_fd = socket_handle;
-  door_session s(options);
+  door_session s(host_start(recipe));
   terminal& caller = recipe.line == hand_over::socket ? s.line() : s.console();
 
   ASSERT_TRUE(caller.wait_for_text("You print: Captain ")) << caller.dump();
-  caller.type("Rhea Tarn\r");
+  caller.type("Rhea Tarn" + recipe.enter);
   ASSERT_TRUE(caller.wait_for_text("You print: USS ")) << caller.dump();
   EXPECT_TRUE(caller.contains("You print: Captain Rhea Tarn")) << caller.dump();
   EXPECT_FALSE(caller.contains("Rhea TarnRhea Tarn")) << caller.dump();
   EXPECT_FALSE(caller.contains("RRhh")) << caller.dump();
+  caller.type("Kestrel" + recipe.enter);
+  ASSERT_TRUE(caller.wait_for_text("Desired graphics: ")) << caller.dump();
+  EXPECT_TRUE(caller.contains("You print: USS Kestrel")) << caller.dump();
+  caller.type("1");
+  ASSERT_TRUE(caller.wait_for_text("Welcome to the Imperial Flight Academy")) << caller.dump();
+  ASSERT_TRUE(reach_central_command(caller)) << caller.dump();
+  if (recipe.lf_to_crlf) {
+    EXPECT_EQ(screen_through_host(caller), caller.text()) << "the host's CR LF moves the screen";
+  }
+  if (recipe.line == hand_over::socket) {
+    EXPECT_EQ(caller.raw().find('\xff') != std::string::npos, *recipe.config == '\0')
+        << "telnet negotiation only where TELNET is on";
+  }
+  if (recipe.start == launch::bash_chain) {
+    EXPECT_EQ(host_fds.held_by(door_process(s.pid())), std::vector<int>{})
+        << "the door holds the host's descriptors";
+  }
 
-  signal_hang_up(s, caller, recipe.end);
   const auto hung_up = std::chrono::steady_clock::now();
-  EXPECT_EQ(s.wait_exit(seconds(5)), 0) << caller.dump();
-  EXPECT_LT(std::chrono::steady_clock::now() - hung_up, seconds(3));
+  EXPECT_EQ(end_call(s, caller, recipe.end), 0) << caller.dump();
+  EXPECT_LT(std::chrono::steady_clock::now() - hung_up, seconds(2));
   EXPECT_NE(error_log().find("Rhea Tarn at "), std::string::npos) << error_log();
   EXPECT_NE(error_log().find("Error: Loss of carrier."), std::string::npos) << error_log();
+  const roster_view saved = roster_slot(dir, 0);
+  EXPECT_EQ(saved.user_name, "RHEA TARN");
+  EXPECT_EQ(saved.in_use, 0) << "the player was saved";
 }
 
 INSTANTIATE_TEST_SUITE_P(Hosts, HostRecipe, ::testing::ValuesIn(recipes),

@@ -118,6 +118,11 @@ child_process spawn_child(const spawn_options& options) {
       fail("openpty");
     }
     fcntl(plan.pty_slave, F_SETFD, FD_CLOEXEC);
+    termios modes{};
+    if (options.pty_modes && tcgetattr(plan.pty_slave, &modes) == 0) {
+      options.pty_modes(modes);
+      if (tcsetattr(plan.pty_slave, TCSANOW, &modes) != 0) fail("tcsetattr");
+    }
     child.console_write = child.console_read;
     close_after_fork.push_back(plan.pty_slave);
   } else {
