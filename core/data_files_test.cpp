@@ -17,6 +17,7 @@
 #include "core/game_state.h"
 #include "core/settings.h"
 #include "door/testing/fake_clock.h"
+#include "door/testing/short_lock_deadline.h"
 #include "tests/support/full_disk.h"
 #include "tests/support/scratch_dir.h"
 
@@ -308,6 +309,7 @@ TEST_F(data_files_test, WholeFileStoresReportAnotherWriter) {
       {"VLStars.DAT", try_store_stars, "Could not open 'VLStars.DAT': File is locked"},
       {"VLAngles.DAT", try_store_angles, "Could not create 'VLAngles.DAT': File is locked"},
   };
+  const short_lock_deadline deadline;
   for (const auto& c : cases) {
     write_file(c.file, "old");
     child_holding writer([&] {

@@ -68,6 +68,9 @@ struct door_state {
   // Files: the serial of the next replacement file's name, and the room for the bytes of one
   // message index file, kept for the whole run.
   unsigned replacement_serial = 0;
+  // How long a node waits for another to let go of a file or record before it reports the
+  // file locked: far beyond any store, so only a stuck holder is ever waited out.
+  int lock_deadline_ms = 30'000;
   std::unique_ptr<std::uint8_t[]> index_bytes;
   std::size_t index_capacity = 0;
 

@@ -19,19 +19,28 @@
 
 namespace {
 
-constexpr int attempts = 3;
-// How long one attempt waits for another node to let go before it counts as failed.
-constexpr int attempt_wait_ms = 500;
-constexpr int transfer_wait_ms = attempts * attempt_wait_ms;
 // Writers exclude each other through a lock on this one byte far past any data, so the data
 // bytes stay free for the per-transfer locks.
 constexpr std::int64_t writer_byte = std::int64_t{1} << 62;
 // A held range is locked this far past its bytes, so holders exclude each other while readers,
 // which lock the bytes themselves only for each transfer, go on reading.
 constexpr std::int64_t held_range_base = std::int64_t{1} << 61;
-// An open follows files that other writers replaced meanwhile for as long as its attempts may
-// wait in all; busy nodes replace a file faster than any fixed count of follows allows.
-constexpr auto replacement_follow_time = std::chrono::milliseconds(attempts * attempt_wait_ms);
+
+using deadline = std::chrono::steady_clock::time_point;
+
+int lock_deadline_ms() { return door_state_of_process().lock_deadline_ms; }
+
+deadline lock_deadline_from_now() {
+  return std::chrono::steady_clock::now() + std::chrono::milliseconds(lock_deadline_ms());
+}
+
+// At least 1, so that a wait that reaches its deadline still blocks rather than failing at
+// once without looking.
+int ms_until(deadline until) {
+  const auto left = std::chrono::duration_cast<std::chrono::milliseconds>(
+      until - std::chrono::steady_clock::now());
+  return static_cast<int>(std::max<std::int64_t>(left.count(), 1));
+}
 
 enum class step { opened, conflict, not_found, no_sharing, replaced, status };
 
@@ -69,9 +78,9 @@ bool same_file(int fd, const char* path) {
 
 // Takes the writer's lock on fd, which must still be the file the name stands for; writers
 // that lock record by record share theirs.
-outcome lock_for_writing(int fd, const char* path, bool sharing, bool exclusive) {
+outcome lock_for_writing(int fd, const char* path, bool sharing, bool exclusive, deadline until) {
   if (!sharing) return {step::opened};
-  switch (take_file_lock(fd, exclusive, writer_byte, 1, attempt_wait_ms)) {
+  switch (take_file_lock(fd, exclusive, writer_byte, 1, ms_until(until))) {
     case lock_result::taken:
       return {same_file(fd, path) ? step::opened : step::replaced};
     case lock_result::busy:
@@ -84,11 +93,12 @@ outcome lock_for_writing(int fd, const char* path, bool sharing, bool exclusive)
   return {step::status, file_failed};
 }
 
-outcome open_in_place(SharedFile& file, int flags, bool sharing, bool writer, bool exclusive) {
+outcome open_in_place(SharedFile& file, int flags, bool sharing, bool writer, bool exclusive,
+                      deadline until) {
   const int fd = open(file.resolved, flags | O_CLOEXEC, 0666);
   if (fd < 0) return from_errno(errno);
-  const outcome locked =
-      writer ? lock_for_writing(fd, file.resolved, sharing, exclusive) : outcome{step::opened};
+  const outcome locked = writer ? lock_for_writing(fd, file.resolved, sharing, exclusive, until)
+                                : outcome{step::opened};
   if (locked.kind == step::opened || locked.kind == step::no_sharing) {
     file.handle = fd;
   } else {
@@ -160,8 +170,8 @@ outcome create_replacement(SharedFile& file) {
   return failed.kind == step::not_found ? outcome{step::status, file_failed} : failed;
 }
 
-outcome open_replacing(SharedFile& file, bool create, bool sharing) {
-  const outcome old = open_in_place(file, O_RDWR, sharing, true, true);
+outcome open_replacing(SharedFile& file, bool create, bool sharing, deadline until) {
+  const outcome old = open_in_place(file, O_RDWR, sharing, true, true, until);
   if (old.kind == step::not_found && create) {
     return create_replacement(file);
   }
@@ -177,17 +187,18 @@ outcome open_replacing(SharedFile& file, bool create, bool sharing) {
   return old;
 }
 
-outcome attempt(SharedFile& file, open_mode mode, bool create, bool creating, bool sharing) {
+outcome attempt(SharedFile& file, open_mode mode, bool create, bool creating, bool sharing,
+                deadline until) {
   const int create_flag = creating ? O_CREAT : 0;
   switch (mode) {
     case open_mode::read:
-      return open_in_place(file, O_RDONLY | create_flag, sharing, false, false);
+      return open_in_place(file, O_RDONLY | create_flag, sharing, false, false, until);
     case open_mode::update:
-      return open_in_place(file, O_RDWR | create_flag, sharing, true, !file.record_writer);
+      return open_in_place(file, O_RDWR | create_flag, sharing, true, !file.record_writer, until);
     case open_mode::replace:
       break;
   }
-  return open_replacing(file, create, sharing);
+  return open_replacing(file, create, sharing, until);
 }
 
 const char* mode_text(open_mode mode, bool binary) {
@@ -248,7 +259,8 @@ int transfer(SharedFile& file, std::int64_t offset, std::size_t size, bool writi
   const auto length = static_cast<std::int64_t>(size);
   bool locked = false;
   if (size > 0 && (writing || !held_by(file, offset, length))) {
-    const lock_result lock = take_file_lock(file.handle, writing, offset, length, transfer_wait_ms);
+    const lock_result lock =
+        take_file_lock(file.handle, writing, offset, length, lock_deadline_ms());
     if (lock == lock_result::busy || lock == lock_result::failed) return transfer_short;
     locked = lock == lock_result::taken;
   }
@@ -313,12 +325,14 @@ int open_shared_file(SharedFile& file, open_mode mode, bool binary, bool create)
   file.replacement[0] = '\0';
   file.held_offset = 0;
   file.held_length = 0;
-  file.state = -attempts;
+  // Opening: the writer's lock is waited for until one deadline, which also bounds how long
+  // the open follows a file that other writers keep replacing under it.
+  file.state = -1;
   bool creating = false;
   bool sharing = true;
-  const auto follow_until = std::chrono::steady_clock::now() + replacement_follow_time;
+  const deadline until = lock_deadline_from_now();
   for (;;) {
-    const outcome result = attempt(file, mode, create, creating, sharing);
+    const outcome result = attempt(file, mode, create, creating, sharing, until);
     switch (result.kind) {
       case step::no_sharing:
         sharing = false;
@@ -326,18 +340,17 @@ int open_shared_file(SharedFile& file, open_mode mode, bool binary, bool create)
       case step::opened:
         return attach_stream(file, mode, binary);
       case step::replaced:
-        if (std::chrono::steady_clock::now() < follow_until) break;
+        if (std::chrono::steady_clock::now() < until) break;
         [[fallthrough]];
       case step::conflict:
-        if (++file.state == 0) return file_locked;
-        break;
+        file.state = 0;
+        return file_locked;
       case step::not_found:
         if (!create || creating) {
           file.state = 0;
           return file_not_found;
         }
         creating = true;
-        --file.state;
         break;
       case step::status:
         file.state = 0;
@@ -421,7 +434,7 @@ int hold_shared_range(SharedFile& file, std::int64_t offset, std::size_t size) {
   const auto length = static_cast<std::int64_t>(size);
   if (offset < 0 || offset + length > held_range_base) return transfer_bad_position;
   if (length == 0) return transfer_ok;
-  switch (take_file_lock(file.handle, true, held_range_base + offset, length, transfer_wait_ms)) {
+  switch (take_file_lock(file.handle, true, held_range_base + offset, length, lock_deadline_ms())) {
     case lock_result::taken:
       file.held_offset = offset;
       file.held_length = length;

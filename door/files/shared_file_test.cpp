@@ -10,7 +10,10 @@
 #include <string>
 #include <thread>
 
+#include "door/door_state.h"
 #include "door/files/file_lock.h"
+#include "door/line/line_signals.h"
+#include "door/testing/short_lock_deadline.h"
 #include "tests/support/scratch_dir.h"
 
 namespace {
@@ -61,6 +64,7 @@ class RecordsHeldElsewhere : public ::testing::Test {
     });
   }
 
+  short_lock_deadline deadline_;
   scratch_dir dir_;
   child_holding holder_ = hold_records();
 };
@@ -104,6 +108,7 @@ TEST(OpenSharedFile, MissingFileIsNotFoundUnlessCreateIsSet) {
 }
 
 TEST(OpenSharedFile, WritersExcludeEachOtherButNeverReaders) {
+  const short_lock_deadline deadline;
   scratch_dir dir;
   const struct {
     open_mode held;
@@ -139,6 +144,33 @@ TEST(OpenSharedFile, WaitsOutAWriterThatHoldsTheFileBriefly) {
   ASSERT_EQ(status, 0);
   EXPECT_EQ(open_named("shared.dat", update), 0);
   waitpid(pid, nullptr, 0);
+  close(ready[0]);
+  close(ready[1]);
+}
+
+// The holder keeps the file for good and the deadline is far off: only the hang-up can end
+// the wait, and it must end it within the grace, well before the alarm.
+TEST(OpenSharedFile, AHangUpEndsALockWaitWithinTheGrace) {
+  scratch_dir dir;
+  write_file("shared.dat", "data");
+  child_holding holder = hold_open("shared.dat", update);
+  ASSERT_EQ(holder.setup_result(), 0);
+  int ready[2];
+  ASSERT_EQ(pipe(ready), 0);
+  const pid_t waiter = fork();
+  if (waiter == 0) {
+    alarm(60);
+    install_hangup_handlers();
+    door_state_of_process().lock_deadline_ms = 600'000;
+    [[maybe_unused]] const auto sent = write(ready[1], "r", 1);
+    _exit(-open_named("shared.dat", update));
+  }
+  char byte = 0;
+  ASSERT_EQ(read(ready[0], &byte, 1), 1);
+  kill(waiter, SIGHUP);
+  int status = 0;
+  waitpid(waiter, &status, 0);
+  EXPECT_TRUE(WIFEXITED(status) && WEXITSTATUS(status) == -file_locked) << status;
   close(ready[0]);
   close(ready[1]);
 }
@@ -228,6 +260,7 @@ TEST_F(RecordsHeldElsewhere, WritersOfRecordsShareTheFileOnlyWithEachOther) {
 }
 
 TEST(OpenSharedFile, AWriterOfTheWholeFileKeepsWritersOfRecordsOut) {
+  const short_lock_deadline deadline;
   scratch_dir dir;
   write_file("shared.dat", "data");
   child_holding writer = hold_open("shared.dat", update);
@@ -270,6 +303,7 @@ TEST(SharedBlocks, MoveExactlyTheBytesAtTheirOffset) {
 }
 
 TEST(SharedBlocks, WaitForATransferOfTheSameBytesOnAnotherNode) {
+  const short_lock_deadline deadline;
   scratch_dir dir;
   write_file("blocks.dat", std::string(30, 'x'));
   // Another node in the middle of writing bytes 0 to 9.
