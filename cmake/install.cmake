@@ -4,6 +4,8 @@
 set(VL_GAMES_BINDIR "games" CACHE STRING "Where the program goes, below the prefix")
 set(VL_DATADIR "share/games/voidlncr" CACHE STRING "Where the data files go, below the prefix")
 set(VL_SYSTEMD_UNITDIR "lib/systemd/system" CACHE STRING "Where the systemd units go")
+set(VL_MAINTAINER "Void Lancer developers <developers@voidlancer.example>"
+    CACHE STRING "The package's Maintainer: whoever builds and answers for it")
 
 file(STRINGS ${PROJECT_SOURCE_DIR}/app/product.h version_line REGEX "product_version = ")
 string(REGEX MATCH "[0-9]+\\.[0-9]+" VL_VERSION "${version_line}")
@@ -11,18 +13,27 @@ string(REGEX MATCH "[0-9]+\\.[0-9]+" VL_VERSION "${version_line}")
 install(TARGETS voidlncr RUNTIME DESTINATION ${VL_GAMES_BINDIR})
 install(DIRECTORY ${PROJECT_SOURCE_DIR}/data/ DESTINATION ${VL_DATADIR} PATTERN .gitattributes EXCLUDE)
 
-# Debian ships manual pages compressed, with no time stamp in the archive.
-set(man_page ${CMAKE_CURRENT_BINARY_DIR}/voidlncr.6.gz)
-add_custom_command(OUTPUT ${man_page}
-                   COMMAND gzip -9 -n -c ${PROJECT_SOURCE_DIR}/docs/voidlncr.6 > ${man_page}
-                   DEPENDS ${PROJECT_SOURCE_DIR}/docs/voidlncr.6)
-add_custom_target(man_page ALL DEPENDS ${man_page})
-install(FILES ${man_page} DESTINATION share/man/man6)
+# Debian ships the manual page and the changelog compressed, with no time stamp in the archive.
+# They are packed when installing, so an install after building the program alone has them.
+function(vl_install_gzipped source packed destination)
+  install(CODE "execute_process(COMMAND gzip -9 -n -c \"${source}\" OUTPUT_FILE \"${packed}\"
+                                COMMAND_ERROR_IS_FATAL ANY)")
+  install(FILES ${packed} DESTINATION ${destination})
+endfunction()
+
+vl_install_gzipped(${PROJECT_SOURCE_DIR}/docs/voidlncr.6 ${CMAKE_CURRENT_BINARY_DIR}/voidlncr.6.gz
+                   share/man/man6)
 
 install(FILES ${PROJECT_SOURCE_DIR}/dist/voidlncr-maintenance@.service
               ${PROJECT_SOURCE_DIR}/dist/voidlncr-maintenance@.timer
         DESTINATION ${VL_SYSTEMD_UNITDIR})
+# Debian's changelog names the maintainer set above.
+configure_file(${PROJECT_SOURCE_DIR}/dist/changelog.in ${CMAKE_CURRENT_BINARY_DIR}/debian-changelog
+               @ONLY)
+vl_install_gzipped(${CMAKE_CURRENT_BINARY_DIR}/debian-changelog
+                   ${CMAKE_CURRENT_BINARY_DIR}/changelog.gz share/doc/voidlncr)
 install(FILES ${PROJECT_SOURCE_DIR}/README.md ${PROJECT_SOURCE_DIR}/docs/sysop-guide.md
+              ${PROJECT_SOURCE_DIR}/dist/copyright
         DESTINATION share/doc/voidlncr)
 install(FILES ${PROJECT_SOURCE_DIR}/dist/voidlncr.cron ${PROJECT_SOURCE_DIR}/data/VOIDLNCR.CFG
         DESTINATION share/doc/voidlncr/examples)
@@ -30,10 +41,16 @@ install(FILES ${PROJECT_SOURCE_DIR}/dist/voidlncr.cron ${PROJECT_SOURCE_DIR}/dat
 set(CPACK_PACKAGE_NAME voidlncr)
 set(CPACK_PACKAGE_VERSION ${VL_VERSION})
 set(CPACK_PACKAGE_DESCRIPTION_SUMMARY "multi-player real-time space-strategy BBS door game")
-set(CPACK_PACKAGE_DESCRIPTION
-    "Void Lancer runs as a door of a bulletin board system: every node runs its own process on\n"
-    "one shared game directory, so all callers fly, fight, colonise and trade in one galaxy.")
-set(CPACK_PACKAGE_CONTACT "Void Lancer sysops <sysop@localhost>")
+# One string, not a list: CMake would join list items with ";". CPack puts the summary above
+# it; lines stay under 80 columns.
+set(CPACK_DEBIAN_PACKAGE_DESCRIPTION
+    "Void Lancer runs as a door of a bulletin board system. Every node runs its
+own process on one shared game directory, so all callers build starships,
+fight, found and conquer colonies, form teams and trade in one galaxy.
+.
+The package holds the program, the game's text files, the manual page, the
+sysop's guide and a systemd timer for the nightly maintenance.")
+set(CPACK_PACKAGE_CONTACT "${VL_MAINTAINER}")
 set(CPACK_PACKAGING_INSTALL_PREFIX /usr)
 set(CPACK_DEBIAN_FILE_NAME DEB-DEFAULT)
 set(CPACK_DEBIAN_PACKAGE_SECTION games)

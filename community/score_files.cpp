@@ -3,6 +3,7 @@
 #include <cstdio>
 #include <functional>
 #include <string>
+#include <vector>
 
 #include "community/standings_web.h"
 #include "core/data_files.h"
@@ -122,7 +123,22 @@ std::string beside_scores(const char* name) {
   return (end == std::string::npos ? "" : scores.substr(0, end + 1)) + name;
 }
 
-void write_web_standings(const standings_tables& tables) {
+// The map shows the colonies as the file holds them; one it cannot read leaves the map empty.
+std::vector<colony_record> colonies_for_the_map() {
+  std::vector<colony_record> colonies;
+  if (game().colony_count <= 0) return colonies;
+  const file_failure failure = try_load_colonies(colonies);
+  if (failure.failed()) {
+    log_error(false, failure.message);
+    colonies.clear();
+  }
+  return colonies;
+}
+
+void write_web_standings(standings_tables tables) {
+  const std::vector<colony_record> colonies = colonies_for_the_map();
+  const std::vector<map_colony> marks = map_colonies(colonies);
+  tables.colonies = marks;
   const std::string json = beside_scores(standings_json_name);
   const std::string html = beside_scores(standings_html_name);
   write_file(json.c_str(), "Cannot open the standings JSON file: %s",
@@ -149,5 +165,5 @@ void write_score_files(std::span<const score_entry> captains, std::span<const sc
   write_file(names.color_team_scores_file, "Cannot open the color team scores file: %s",
              table_body(write_teams, teams, date));
   set_graphics_mode(remembered);
-  write_web_standings({captains, teams, date});
+  write_web_standings({captains, teams, {}, date});
 }

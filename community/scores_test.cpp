@@ -213,9 +213,18 @@ TEST_F(scores_test, web_standings_rank_everyone_and_escape_hostile_names) {
       << json;
   EXPECT_NE(json.find("\"votes\": 14748, \"kills\": 3, \"colonies\": 2}"), std::string::npos)
       << json;
+  EXPECT_NE(json.find("\"colonies\": [\n    {\"number\": 0, \"system\": 0, \"planet\": 0, "
+                      "\"name\": \"\", \"held_by\": \"captain\", \"owner\": \"\\u003cb"),
+            std::string::npos)
+      << json;
   const std::string html = read_file("VLStand.html");
   EXPECT_EQ(html.find("<b>"), std::string::npos);
-  EXPECT_NE(html.find("<tr><td>2</td><td>&lt;b&gt;&quot;Al&quot;&lt;/b&gt;</td><td>Dawn Treader"),
+  EXPECT_NE(html.find("<tr><td class=\"num\">2</td><td>&lt;b&gt;&quot;Al&quot;&lt;/b&gt;<span "
+                      "class=\"flag\" style=\"background:hsl(0,80%,62%)\">RG</span></td><td>"
+                      "Dawn Treader"),
+            std::string::npos)
+      << html;
+  EXPECT_NE(html.find("<title>, &lt;b&gt;&quot;Al&quot;&lt;/b&gt; (Red Giants)</title>"),
             std::string::npos)
       << html;
 }

@@ -630,15 +630,22 @@ file_failure try_store_colony(int number) {
   return failure;
 }
 
-file_failure try_load_colony_owners(std::vector<std::int16_t>& owners) {
+file_failure try_load_colonies(std::vector<colony_record>& colonies) {
   const auto count = static_cast<std::size_t>(std::max<int>(game().colony_count, 0));
   std::vector<std::uint8_t> bytes(colony_record::size * count);
   const file_failure failure = move_block(load_colony_op, 0, 0, bytes);
-  owners.clear();
+  colonies.clear();
   for (std::size_t at = 0; !failure.failed() && at < bytes.size(); at += colony_record::size) {
-    owners.push_back(
-        decode<colony_record>(std::span(bytes).subspan(at, colony_record::size)).owner);
+    colonies.push_back(decode<colony_record>(std::span(bytes).subspan(at, colony_record::size)));
   }
+  return failure;
+}
+
+file_failure try_load_colony_owners(std::vector<std::int16_t>& owners) {
+  std::vector<colony_record> colonies;
+  const file_failure failure = try_load_colonies(colonies);
+  owners.clear();
+  for (const colony_record& colony : colonies) owners.push_back(colony.owner);
   return failure;
 }
 

@@ -35,6 +35,8 @@ file_failure try_store_roster();
 file_failure try_update_roster(int slot, const std::function<void(roster_record&)>& change);
 file_failure try_load_roster_of(int slot, roster_record& scratch);
 file_failure try_load_colony(int number);
+// Each of the colony_count colonies, from one read of VLColony.DAT.
+file_failure try_load_colonies(std::vector<colony_record>& colonies);
 // The owner of each of the colony_count colonies, from one read of VLColony.DAT.
 file_failure try_load_colony_owners(std::vector<std::int16_t>& owners);
 file_failure try_store_colony(int number);
