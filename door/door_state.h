@@ -8,6 +8,7 @@
 #include "door/caller.h"
 #include "door/dropfile/drop_files.h"
 #include "door/entry.h"
+#include "door/input/caller_keys.h"
 #include "door/line/connection.h"
 
 // The column of the last full drawing of a menu (kept for single-item redraws) and the
@@ -39,6 +40,7 @@ struct door_state {
   bool warning_pending = true;
   void (*time_warning_handler)(std::int16_t code) = nullptr;
   int (*sysop_key_handler)(int key) = nullptr;
+  caller_key_decoder caller_keys;
 
   // Menus and prompts.
   menu_settings menus;

@@ -247,5 +247,6 @@ const char* time_file_name() { return door_state_of_process().time_file_name; }
 void set_door_options(const door_options& options) {
   set_telnet_mode(options.telnet);
   set_cp437_translation(options.cp437_to_utf8);
+  door_state_of_process().caller_keys.set_utf8_line(options.cp437_to_utf8);
   set_monitor_program(options.monitor_program);
 }

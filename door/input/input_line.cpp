@@ -14,6 +14,9 @@ void trim_trailing_blanks(char* buffer, int i) {
   while (i > 0 && (buffer[i] == '\0' || buffer[i] == ' ')) buffer[i--] = '\0';
 }
 
+// Printable ASCII, and the upper half of the IBM PC set that a caller's UTF-8 text gives.
+bool is_text_key(int key) { return (key >= ' ' && key <= '~') || (key >= 128 && key <= 255); }
+
 // A word starts at the beginning of the line or after a blank.
 int capitalised(const char* buffer, int i, int c) {
   return i == 0 || buffer[i - 1] == ' ' ? to_upper(c) : to_lower(c);
@@ -40,7 +43,7 @@ void input_line(char* buffer, int max_length, bool echo, const char* default_tex
       buffer[length] = '\0';
       if (echo) door_printf("%s\r\n", buffer);
       break;
-    } else if (key >= ' ' && key <= '~' && i < max) {
+    } else if (is_text_key(key) && i < max) {
       const int c = capitalise ? capitalised(buffer, i, key) : key;
       if (echo) door_putc(c);
       buffer[i++] = static_cast<char>(c);

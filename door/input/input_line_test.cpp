@@ -48,7 +48,13 @@ INSTANTIATE_TEST_SUITE_P(
         line_case{"capitalise_after_backspace", "ab\b\bcd\r", 30, true, "", true, "Cd",
                   "Ab\b \b\b \bCd\r"},
         line_case{"first_blank_stays", "   \r", 30, true, "", false, " ", "   \r"},
-        line_case{"other_keys_ignored", "a\x01\x7f\x1b b\r", 30, true, "", false, "a b", "a b\r"},
+        line_case{"other_keys_ignored", "a\x01\x1b b\r", 30, true, "", false, "a b", "a b\r"},
+        line_case{"delete_is_backspace",
+                  "ab\x7f"
+                  "c\r",
+                  30, true, "", false, "ac", "ab\b \bc\r"},
+        line_case{"utf8_word_in_cp437", "caf\xc3\xa9\r", 30, true, "", true, "Caf\x82",
+                  "Caf\x82\r"},
         line_case{"typed_text_beats_default", "x\r", 30, true, "nobody", false, "x", "x\r"},
         line_case{"no_echo", "secret\r", 30, false, "", false, "secret", ""}),
     [](const ::testing::TestParamInfo<line_case>& row) { return std::string(row.param.name); });

@@ -9,3 +9,6 @@
 // ESC.
 int decode_key(const unsigned char* bytes, std::size_t count, bool more_may_come,
                std::size_t* used);
+
+// After a CR, the LF or NUL a terminal may send with it belong to the same Enter.
+inline bool completes_enter(unsigned char byte) { return byte == '\n' || byte == '\0'; }

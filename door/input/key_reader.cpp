@@ -35,6 +35,7 @@ void key_reader::attach(int fd) {
   ended_ = false;
   count_ = 0;
   pending_key_ = -1;
+  after_cr_ = false;
 }
 
 void key_reader::read_more(int timeout_ms) {
@@ -50,6 +51,12 @@ void key_reader::read_more(int timeout_ms) {
   }
 }
 
+void key_reader::skip_enter_tail() {
+  if (!after_cr_ || count_ == 0) return;
+  after_cr_ = false;
+  if (completes_enter(buffer_[0])) drop(1);
+}
+
 bool key_reader::decode_pending(bool more_may_come) {
   pending_key_ = decode_key(buffer_, count_, more_may_come, &pending_used_);
   return pending_key_ >= 0;
@@ -58,6 +65,7 @@ bool key_reader::decode_pending(bool more_may_come) {
 bool key_reader::key_waiting() {
   if (pending_key_ >= 0) return true;
   read_more(0);
+  skip_enter_tail();
   if (count_ == 0) return false;
   if (decode_pending(true)) return true;
   const std::int64_t deadline = door_clock().monotonic_ms() + sequence_timeout_ms;
@@ -69,11 +77,16 @@ bool key_reader::key_waiting() {
   }
 }
 
+void key_reader::drop(std::size_t used) {
+  count_ -= used;
+  std::memmove(buffer_, buffer_ + used, count_);
+}
+
 int key_reader::read_key() {
   if (!key_waiting()) return 0;
   const int key = pending_key_;
-  count_ -= pending_used_;
-  std::memmove(buffer_, buffer_ + pending_used_, count_);
+  drop(pending_used_);
   pending_key_ = -1;
+  after_cr_ = key == '\r';
   return key;
 }

@@ -28,6 +28,10 @@ class key_reader {
   // Reads what arrives within timeout_ms.
   void read_more(int timeout_ms);
   bool decode_pending(bool more_may_come);
+  // Drops the LF or NUL that came with the CR just read.
+  void skip_enter_tail();
+  // Forgets the first used bytes of the buffer.
+  void drop(std::size_t used);
 
   unsigned char buffer_[64] = {};
   std::size_t count_ = 0;
@@ -35,4 +39,6 @@ class key_reader {
   bool ended_ = false;
   int pending_key_ = -1;
   std::size_t pending_used_ = 0;
+  // The last key was a CR: an LF or NUL sent with it is part of that Enter.
+  bool after_cr_ = false;
 };

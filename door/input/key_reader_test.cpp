@@ -48,6 +48,17 @@ TEST_F(key_reader_test, KeysAndSequencesComeOutInOrder) {
   EXPECT_FALSE(reader.key_waiting());
 }
 
+TEST_F(key_reader_test, EnterSentAsCrLfOrCrNulIsOneEnter) {
+  send("\r\n\r");
+  EXPECT_EQ(write(ends_[1], "\0\n\n", 3), 3);
+  EXPECT_EQ(reader.read_key(), '\r');
+  EXPECT_EQ(reader.read_key(), '\r');
+  EXPECT_EQ(reader.read_key(), '\n');
+  EXPECT_EQ(reader.read_key(), '\n');
+  EXPECT_FALSE(reader.key_waiting());
+  EXPECT_EQ(time.clock.slept_ms(), 0);
+}
+
 TEST_F(key_reader_test, LoneEscapeIsEscapeAfterTheShortTimeout) {
   send("\x1b");
   EXPECT_TRUE(reader.key_waiting());

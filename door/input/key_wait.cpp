@@ -17,6 +17,8 @@ namespace {
 constexpr std::int32_t seconds_per_day = 86400;
 // A line that reports a byte it then cannot give is asked again only after this pause.
 constexpr std::int64_t unreadable_retry_ms = 100;
+// How long the rest of a begun UTF-8 sequence may take to arrive.
+constexpr std::int64_t sequence_timeout_ms = 50;
 // No wait is longer than this, so a changed wall clock is noticed soon.
 constexpr std::int32_t longest_wait_seconds = 3600;
 
@@ -67,6 +69,27 @@ std::int64_t guard_timeout_ms(std::optional<std::int32_t> wait_start) {
   return std::max<std::int64_t>(left, 1) * 1000;
 }
 
+caller_input take_caller_bytes(connection& line) {
+  caller_key_decoder& keys = door_state_of_process().caller_keys;
+  const std::int64_t deadline = door_clock().monotonic_ms() + sequence_timeout_ms;
+  while (!keys.has_key()) {
+    if (line.bytes_waiting() > 0) {
+      const int byte = line.receive_byte();
+      if (byte < 0) return caller_input::unreadable;
+      keys.feed(static_cast<std::uint8_t>(byte));
+      continue;
+    }
+    if (!keys.partial()) break;
+    const std::int64_t left = deadline - door_clock().monotonic_ms();
+    if (left <= 0 || carrier_lost()) {
+      keys.give_up();
+      break;
+    }
+    wait_watching_line(left, -1);
+  }
+  return keys.has_key() ? caller_input::key : caller_input::none;
+}
+
 void wait_for_sources(std::int64_t timeout_ms) {
   send_pending_output();
   // Sending can find the line gone; its descriptors have then left the wait, so waiting now
@@ -97,15 +120,13 @@ int raw_key_wait() {
     }
     if (const int guard = time_guard(); guard != 0) return guard;
     if (console::key_waiting()) return read_local_key();
-    connection* line = caller_line();
-    if (line != nullptr && line->bytes_waiting() > 0) {
-      const int byte = line->receive_byte();
-      if (byte < 0) {
+    if (connection* line = caller_line()) {
+      const caller_input input = take_caller_bytes(*line);
+      if (input == caller_input::key) return door_state_of_process().caller_keys.take_key();
+      if (input == caller_input::unreadable) {
         door_clock().wait(nullptr, 0, unreadable_retry_ms);
-      } else if ((byte & 0x7f) != 0) {
-        return byte & 0x7f;
+        continue;
       }
-      continue;
     }
     wait_for_sources(guard_timeout_ms(wait_start));
   }

@@ -29,6 +29,12 @@ int time_guard();
 std::int64_t guard_timeout_ms(std::optional<std::int32_t> wait_start);
 // Blocks until a key source or the line needs attention, or timeout_ms has passed.
 void wait_for_sources(std::int64_t timeout_ms);
+// What the caller's bytes gave: a decoded key is ready, nothing yet, or the line reported a
+// byte it then could not give.
+enum class caller_input { none, key, unreadable };
+// Decodes what the caller's line holds until a key is ready; the rest of a begun UTF-8
+// sequence gets a short moment to arrive.
+caller_input take_caller_bytes(connection& line);
 // What get_key gives for a key read from the local keyboard.
 int local_key_result(int key);
 // One key, or a guard result (-1 to -4) that ended the wait.

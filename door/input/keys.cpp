@@ -71,7 +71,7 @@ int poll_key() {
   if (connection* line = caller_line()) line->pump();
   if (console::key_waiting()) return 1;
   connection* line = caller_line();
-  return line != nullptr && line->bytes_waiting() > 0 ? 2 : 0;
+  return line != nullptr && take_caller_bytes(*line) == caller_input::key ? 2 : 0;
 }
 
 int wait_for_key(std::int64_t timeout_ms) {

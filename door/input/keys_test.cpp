@@ -107,6 +107,19 @@ TEST_F(keys_test, PollKeyNeverWaitsAndTellsWhichSideHasAKey) {
   EXPECT_EQ(get_key(), 'z');
 }
 
+// A byte that carries no key (the NUL of a telnet Enter, a NUL alone) is no waiting key: the
+// read that would follow would block until the next real one.
+TEST_F(keys_test, PollKeyReportsNoKeyForBytesThatCarryNone) {
+  line.type(std::string("\r\0", 2));
+  EXPECT_EQ(poll_key(), 2);
+  EXPECT_EQ(get_key(), '\r');
+  EXPECT_EQ(poll_key(), 0);
+  line.type(std::string("\0", 1));
+  EXPECT_EQ(poll_key(), 0);
+  EXPECT_EQ(time.clock.waits(), 0);
+  EXPECT_TRUE(line.typed_all());
+}
+
 TEST_F(keys_test, PollKeyGivesTheWarning) {
   warning_calls = 0;
   set_time_warning_handler(record_warning);

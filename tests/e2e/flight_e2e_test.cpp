@@ -8,6 +8,8 @@
 #include <string>
 #include <vector>
 
+#include "tests/e2e/file_bytes.h"
+#include "tests/e2e/flight_pilot.h"
 #include "tests/e2e/harness.h"
 #include "tests/e2e/pilot.h"
 
@@ -59,14 +61,15 @@ class Flight : public ::testing::Test {
   }
 
   // A caller of a BBS on the door's terminal with the given seconds left today.
-  std::unique_ptr<door_session> door_caller(int seconds_left) {
+  std::unique_ptr<door_session> door_caller(int seconds_left,
+                                            const std::string& ship = "Enterprise") {
     std::filesystem::create_directories(dir.path() / "node1");
     dir.write_file("node1/NODES.BBS", "COM1\n");
     dir.write_file("node1/PORTS.BBS", "COM1 3F8 IRQ4 INTR NONE NO\n");
     dir.write_file("node1/door.sys", door_sys("Jim Kirk", seconds_left));
     auto s = std::make_unique<door_session>(
         game_options(dir, {"1", (dir.path() / "node1").string(), "gap"}));
-    if (register_pilot(*s, "Jim Kirk", "Enterprise") && reach_central_command(*s)) {
+    if (register_pilot(*s, "Jim Kirk", ship) && reach_central_command(*s)) {
       build_at_arconis(*s);
     }
     return s;
@@ -193,6 +196,38 @@ TEST_F(Flight, TheShipIsDestroyedWhenTheTimeRunsOutInFlight) {
   const roster_view saved = roster_slot(dir, 0);
   EXPECT_EQ(saved.hull_points, 0);
   EXPECT_EQ(saved.deaths, 1);
+}
+
+// A telnet or UTF-8 terminal of a caller: Backspace sends DEL, Enter CR LF or CR NUL, and
+// text arrives in UTF-8.
+TEST_F(Flight, ACallersTerminalKeysCountAsTheKeysTyped) {
+  write_world_with_neighbour(dir);
+  std::string config = read_bytes(dir, "VOIDLNCR.CFG");
+  config.replace(config.find("UPDATE_THRESHOLD = 10"), 21, "UPDATE_THRESHOLD = 5");
+  dir.write_file("VOIDLNCR.CFG", config);
+  auto s = door_caller(3600, "Caf\xc3\xa9");
+  ASSERT_TRUE(enter_flight(*s)) << s->dump();
+
+  s->type(
+      "SEX\x7f"
+      "A\r");
+  ASSERT_TRUE(s->wait_for_text("Searching 150 AU radius.")) << s->dump();
+  s->type("\r");
+  // The LF of CR LF is no second Enter that closes the scan at once: the letters that follow
+  // are thrown away while it is up, and only their CR closes it.
+  s->type("sca\r\nper 7\r");
+  s->type("tim\r");
+  ASSERT_TRUE(s->wait_for_text("You have ")) << s->dump();
+  EXPECT_EQ(s->raw().find(" set to 7 ly"), std::string::npos) << s->dump();
+
+  // After the NUL of CR NUL the world goes on ticking until the ship arrives.
+  s->type(std::string("nav pl 1\r\0", 10));
+  ASSERT_TRUE(s->wait_for_text(" Navigation lock on Planet 1 at")) << s->dump();
+  EXPECT_TRUE(s->wait_for_text(" Arrived at Planet 1.", 20s)) << s->dump();
+  command(*s, "end");
+  ASSERT_TRUE(s->wait_for_text("[F] Flight Line")) << s->dump();
+  ASSERT_TRUE(exit_game(*s)) << s->dump();
+  EXPECT_EQ(index_slot(dir, 0).ship_name, "Caf\x82");
 }
 
 }  // namespace
