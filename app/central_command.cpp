@@ -9,6 +9,7 @@
 #include "core/game_state.h"
 #include "door/door.h"
 #include "flight/flight.h"
+#include "flight/lane_ships.h"
 
 namespace {
 
@@ -55,7 +56,7 @@ void central_command() {
     set_exit_prompt_shown(false);
     switch (choose(game().roster.ship.hull_points != 0)) {
       case 'S':
-        star_lounge();
+        star_lounge(computer_ship_lanes);
         break;
       case 'F':
         flight_line();

@@ -6,25 +6,21 @@
 #include "colonies/colony_report_text.h"
 #include "colonies/economy.h"
 #include "colonies/unemployment.h"
-#include "community/message_setup.h"
 #include "core/data_files.h"
 #include "core/game_state.h"
+#include "core/star_date.h"
 #include "core/vocabulary.h"
 #include "door/door.h"
 
 namespace {
-
-// The star date without the time of day in front of it.
-constexpr int time_of_day_length = 6;
 
 colony_report_text current_report() {
   update_colony(game().colony.number, false);
   double unemployed = 0.0;
   double rate = 0.0;
   compute_unemployment(game().colony, unemployed, rate);
-  const auto now = static_cast<std::uint32_t>(door_clock().wall_time());
-  return format_colony_report(game().colony, format_time(now) + time_of_day_length, unemployed,
-                              rate);
+  return format_colony_report(game().colony, star_date(door_clock().wall_time()).c_str(),
+                              unemployed, rate);
 }
 
 void show_report() {

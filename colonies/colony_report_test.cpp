@@ -8,7 +8,7 @@
 #include <string>
 
 #include "colonies/colony_test_fixture.h"
-#include "community/message_setup.h"
+#include "core/star_date.h"
 
 namespace {
 
@@ -28,7 +28,7 @@ class colony_report_test : public colony_test {
     if (at == std::string::npos) return "";
     return report.substr(at, report.find("\r\n", at) - at);
   }
-  std::string star_date() { return format_time(static_cast<std::uint32_t>(now())) + 6; }
+  std::string report_date() { return star_date(now()); }
 };
 
 // Every figure differs from the others, so a field in the wrong place shows.
@@ -95,7 +95,7 @@ TEST_F(colony_report_test, the_report_file_holds_every_figure_in_its_place_witho
   const std::string expected =
       "Colony Report for New Hope (Star System 5, Planet 3)\r\n"
       "Star Date " +
-      star_date() +
+      report_date() +
       "\r\n\r\n"
       "  General Information       Industries     Capacity     Actual    Wanted/Actual\r\n"
       "------------------------  --------------  ----------  ----------  -------------\r\n"

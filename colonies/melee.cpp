@@ -1,4 +1,4 @@
-#include "combat/melee.h"
+#include "colonies/melee.h"
 
 #include "door/door.h"
 

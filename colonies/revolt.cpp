@@ -8,8 +8,8 @@
 #include <vector>
 
 #include "colonies/colony_report.h"
+#include "colonies/melee.h"
 #include "colonies/work_force.h"
-#include "combat/melee.h"
 #include "core/data_files.h"
 #include "core/game_state.h"
 #include "core/vocabulary.h"

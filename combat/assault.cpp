@@ -3,8 +3,8 @@
 #include <algorithm>
 #include <cmath>
 
+#include "colonies/melee.h"
 #include "combat/conquest.h"
-#include "combat/melee.h"
 #include "door/door.h"
 
 namespace {

@@ -3,11 +3,11 @@
 #include <cstdio>
 #include <functional>
 
-#include "community/message_setup.h"
 #include "community/team_table.h"
 #include "core/data_files.h"
 #include "core/game_state.h"
 #include "core/settings.h"
+#include "core/star_date.h"
 #include "door/door.h"
 
 namespace {
@@ -44,7 +44,7 @@ void system_line(char* line, std::size_t size, int number, bool own) {
 void header(const report_sink& out) {
   char line[96];
   std::snprintf(line, sizeof line, "Star System Exploration Details on %s\r\n",
-                format_time(static_cast<std::uint32_t>(door_clock().wall_time())));
+                stamped_star_date(door_clock().wall_time()).c_str());
   out(line, 15);
   out("\r\n", 15);
   out("('T' next to star numbers denotes team supplied information)\r\n", 7);

@@ -1,12 +1,12 @@
 #include "community/message_setup.h"
 
 #include <cstdio>
-#include <ctime>
 
 #include "community/message_center.h"
 #include "core/game_state.h"
 #include "core/records.h"
 #include "core/settings.h"
+#include "core/star_date.h"
 #include "door/door.h"
 
 namespace {
@@ -53,16 +53,9 @@ const char* name_of(std::int16_t number, std::int16_t kind) {
 }
 
 const char* format_time(std::uint32_t time) {
+  // The message base keeps the pointer only until it asks again.
   static char text[40];
-  const std::time_t when = time;
-  std::tm local{};
-  localtime_r(&when, &local);
-  const auto hour = static_cast<unsigned>(local.tm_hour);
-  const auto minute = static_cast<unsigned>(local.tm_min);
-  const auto year =
-      static_cast<unsigned>((local.tm_year - game().galaxy_year) * 366 + local.tm_yday + 2400);
-  std::snprintf(text, sizeof text, "%02u:%02u %2u/%02u/%-5u", hour, minute, hour / 2 + 1,
-                ((hour % 2) * 60 + minute) / 4 + 1, year);
+  std::snprintf(text, sizeof text, "%s", stamped_star_date(time).c_str());
   return text;
 }
 

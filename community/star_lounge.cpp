@@ -2,7 +2,6 @@
 
 #include "colonies/colony_report.h"
 #include "community/exploration.h"
-#include "community/lane_ships.h"
 #include "community/message_center.h"
 #include "community/space_lanes.h"
 #include "community/status_download.h"
@@ -40,7 +39,7 @@ int choose(const lounge_menu& m) {
 
 }  // namespace
 
-void star_lounge() {
+void star_lounge(std::vector<lane_ship> (*computer_ships)()) {
   const lounge_menu m = menu_items();
   for (;;) {
     set_exit_prompt_shown(false);
@@ -52,7 +51,7 @@ void star_lounge() {
         team_management();
         break;
       case 'C':
-        space_lanes(computer_ship_lanes());
+        space_lanes(computer_ships());
         break;
       case 'V':
         vote_standings();

@@ -66,6 +66,18 @@ struct space_object {
   std::uint8_t free = 0;
 };
 
+// The kinds of flight object (object_type).
+inline constexpr std::int16_t ship_object = 1;
+inline constexpr std::int16_t missile_object = 2;
+inline constexpr std::int16_t probe_object = 5;
+
+// What a torpedo tube or missile launcher of a ship holds.
+inline constexpr std::int16_t slot_empty = 0;
+inline constexpr std::int16_t slot_loaded = 1;
+inline constexpr std::int16_t launcher_pair = 2;  // a launcher loaded with two missiles
+inline constexpr std::int16_t slot_damaged = 254;
+inline constexpr std::int16_t slot_not_fitted = 255;
+
 struct ship_record : space_object {
   static constexpr std::size_t size = 166;
   std::int16_t fuel_tanks = 0;

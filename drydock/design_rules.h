@@ -18,9 +18,6 @@ struct dock_terms {
   bool has_yards = true;
 };
 
-inline constexpr std::int16_t slot_not_fitted = 255;
-inline constexpr std::int16_t slot_damaged = 254;
-
 dock_terms terms_of_dock(const colony_record& colony, int player);
 
 double hull_price(std::int32_t n);

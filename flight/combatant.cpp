@@ -1,4 +1,4 @@
-#include "combat/combatant.h"
+#include "flight/combatant.h"
 
 combatant player_combatant(space_object& own, ship_record& ship) {
   const std::int32_t towed = ship.barge_engaged != 0 ? ship.barge_hulls : 0;

@@ -4,13 +4,7 @@
 #include <span>
 
 #include "core/records.h"
-#include "drydock/design_rules.h"
 #include "flight/enemy_record.h"
-
-// Tube and launcher states besides the dock's damaged and not fitted.
-inline constexpr std::int16_t slot_empty = 0;
-inline constexpr std::int16_t slot_loaded = 1;
-inline constexpr std::int16_t launcher_pair = 2;
 
 // The parts of a ship that weapons and upkeep work on, wherever the ship keeps them: the
 // player's in its table entry and ship_record, a computer ship's in its entry and enemy_record.

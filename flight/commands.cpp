@@ -4,7 +4,6 @@
 #include <cstddef>
 #include <cstring>
 
-#include "combat/weapons.h"
 #include "flight/assault_commands.h"
 #include "flight/command_handlers.h"
 #include "flight/display.h"
@@ -14,6 +13,7 @@
 #include "flight/planet_commands.h"
 #include "flight/probes.h"
 #include "flight/sensor_commands.h"
+#include "flight/weapons.h"
 
 const flight_command command_table[command_count] = {
     {"END", end_command},       {"WAR", warp_command},          {"HEA", heading_command},

@@ -1,4 +1,4 @@
-#include "combat/damage.h"
+#include "flight/damage.h"
 
 #include <algorithm>
 #include <cstdio>

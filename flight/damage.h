@@ -2,7 +2,7 @@
 
 #include <cstdint>
 
-#include "combat/combatant.h"
+#include "flight/combatant.h"
 
 // What a hit does to a ship: shields first, then the barge, the hull and perhaps a weapon.
 

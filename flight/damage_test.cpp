@@ -1,11 +1,11 @@
-#include "combat/damage.h"
+#include "flight/damage.h"
 
 #include <gtest/gtest.h>
 
 #include <cstring>
 #include <string>
 
-#include "combat/combat_test_fixture.h"
+#include "flight/combat_test_fixture.h"
 #include "tests/support/dice.h"
 
 namespace {

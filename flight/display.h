@@ -37,8 +37,6 @@ void finish_listing();
 
 // Refreshes the star date text from the local time and the galaxy's year.
 void show_star_date();
-// The star date with the time of day in front, as the message center stamps messages.
-void full_star_date(char* buffer, int size);
 
 // Draws flight-r (map) or flight-s (page) for the graphics mode; a missing frame is fatal.
 void show_screen_file(bool page_variant);

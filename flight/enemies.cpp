@@ -5,13 +5,13 @@
 #include <cstdio>
 #include <cstdlib>
 
-#include "combat/combatant.h"
-#include "combat/hits.h"
 #include "core/game_state.h"
 #include "core/settings.h"
 #include "door/door.h"
+#include "flight/combatant.h"
 #include "flight/flight_clock.h"
 #include "flight/flight_state.h"
+#include "flight/hits.h"
 #include "flight/missiles.h"
 #include "flight/movement_events.h"
 #include "flight/navigation.h"

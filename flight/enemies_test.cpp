@@ -4,7 +4,7 @@
 
 #include <set>
 
-#include "combat/combat_test_fixture.h"
+#include "flight/combat_test_fixture.h"
 #include "tests/support/dice.h"
 
 namespace {

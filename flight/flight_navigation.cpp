@@ -2,16 +2,16 @@
 
 #include <cstddef>
 
-#include "combat/hits.h"
-#include "combat/upkeep.h"
 #include "community/exploration.h"
 #include "flight/commands.h"
 #include "flight/display.h"
 #include "flight/flight_clock.h"
 #include "flight/flight_state.h"
+#include "flight/hits.h"
 #include "flight/missiles.h"
 #include "flight/movement.h"
 #include "flight/nav_commands.h"
+#include "flight/upkeep.h"
 
 namespace {
 

@@ -1,12 +1,12 @@
-#include "combat/hits.h"
+#include "flight/hits.h"
 
 #include <cstddef>
 #include <cstdlib>
 
-#include "combat/damage.h"
 #include "core/data_files.h"
 #include "core/game_state.h"
 #include "door/door.h"
+#include "flight/damage.h"
 #include "flight/display.h"
 #include "flight/enemies.h"
 #include "flight/flight_session.h"

@@ -1,9 +1,9 @@
-#include "combat/hits.h"
+#include "flight/hits.h"
 
 #include <gtest/gtest.h>
 
-#include "combat/combat_test_fixture.h"
 #include "core/data_files.h"
+#include "flight/combat_test_fixture.h"
 #include "tests/support/dice.h"
 
 namespace {

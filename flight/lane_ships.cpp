@@ -1,4 +1,4 @@
-#include "community/lane_ships.h"
+#include "flight/lane_ships.h"
 
 #include "flight/flight.h"
 

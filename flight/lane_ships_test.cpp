@@ -1,8 +1,8 @@
-#include "community/lane_ships.h"
+#include "flight/lane_ships.h"
 
 #include <gtest/gtest.h>
 
-#include "combat/combat_test_fixture.h"
+#include "flight/combat_test_fixture.h"
 
 namespace {
 

@@ -2,7 +2,7 @@
 
 #include <gtest/gtest.h>
 
-#include "combat/combat_test_fixture.h"
+#include "flight/combat_test_fixture.h"
 #include "tests/support/dice.h"
 
 namespace {

@@ -9,11 +9,6 @@
 
 class system_records;
 
-// The kinds of flight object (object_type).
-inline constexpr std::int16_t ship_object = 1;
-inline constexpr std::int16_t missile_object = 2;
-inline constexpr std::int16_t probe_object = 5;
-
 // The message window's colours for reports and for warnings.
 inline constexpr int report_colour = 6;
 inline constexpr int warning_colour = 1;

@@ -1,4 +1,4 @@
-#include "combat/upkeep.h"
+#include "flight/upkeep.h"
 
 #include <algorithm>
 #include <cstddef>

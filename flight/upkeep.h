@@ -1,7 +1,7 @@
 #pragma once
 
-#include "combat/combatant.h"
 #include "core/records.h"
+#include "flight/combatant.h"
 
 // What a ship's movement step does besides moving, for the step's elapsed hundredths.
 

@@ -1,15 +1,15 @@
-#include "combat/weapons.h"
+#include "flight/weapons.h"
 
 #include <cctype>
 #include <cstddef>
 #include <cstring>
 
-#include "combat/combatant.h"
-#include "combat/hits.h"
 #include "core/game_state.h"
+#include "flight/combatant.h"
 #include "flight/commands.h"
 #include "flight/display.h"
 #include "flight/flight_state.h"
+#include "flight/hits.h"
 #include "flight/missiles.h"
 #include "flight/movement_events.h"
 #include "flight/world_tick.h"

@@ -1,4 +1,4 @@
-#include "combat/weapons.h"
+#include "flight/weapons.h"
 
 #include <gtest/gtest.h>
 
@@ -6,7 +6,7 @@
 #include <string>
 #include <vector>
 
-#include "combat/combat_test_fixture.h"
+#include "flight/combat_test_fixture.h"
 #include "flight/missiles.h"
 #include "flight/probes.h"
 #include "tests/support/dice.h"
