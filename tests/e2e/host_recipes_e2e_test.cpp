@@ -109,6 +109,9 @@ const host_recipe recipes[] = {
      hand_over::terminal, hang_up::sighup_terminal_kept, "\r\n", true},
     {"EnigmaDoor32", "enigma/drop/node1", "door32.sys", door32_sys("Rhea Tarn", -1), "DOOR32", "",
      hand_over::terminal, hang_up::sighup_terminal_kept, std::string("\r\0", 2), true},
+    // ENiGMA dies in the middle of the call: the kernel hangs its terminals up.
+    {"EnigmaCrash", "enigma/drop/node1", "door32.sys", door32_sys("Rhea Tarn", -1), "DOOR32", "",
+     hand_over::terminal, hang_up::terminal_closed, "\r\n", true},
     {"Wwiv", "wwiv/e/1/temp", "chain.txt", chain_txt("Rhea Tarn"), "WWIV", "", hand_over::terminal,
      hang_up::terminal_closed, std::string("\r\0", 2), true, launch::bash_chain},
     {"Magicka", "magicka/node1", "door32.sys", door32_sys("Rhea Tarn", socket_handle), "DOOR32", "",
