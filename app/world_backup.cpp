@@ -30,9 +30,7 @@ struct held_file {
   held_file() = default;
   held_file(const held_file&) = delete;
   held_file& operator=(const held_file&) = delete;
-  ~held_file() {
-    if (file.stream != nullptr) close_shared_file(file);
-  }
+  ~held_file() { close_shared_file(file); }
 };
 
 using held_files = std::vector<std::unique_ptr<held_file>>;
@@ -95,6 +93,13 @@ bool read_stream(std::FILE* from, std::string& bytes) {
   return std::ferror(from) == 0;
 }
 
+bool read_held(SharedFile& file, std::string& bytes) {
+  const std::int64_t size = shared_file_size(file);
+  if (size < 0) return false;
+  bytes.resize(static_cast<std::size_t>(size));
+  return size == 0 || read_shared_block(file, 0, bytes.data(), bytes.size()) == transfer_ok;
+}
+
 bool read_file(const fs::path& name, std::string& bytes) {
   std::FILE* from = std::fopen(name.c_str(), "rb");
   if (from == nullptr) return false;
@@ -117,9 +122,10 @@ bool take_message_texts(const fs::path& index, std::vector<file_copy>& copies) {
 // long as that takes and not while the copy is written out.
 bool take_world(const held_files& held, std::vector<file_copy>& copies) {
   for (const auto& entry : held) {
-    copies.push_back({entry->file.resolved, {}});
-    if (!read_stream(entry->file.stream, copies.back().bytes)) return false;
-    if (entry->with_texts && !take_message_texts(entry->file.resolved, copies)) return false;
+    const char* name = shared_file_name(entry->file);
+    copies.push_back({name, {}});
+    if (!read_held(entry->file, copies.back().bytes)) return false;
+    if (entry->with_texts && !take_message_texts(name, copies)) return false;
   }
   return true;
 }

@@ -133,7 +133,7 @@ void BM_CopyColonyFileOnce(benchmark::State& state) {
   for (auto _ : state) {
     SharedFile file;
     set_shared_file_path(file, "VLColony.DAT");
-    file.record_writer = true;
+    set_record_writer(file);
     const bool moved = open_shared_file(file, open_mode::update, true, false) == file_ok &&
                        read_shared_block(file, 0, bytes.data(), bytes.size()) == transfer_ok &&
                        write_shared_block(file, 0, bytes.data(), bytes.size()) == transfer_ok;

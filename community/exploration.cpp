@@ -107,6 +107,6 @@ bool write_exploration_file(const char* path) {
     log_error(false, message);
     return false;
   }
-  report([&file](const char* text, int) { return std::fputs(text, file.stream) < 0; });
+  report([&file](const char* text, int) { return !write_shared_text(file, text); });
   return close_shared_file(file) == file_ok;
 }

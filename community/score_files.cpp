@@ -1,6 +1,7 @@
 #include "community/score_files.h"
 
 #include <cstdio>
+#include <cstdlib>
 #include <functional>
 #include <string>
 #include <vector>
@@ -98,7 +99,7 @@ void log_failure(const char* format, const char* detail) {
 // A file that cannot be written keeps its last standings.
 void write_file(const char* name, const char* failure, const write_body& body) {
   SharedFile file;
-  file.durable = false;
+  skip_disk_flush(file);
   const int status = set_shared_file_path(file, name)
                          ? open_shared_file(file, open_mode::replace, false, true)
                          : file_failed;
@@ -106,8 +107,17 @@ void write_file(const char* name, const char* failure, const write_body& body) {
     log_failure(failure, file_error_text(status));
     return;
   }
-  body(file.stream);
-  if (close_shared_file(file) != file_ok) log_failure("Could not write '%s'.", name);
+  // The tables are formatted in memory and written in one piece.
+  char* text = nullptr;
+  std::size_t length = 0;
+  std::FILE* out = open_memstream(&text, &length);
+  bool written = out != nullptr;
+  if (written) {
+    body(out);
+    written = std::fclose(out) == 0 && write_shared_bytes(file, text, length);
+  }
+  std::free(text);
+  if (close_shared_file(file) != file_ok || !written) log_failure("Could not write '%s'.", name);
 }
 
 // A file of one table.

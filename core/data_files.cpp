@@ -78,9 +78,9 @@ void describe_damage(file_failure& failure, const char* file, const char* reason
 // A file of whole records that is not a whole number of them long lost or gained bytes
 // somewhere, and every record after that point would be read shifted.
 bool check_whole_records(SharedFile& file, const file_operation& op, file_failure& failure) {
-  struct stat info {};
-  if (op.whole_records == 0 || fstat(file.handle, &info) != 0 ||
-      static_cast<std::uint64_t>(info.st_size) % op.whole_records == 0) {
+  const std::int64_t size = shared_file_size(file);
+  if (op.whole_records == 0 || size < 0 ||
+      static_cast<std::uint64_t>(size) % op.whole_records == 0) {
     return true;
   }
   describe_damage(failure, op.file, "its length is not a whole number of records");
@@ -128,7 +128,7 @@ int hold_record(SharedFile& file, std::int64_t number, std::size_t record_size) 
 // different records do not wait for each other.
 int open_for(SharedFile& file, const file_operation& op) {
   set_shared_file_path(file, op.file);
-  file.record_writer = op.mode == update_mode;
+  if (op.mode == update_mode) set_record_writer(file);
   return open_shared_file(file, op.mode, true, op.mode == replace_mode);
 }
 
@@ -315,8 +315,8 @@ bool roster_holds_players() {
   if (status != file_ok) return true;
   bool players = false;
   std::uint8_t block[4096];
-  for (std::size_t got = 0;
-       !players && (got = std::fread(block, 1, sizeof block, file.stream)) > 0;) {
+  for (std::int64_t got = 0;
+       !players && (got = read_shared_bytes(file, block, sizeof block)) > 0;) {
     players = std::any_of(block, block + got, [](std::uint8_t byte) { return byte != 0; });
   }
   close_shared_file(file);
@@ -651,11 +651,10 @@ file_failure try_load_colony_owners(std::vector<std::int16_t>& owners) {
 
 colony_file_pass::colony_file_pass() {
   if (batch_depth != 1) return;
-  struct stat info {};
   std::vector<std::uint8_t> bytes;
   int result = transfer_short;
-  if (fstat(batch_file.handle, &info) == 0) {
-    bytes.resize(static_cast<std::size_t>(info.st_size));
+  if (const std::int64_t size = shared_file_size(batch_file); size >= 0) {
+    bytes.resize(static_cast<std::size_t>(size));
     result = hold_shared_range(batch_file, 0, bytes.size());
     if (result == transfer_ok)
       result = read_shared_block(batch_file, 0, bytes.data(), bytes.size());

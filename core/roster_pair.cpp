@@ -54,7 +54,7 @@ bool store_roster_with(
   game_state& g = game();
   SharedFile file;
   set_shared_file_path(file, roster_file);
-  file.record_writer = true;
+  set_record_writer(file);
   const int status = open_shared_file(file, open_mode::update, true, false);
   if (status != file_ok) fail("Could not open '%s': %s", file_error_text(status));
   roster_record on_disk;

@@ -5,6 +5,7 @@
 #include <cstdlib>
 #include <cstring>
 #include <ctime>
+#include <string>
 
 #include "door/door_state.h"
 #include "door/dropfile/bbs_types_timeoff.h"
@@ -99,12 +100,13 @@ void append_log_entry(const char* message) {
       open_shared_file(log, open_mode::update, true, true) != file_ok) {
     return;
   }
-  if (std::fseek(log.stream, 0, SEEK_END) == 0) {
+  if (seek_shared_end(log)) {
     char name[32];
     trimmed_login_name(name, sizeof name);
     char stamp[40];
     format_timestamp(door_clock().wall_time(), stamp, sizeof stamp);
-    std::fprintf(log.stream, "%s at %s\r\n%s\r\n\r\n", name, stamp, message);
+    const std::string entry = std::string(name) + " at " + stamp + "\r\n" + message + "\r\n\r\n";
+    write_shared_text(log, entry.c_str());
   }
   close_shared_file(log);
 }
@@ -169,13 +171,12 @@ void read_config_file(const char* path, void (*handler)(const char* key, const c
     return;
   }
   char line[256];
-  while (std::fgets(line, sizeof line, file.stream) != nullptr) {
+  bool tail = false;
+  while (read_shared_line(file, line, sizeof line)) {
     // The tail of an overlong line is dropped rather than read as a line of its own.
-    if (std::strchr(line, '\n') == nullptr) {
-      int c = 0;
-      while ((c = std::fgetc(file.stream)) != EOF && c != '\n') {
-      }
-    }
+    const bool skipped = tail;
+    tail = std::strchr(line, '\n') == nullptr;
+    if (skipped) continue;
     char key[256];
     char value[256];
     if (std::sscanf(line, "%255s = %255[^\n\r]", key, value) == 2 && handler != nullptr) {

@@ -50,7 +50,7 @@ int first_free_entry() {
 
 void reset_popups_and_letters() {
   flight_state& f = flight();
-  if (f.popups.help_file.stream != nullptr) close_shared_file(f.popups.help_file);
+  close_shared_file(f.popups.help_file);
   f.popups = {};
   f.display.letters = {};
   f.display.letters_shown = {};
@@ -149,7 +149,7 @@ void leave_flight() {
   set_time_warning_handler(nullptr);
   own_object().free = 1;
   f.own_slot = no_own_slot;
-  if (f.popups.help_file.stream != nullptr) close_shared_file(f.popups.help_file);
+  close_shared_file(f.popups.help_file);
   f.popups.help_file = {};
 }
 

@@ -26,7 +26,7 @@ void help_file_name(char* name, std::size_t size) {
 
 void end_of_help() {
   SharedFile& file = flight().popups.help_file;
-  if (file.stream != nullptr) close_shared_file(file);
+  close_shared_file(file);
   file = {};
   page_fill();
   finish_listing();
@@ -39,7 +39,7 @@ void help_page() {
   page_line("");
   while (flight().popups.page_row != 1) {
     char line[read_width + 1];
-    if (file.stream == nullptr || std::fgets(line, sizeof line, file.stream) == nullptr) {
+    if (!read_shared_line(file, line, sizeof line)) {
       end_of_help();
       return;
     }
@@ -59,7 +59,7 @@ void help_command() {
   clear_to_eol();
   page_begin(help_page_kind);
   SharedFile& file = flight().popups.help_file;
-  if (file.stream != nullptr) close_shared_file(file);
+  close_shared_file(file);
   file = {};
   set_shared_file_path(file, name);
   const int status = open_shared_file(file, open_mode::read, false, false);

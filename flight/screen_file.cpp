@@ -22,6 +22,6 @@ void show_screen_file(bool page_variant) {
   clear_screen();
   move_cursor(0, 0);
   char line[256];
-  while (std::fgets(line, sizeof line, file.stream) != nullptr) door_printf("%s", line);
+  while (read_shared_line(file, line, sizeof line)) door_printf("%s", line);
   close_shared_file(file);
 }

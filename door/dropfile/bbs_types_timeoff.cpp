@@ -73,8 +73,9 @@ int write_points_file(int node, std::int32_t now) {
       open_shared_file(file, open_mode::replace, false, true) != file_ok) {
     return -1;
   }
-  const bool written =
-      std::fprintf(file.stream, "%lu\n%u\n", static_cast<unsigned long>(now), 0u) > 0;
+  char text[32];
+  std::snprintf(text, sizeof text, "%lu\n%u\n", static_cast<unsigned long>(now), 0u);
+  const bool written = write_shared_text(file, text);
   return close_shared_file(file) == file_ok && written ? 0 : -1;
 }
 

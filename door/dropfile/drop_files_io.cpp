@@ -25,9 +25,9 @@ bool read_bbs_file(const std::string& dir, const std::string& name, std::string&
   char buffer[4096];
   while (bytes.size() < bbs_file_limit) {
     const std::size_t want = std::min(sizeof buffer, bbs_file_limit - bytes.size());
-    const std::size_t got = std::fread(buffer, 1, want, file.stream);
-    bytes.append(buffer, got);
-    if (got < want) break;
+    const std::int64_t got = read_shared_bytes(file, buffer, want);
+    if (got > 0) bytes.append(buffer, static_cast<std::size_t>(got));
+    if (got < static_cast<std::int64_t>(want)) break;
   }
   close_shared_file(file);
   return true;

@@ -32,7 +32,7 @@ int remove_file(const char* path, bool announce) {
   if (status != file_ok) return status;
   close_shared_file(file);
   if (announce) door_printf("Removing '%s'.\r\n", path);
-  return unlink(file.resolved);
+  return unlink(shared_file_name(file));
 }
 
 int ensure_directory(const char* path) {

@@ -16,6 +16,7 @@
 #include "door/door_state.h"
 #include "door/files/dos_path.h"
 #include "door/files/file_lock.h"
+#include "door/files/shared_file_access.h"
 
 namespace {
 
@@ -93,8 +94,8 @@ outcome lock_for_writing(int fd, const char* path, bool sharing, bool exclusive,
   return {step::status, file_failed};
 }
 
-outcome open_in_place(SharedFile& file, int flags, bool sharing, bool writer, bool exclusive,
-                      deadline until) {
+outcome open_in_place(shared_file_fields& file, int flags, bool sharing, bool writer,
+                      bool exclusive, deadline until) {
   const int fd = open(file.resolved, flags | O_CLOEXEC, 0666);
   if (fd < 0) return from_errno(errno);
   const outcome locked = writer ? lock_for_writing(fd, file.resolved, sharing, exclusive, until)
@@ -111,21 +112,21 @@ outcome open_in_place(SharedFile& file, int flags, bool sharing, bool writer, bo
 // fatal error ends the door without unwinding); a child that inherited the list leaves them.
 class open_replacements {
  public:
-  void add(SharedFile& file) {
+  void add(shared_file_fields& file) {
     if (owner_ != getpid()) {
       owner_ = getpid();
       files_.fill(nullptr);
       if (!registered_) registered_ = std::atexit(remove_all) == 0;
     }
-    for (SharedFile*& slot : files_) {
+    for (shared_file_fields*& slot : files_) {
       if (slot == nullptr) {
         slot = &file;
         return;
       }
     }
   }
-  void drop(const SharedFile& file) {
-    for (SharedFile*& slot : files_) {
+  void drop(const shared_file_fields& file) {
+    for (shared_file_fields*& slot : files_) {
       if (slot == &file) slot = nullptr;
     }
   }
@@ -133,7 +134,7 @@ class open_replacements {
  private:
   static void remove_all();
 
-  std::array<SharedFile*, 8> files_ = {};
+  std::array<shared_file_fields*, 8> files_ = {};
   pid_t owner_ = 0;
   bool registered_ = false;
 };
@@ -143,13 +144,13 @@ open_replacements replacements_in_progress;
 void open_replacements::remove_all() {
   open_replacements& list = replacements_in_progress;
   if (list.owner_ != getpid()) return;
-  for (SharedFile* file : list.files_) {
+  for (shared_file_fields* file : list.files_) {
     if (file != nullptr && file->replacement[0] != '\0') unlink(file->replacement);
   }
 }
 
 // The new file that will be renamed over the old one at close, beside it in its directory.
-outcome create_replacement(SharedFile& file) {
+outcome create_replacement(shared_file_fields& file) {
   unsigned& serial = door_state_of_process().replacement_serial;
   struct stat old_info {};
   const bool has_old = file.lock_handle >= 0 && fstat(file.lock_handle, &old_info) == 0;
@@ -170,7 +171,7 @@ outcome create_replacement(SharedFile& file) {
   return failed.kind == step::not_found ? outcome{step::status, file_failed} : failed;
 }
 
-outcome open_replacing(SharedFile& file, bool create, bool sharing, deadline until) {
+outcome open_replacing(shared_file_fields& file, bool create, bool sharing, deadline until) {
   const outcome old = open_in_place(file, O_RDWR, sharing, true, true, until);
   if (old.kind == step::not_found && create) {
     return create_replacement(file);
@@ -187,7 +188,7 @@ outcome open_replacing(SharedFile& file, bool create, bool sharing, deadline unt
   return old;
 }
 
-outcome attempt(SharedFile& file, open_mode mode, bool create, bool creating, bool sharing,
+outcome attempt(shared_file_fields& file, open_mode mode, bool create, bool creating, bool sharing,
                 deadline until) {
   const int create_flag = creating ? O_CREAT : 0;
   switch (mode) {
@@ -217,7 +218,7 @@ bool known(open_mode mode) {
   return mode == open_mode::read || mode == open_mode::update || mode == open_mode::replace;
 }
 
-void forget_handles(SharedFile& file) {
+void forget_handles(shared_file_fields& file) {
   replacements_in_progress.drop(file);
   if (file.handle >= 0) close(file.handle);
   if (file.replacement[0] != '\0') unlink(file.replacement);
@@ -231,7 +232,7 @@ void forget_handles(SharedFile& file) {
   file.held_length = 0;
 }
 
-int attach_stream(SharedFile& file, open_mode mode, bool binary) {
+int attach_stream(shared_file_fields& file, open_mode mode, bool binary) {
   file.stream = fdopen(file.handle, mode_text(mode, binary));
   if (file.stream == nullptr) {
     forget_handles(file);
@@ -241,11 +242,11 @@ int attach_stream(SharedFile& file, open_mode mode, bool binary) {
   return file_ok;
 }
 
-bool usable(const SharedFile& file) { return file.state > 0 && file.stream != nullptr; }
+bool usable(const shared_file_fields& file) { return file.state > 0 && file.stream != nullptr; }
 
 // Every writer holds a record before it writes there, so bytes this file holds cannot change
 // under its reads.
-bool held_by(const SharedFile& file, std::int64_t offset, std::int64_t length) {
+bool held_by(const shared_file_fields& file, std::int64_t offset, std::int64_t length) {
   return file.held_length > 0 && offset >= file.held_offset &&
          offset + length <= file.held_offset + file.held_length;
 }
@@ -253,7 +254,8 @@ bool held_by(const SharedFile& file, std::int64_t offset, std::int64_t length) {
 // Moves size bytes at offset with move(stream), holding a lock on exactly those bytes unless
 // a read falls inside the file's held range.
 template <class Move>
-int transfer(SharedFile& file, std::int64_t offset, std::size_t size, bool writing, Move move) {
+int transfer(shared_file_fields& file, std::int64_t offset, std::size_t size, bool writing,
+             Move move) {
   if (!usable(file)) return transfer_short;
   if (offset < 0) return transfer_bad_position;
   const auto length = static_cast<std::int64_t>(size);
@@ -278,7 +280,7 @@ int transfer(SharedFile& file, std::int64_t offset, std::size_t size, bool writi
 // Makes a rename in the directory of path durable; a failure leaves the rename done but
 // perhaps not yet on disk, which nothing can improve.
 void sync_directory_of(const char* path) {
-  char directory[sizeof SharedFile::resolved] = ".";
+  char directory[sizeof shared_file_fields::resolved] = ".";
   if (const char* slash = std::strrchr(path, '/')) {
     const int length = std::max(static_cast<int>(slash - path), 1);
     std::snprintf(directory, sizeof directory, "%.*s", length, path);
@@ -304,7 +306,8 @@ long replacement_writer(const char* name) {
 
 }  // namespace
 
-bool set_shared_file_path(SharedFile& file, const char* path) {
+bool set_shared_file_path(SharedFile& shared, const char* path) {
+  shared_file_fields& file = shared_file_access::of(shared);
   const std::size_t length = std::strlen(path);
   if (length >= sizeof file.path) {
     file.path[0] = '\0';
@@ -314,7 +317,8 @@ bool set_shared_file_path(SharedFile& file, const char* path) {
   return true;
 }
 
-int open_shared_file(SharedFile& file, open_mode mode, bool binary, bool create) {
+int open_shared_file(SharedFile& shared, open_mode mode, bool binary, bool create) {
+  shared_file_fields& file = shared_file_access::of(shared);
   if (file.state > 0 || !known(mode) || std::memchr(file.path, '\0', sizeof file.path) == nullptr ||
       !resolve_dos_path(file.path, file.resolved, sizeof file.resolved)) {
     return file_failed;
@@ -359,7 +363,8 @@ int open_shared_file(SharedFile& file, open_mode mode, bool binary, bool create)
   }
 }
 
-int close_shared_file(SharedFile& file) {
+int close_shared_file(SharedFile& shared) {
+  shared_file_fields& file = shared_file_access::of(shared);
   if (file.state <= 0) return file_ok;
   const bool replacing = file.replacement[0] != '\0';
   // A new file goes in place only when every byte of it reached the disk; otherwise the old
@@ -385,7 +390,7 @@ int close_shared_file(SharedFile& file) {
 }
 
 void remove_abandoned_replacements(const char* directory) {
-  char resolved[sizeof SharedFile::resolved];
+  char resolved[sizeof shared_file_fields::resolved];
   if (!resolve_dos_path(directory, resolved, sizeof resolved)) return;
   DIR* listing = opendir(resolved);
   if (listing == nullptr) return;
@@ -417,17 +422,21 @@ const char* file_error_text(int status) {
   }
 }
 
-int read_shared_block(SharedFile& file, std::int64_t offset, void* data, std::size_t size) {
+int read_shared_block(SharedFile& shared, std::int64_t offset, void* data, std::size_t size) {
+  shared_file_fields& file = shared_file_access::of(shared);
   return transfer(file, offset, size, false,
                   [&](std::FILE* stream) { return std::fread(data, 1, size, stream); });
 }
 
-int write_shared_block(SharedFile& file, std::int64_t offset, const void* data, std::size_t size) {
+int write_shared_block(SharedFile& shared, std::int64_t offset, const void* data,
+                       std::size_t size) {
+  shared_file_fields& file = shared_file_access::of(shared);
   return transfer(file, offset, size, true,
                   [&](std::FILE* stream) { return std::fwrite(data, 1, size, stream); });
 }
 
-int hold_shared_range(SharedFile& file, std::int64_t offset, std::size_t size) {
+int hold_shared_range(SharedFile& shared, std::int64_t offset, std::size_t size) {
+  shared_file_fields& file = shared_file_access::of(shared);
   if (!usable(file) || file.state == static_cast<std::int16_t>(open_mode::read) + 1) {
     return transfer_short;
   }
@@ -448,10 +457,57 @@ int hold_shared_range(SharedFile& file, std::int64_t offset, std::size_t size) {
   return transfer_short;
 }
 
-void let_go_shared_range(SharedFile& file) {
+void let_go_shared_range(SharedFile& shared) {
+  shared_file_fields& file = shared_file_access::of(shared);
   if (file.held_length > 0 && file.handle >= 0) {
     release_file_lock(file.handle, held_range_base + file.held_offset, file.held_length);
   }
   file.held_offset = 0;
   file.held_length = 0;
+}
+
+void set_record_writer(SharedFile& shared) { shared_file_access::of(shared).record_writer = true; }
+
+void skip_disk_flush(SharedFile& shared) { shared_file_access::of(shared).durable = false; }
+
+bool shared_file_is_open(const SharedFile& shared) {
+  return usable(shared_file_access::of(shared));
+}
+
+const char* shared_file_name(const SharedFile& shared) {
+  const shared_file_fields& file = shared_file_access::of(shared);
+  return file.resolved[0] != '\0' ? file.resolved : file.path;
+}
+
+std::int64_t shared_file_size(const SharedFile& shared) {
+  const shared_file_fields& file = shared_file_access::of(shared);
+  struct stat info {};
+  if (!usable(file) || std::fflush(file.stream) != 0 || fstat(file.handle, &info) != 0) return -1;
+  return static_cast<std::int64_t>(info.st_size);
+}
+
+bool read_shared_line(SharedFile& shared, char* line, int size) {
+  shared_file_fields& file = shared_file_access::of(shared);
+  return usable(file) && size > 1 && std::fgets(line, size, file.stream) != nullptr;
+}
+
+std::int64_t read_shared_bytes(SharedFile& shared, void* data, std::size_t size) {
+  shared_file_fields& file = shared_file_access::of(shared);
+  if (!usable(file)) return -1;
+  const std::size_t got = std::fread(data, 1, size, file.stream);
+  return std::ferror(file.stream) != 0 ? -1 : static_cast<std::int64_t>(got);
+}
+
+bool write_shared_bytes(SharedFile& shared, const void* data, std::size_t size) {
+  shared_file_fields& file = shared_file_access::of(shared);
+  return usable(file) && std::fwrite(data, 1, size, file.stream) == size;
+}
+
+bool write_shared_text(SharedFile& shared, const char* text) {
+  return write_shared_bytes(shared, text, std::strlen(text));
+}
+
+bool seek_shared_end(SharedFile& shared) {
+  shared_file_fields& file = shared_file_access::of(shared);
+  return usable(file) && fseeko(file.stream, 0, SEEK_END) == 0;
 }

@@ -12,6 +12,7 @@
 
 #include "door/door_state.h"
 #include "door/files/file_lock.h"
+#include "door/files/shared_file_access.h"
 #include "door/line/line_signals.h"
 #include "door/testing/short_lock_deadline.h"
 #include "tests/support/scratch_dir.h"
@@ -47,7 +48,7 @@ child_holding hold_open(const char* path, open_mode mode) {
 
 int open_records(SharedFile& file, const char* path) {
   set_shared_file_path(file, path);
-  file.record_writer = true;
+  set_record_writer(file);
   return open_shared_file(file, update, true, false);
 }
 
@@ -96,9 +97,9 @@ TEST(OpenSharedFile, MissingFileIsNotFoundUnlessCreateIsSet) {
     SharedFile file = named("new.dat");
     const int number = static_cast<int>(c.mode);
     EXPECT_EQ(open_shared_file(file, c.mode, true, c.create), c.status) << number;
-    EXPECT_EQ(file.state, c.status == 0 ? number + 1 : 0);
+    EXPECT_EQ(shared_file_is_open(file), c.status == 0);
     EXPECT_EQ(close_shared_file(file), 0);
-    EXPECT_EQ(file.state, 0);
+    EXPECT_FALSE(shared_file_is_open(file));
     EXPECT_EQ(fs::exists("new.dat"), c.create) << number;
     if (fs::exists("new.dat")) {
       EXPECT_EQ(fs::file_size("new.dat"), 0U);
@@ -310,7 +311,8 @@ TEST(SharedBlocks, WaitForATransferOfTheSameBytesOnAnotherNode) {
   child_holding writer([] {
     SharedFile file = named("blocks.dat");
     if (open_shared_file(file, update, true, false) != 0) return 1;
-    return take_file_lock(file.handle, true, 0, 10, 0) == lock_result::taken ? 0 : 2;
+    const int handle = shared_file_access::of(file).handle;
+    return take_file_lock(handle, true, 0, 10, 0) == lock_result::taken ? 0 : 2;
   });
   ASSERT_EQ(writer.setup_result(), 0);
   SharedFile file = named("blocks.dat");

@@ -74,8 +74,7 @@ int show_text_file(const char* path, int colour, const char* missing_message) {
   clear_screen();
   paged_print("", colour, true);
   char line[longest_file_line + 1];
-  while (std::fgets(line, sizeof line, file.stream) != nullptr &&
-         paged_print(line, colour, false) == 0) {
+  while (read_shared_line(file, line, sizeof line) && paged_print(line, colour, false) == 0) {
   }
   close_shared_file(file);
   door_printf("%s", colour_code(7));

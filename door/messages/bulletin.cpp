@@ -54,8 +54,9 @@ bool read_bulletin(const char* path, char* text, std::size_t size, std::uint32_t
     return false;
   }
   std::uint8_t stamp[time_size];
-  const bool complete = std::fread(stamp, 1, time_size, file.stream) == time_size &&
-                        std::fread(text, 1, size, file.stream) == size;
+  const bool complete =
+      read_shared_bytes(file, stamp, time_size) == static_cast<std::int64_t>(time_size) &&
+      read_shared_bytes(file, text, size) == static_cast<std::int64_t>(size);
   close_shared_file(file);
   if (!complete) return false;
   saved_time = byte_reader(stamp).u32();

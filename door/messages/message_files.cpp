@@ -34,7 +34,7 @@ bool file_name(const MessageBase& base, int slot, char* path, std::size_t size) 
 
 int open_base_file(SharedFile& file, const MessageBase& base, int slot, open_mode mode,
                    bool create) {
-  char path[sizeof file.path];
+  char path[shared_path_size];
   if (!file_name(base, slot, path, sizeof path) || !set_shared_file_path(file, path)) {
     return file_failed;
   }
@@ -66,10 +66,10 @@ int read_index(MessageBase& base) {
   if (status != file_ok) fail("Error opening message base: %s", status);
   const std::size_t size = message_index_size(base.max);
   std::uint8_t* bytes = index_bytes(size);
-  const std::size_t got = std::fread(bytes, 1, size, file.stream);
-  const bool failed = std::ferror(file.stream) != 0;
+  const std::int64_t read = read_shared_bytes(file, bytes, size);
   close_shared_file(file);
-  if (failed || !message_index_complete(bytes, got, base.max)) {
+  const std::size_t got = read > 0 ? static_cast<std::size_t>(read) : 0;
+  if (read < 0 || !message_index_complete(bytes, got, base.max)) {
     fatal_error("Error: Could not read message index file");
   }
   if (got < size) std::memset(bytes + got, 0, size - got);
@@ -111,8 +111,7 @@ void load_message_text(MessageBase& base, int slot) {
   const int status = open_base_file(file, base, slot, open_mode::read, false);
   if (status == file_not_found) return;
   if (status != file_ok) fail("Error loading message: %s", status);
-  std::fread(base.text, 1, base.text_size, file.stream);
-  const bool failed = std::ferror(file.stream) != 0;
+  const bool failed = read_shared_bytes(file, base.text, base.text_size) < 0;
   close_shared_file(file);
   if (failed) fatal_error("Error: Could not read message file");
 }
@@ -158,7 +157,7 @@ void remove_dropped_texts(MessageBase& base, const std::vector<int>& before) {
   if (open_base_file(lock, base, index_file, open_mode::update, false) != file_ok) return;
   if (read_index(base) == file_ok) {
     for (const int slot : not_in(dropped, live_slots(base))) {
-      char path[sizeof SharedFile::path];
+      char path[shared_path_size];
       if (file_name(base, slot, path, sizeof path)) remove_file(path, false);
     }
   }
