@@ -2,9 +2,8 @@
 
 #include "core/game_state.h"
 #include "door/door.h"
-#include "door/door_state.h"
 #include "door/testing/fake_clock.h"
-#include "door/testing/fake_connection.h"
+#include "door/testing/online_caller.h"
 #include "flight/flight_state.h"
 #include "tests/support/scratch_dir.h"
 
@@ -12,15 +11,12 @@
 // flight state: what every flight benchmark measures in.
 struct flight_bench_session {
   flight_bench_session() {
-    door_state& door = door_state_of_process();
-    door.online = 1;
-    door.line = &line;
-    door.end_time = seconds_since_midnight() + 3600;
     game() = game_state{};
     flight() = flight_state{};
   }
 
   scratch_dir here;
   scoped_fake_clock time;
-  fake_connection line;
+  online_caller caller;
+  fake_connection& line = caller.line;
 };

@@ -13,7 +13,6 @@
 #include "bench/terminal_cells.h"
 #include "core/angles.h"
 #include "core/game_state.h"
-#include "door/door_state.h"
 #include "door/testing/fake_clock.h"
 #include "door/testing/fake_connection.h"
 #include "flight/display.h"
@@ -186,8 +185,6 @@ void flight_redraw(benchmark::State& state) {
     state.counters["ours_to_ncurses"] = static_cast<double>(ours) / static_cast<double>(theirs);
     state.counters["ours_clock_only_tick"] = static_cast<double>(clock_only.size());
     state.counters["ncurses_clock_only_tick"] = static_cast<double>(theirs_clock_only);
-    door_state_of_process() = door_state{};
-    set_graphics_mode(0);
   }
 }
 BENCHMARK(flight_redraw)->Iterations(1)->Unit(benchmark::kMillisecond);

@@ -14,7 +14,6 @@
 #include "core/game_state.h"
 #include "core/settings.h"
 #include "door/door.h"
-#include "door/door_state.h"
 #include "door/testing/fake_clock.h"
 #include "door/testing/fake_connection.h"
 #include "flight/display.h"
@@ -197,7 +196,6 @@ void world_tick_full_table(benchmark::State& state) {
   state.counters["move_all_ns"] = moved;
   state.counters["computer_ships_ns"] = acted;
   state.counters["tick_vs_move_all"] = moved > 0 ? ticked / moved : 0.0;
-  door_state_of_process() = door_state{};
 }
 
 BENCHMARK(world_tick_full_table)->Iterations(5)->UseManualTime()->Unit(benchmark::kMicrosecond);
