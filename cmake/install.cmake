@@ -13,6 +13,20 @@ string(REGEX MATCH "[0-9]+\\.[0-9]+" VL_VERSION "${version_line}")
 install(TARGETS voidlncr RUNTIME DESTINATION ${VL_GAMES_BINDIR})
 install(DIRECTORY ${PROJECT_SOURCE_DIR}/data/ DESTINATION ${VL_DATADIR} PATTERN .gitattributes EXCLUDE)
 
+# The full documentation a caller may download (FULL_DOC_FILE, HELP/VLDocs.ZIP), packed from the
+# shipped texts; ./play copies it into its game directory. An install builds it if need be.
+set(docs_archive ${CMAKE_CURRENT_BINARY_DIR}/VLDocs.ZIP)
+set(docs_sources data/HELP/VoidLncr.DOC data/HELP/VLINTRO.DOC data/HELP/QuickRef.hlp)
+add_custom_command(OUTPUT ${docs_archive}
+                   COMMAND ${CMAKE_COMMAND} -E rm -f ${docs_archive}
+                   COMMAND zip -q -X -j ${docs_archive} ${docs_sources}
+                   DEPENDS ${docs_sources}
+                   WORKING_DIRECTORY ${PROJECT_SOURCE_DIR})
+add_custom_target(docs_archive ALL DEPENDS ${docs_archive})
+install(CODE "execute_process(COMMAND ${CMAKE_COMMAND} --build ${CMAKE_BINARY_DIR} --target docs_archive
+                              COMMAND_ERROR_IS_FATAL ANY)")
+install(FILES ${docs_archive} DESTINATION ${VL_DATADIR}/HELP)
+
 # Debian ships the manual page and the changelog compressed, with no time stamp in the archive.
 # They are packed when installing, so an install after building the program alone has them.
 function(vl_install_gzipped source packed destination)

@@ -23,9 +23,13 @@ bool list_name(const char* name, int colour) {
   return paged_print(line, colour, false) != 0;
 }
 
+// The line the answer was typed on ends with a bare carriage return, so the blank line before
+// a "?" list takes two line ends.
+void start_list(int colour) { paged_print("\r\n\r\n", colour, true); }
+
 // Lists every used Captain's name after a blank line.
 void list_captains(int colour) {
-  paged_print("\r\n", colour, true);
+  start_list(colour);
   for (const index_entry& entry : current_team_tables().index) {
     if (entry.user_name[0] != '\0' && list_name(entry.captain_name, colour)) break;
   }
@@ -33,7 +37,7 @@ void list_captains(int colour) {
 }
 
 void list_team_names() {
-  paged_print("\r\n", 7, true);
+  start_list(7);
   for (const team_record& team : game().teams) {
     if (team.name[0] != '\0' && list_name(team.name, 7)) break;
   }

@@ -92,14 +92,18 @@ bool ask_leave(std::int16_t team) {
   return get_key_from("YN", true) == 'Y';
 }
 
+// Blanks alone name nothing: like an empty answer they match the empty names of unused teams.
+bool blank(const char* text) { return text[std::strspn(text, " ")] == '\0'; }
+
 // Asks until the answer is a text no team uses yet.
 void ask_unused(const char* question, char* answer, int length, bool capitalise,
                 bool (*taken)(const team_tables&, const char*), const char* refusal) {
   for (;;) {
     door_printf("%s", question);
-    input_line(answer, length, true, "", capitalise);
+    // A blank default lets a bare Enter end the line, so an empty answer is refused aloud.
+    input_line(answer, length, true, " ", capitalise);
     load_teams();
-    if (answer[0] != '\0' && !taken(current_team_tables(), answer)) return;
+    if (!blank(answer) && !taken(current_team_tables(), answer)) return;
     door_printf("%s", refusal);
   }
 }

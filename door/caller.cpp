@@ -1,7 +1,33 @@
 #include "door/caller.h"
 
+#include <cstdint>
+
 #include "door/door_state.h"
+#include "door/input/clock.h"
 #include "door/input/key_wait.h"
+#include "door/input/keys.h"
+
+namespace {
+
+// How long the line must stay quiet after a transfer before its bytes count as keys again.
+constexpr std::int64_t quiet_after_transfer_ms = 500;
+
+// A receiver's last bytes (its answer to the sender's end of the session) may still be under
+// way when the sender ends: what the line holds, and what follows until it has been quiet a
+// moment, belongs to the transfer.
+void discard_transfer_leftovers(connection& line) {
+  clock_source& clock = door_clock();
+  for (std::int64_t quiet_until = clock.monotonic_ms() + quiet_after_transfer_ms;
+       line.carrier() && clock.monotonic_ms() < quiet_until;) {
+    if (line.bytes_waiting() > 0) {
+      while (line.bytes_waiting() > 0) line.receive_byte();
+      quiet_until = clock.monotonic_ms() + quiet_after_transfer_ms;
+    }
+    wait_watching_line(quiet_until - clock.monotonic_ms(), -1);
+  }
+}
+
+}  // namespace
 
 bool caller_online() { return door_state_of_process().online != 0; }
 
@@ -11,5 +37,8 @@ bool lend_caller_line(int& in_fd, int& out_fd) {
 }
 
 void return_caller_line() {
-  if (connection* line = caller_line()) line->end_transfer();
+  connection* line = caller_line();
+  if (line == nullptr) return;
+  line->end_transfer();
+  discard_transfer_leftovers(*line);
 }

@@ -87,9 +87,9 @@ bool answered_within(std::int64_t timeout_ms) {
   return false;
 }
 
+// With no console attached the page still runs its rounds: a sysop who attaches meanwhile
+// can answer it.
 bool may_page() {
-  // Without a local keyboard or an attached console nobody could answer.
-  if (console::input_fd() < 0) return false;
   const sysop_flags& flags = sysop_flags_of_process();
   if (flags.page_always == '1') return true;
   return flags.available == '1' && within_paging_hours(seconds_since_midnight());

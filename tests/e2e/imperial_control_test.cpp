@@ -2,9 +2,11 @@
 // the documentation download over a caller's line.
 #include <gtest/gtest.h>
 
+#include <cstdlib>
 #include <filesystem>
 #include <string>
 
+#include "tests/e2e/file_bytes.h"
 #include "tests/e2e/harness.h"
 #include "tests/e2e/pilot.h"
 
@@ -94,27 +96,55 @@ TEST_F(ImperialControl, PageFindsNoSysopAndTheManualIsPagedFromItsDosName) {
   EXPECT_TRUE(exit_game(*s));
 }
 
-// A caller on a socket handed over by the BBS (DOOR32.SYS) can download the documentation:
-// the real sz sends over the caller's line, here aborted by the caller.
-TEST_F(ImperialControl, DownloadRunsZmodemOverTheCallersLine) {
+// A caller on a socket handed over by the BBS (DOOR32.SYS), up to the download's question.
+spawn_options socket_caller(const game_dir& dir) {
   dir.write_file("VOIDLNCR.CFG", "DOWNLOAD_PACKAGE = ON\r\n");
-  dir.write_file("HELP/VLDocs.ZIP", std::string(4096, 'z'));
   dir.write_file(
       "DOOR32.SYS",
       "2\r\n60\r\n38400\r\nTest BBS\r\n1\r\nJim Kirk\r\nJim Kirk\r\n100\r\n60\r\n1\r\n1\r\n");
   spawn_options options = game_options(dir, {"1", dir.path().string(), "DOOR32"});
   options.line_fd = 60;
-  door_session s(options);
-  terminal& caller = s.line();
-  ASSERT_TRUE(register_pilot(caller, "Jim Kirk", "Enterprise")) << caller.dump();
-  ASSERT_TRUE(reach_central_command(caller)) << caller.dump();
-  caller.type("I");
-  ASSERT_TRUE(caller.wait_for_text(control_last_item)) << caller.dump();
-  ASSERT_TRUE(caller.contains("[D] Download full documentation")) << caller.dump();
+  return options;
+}
 
+bool reach_download_question(terminal& caller) {
+  if (!register_pilot(caller, "Jim Kirk", "Enterprise") || !reach_central_command(caller)) {
+    return false;
+  }
+  caller.type("I");
+  if (!caller.wait_for_text(control_last_item) ||
+      !caller.contains("[D] Download full documentation")) {
+    return false;
+  }
   caller.type("D");
-  ASSERT_TRUE(caller.wait_for_text("Do you still want to download the file (y/N)? "))
-      << caller.dump();
+  return caller.wait_for_text("Do you still want to download the file (y/N)? ");
+}
+
+// The archive of the documentation the game ships arrives whole through the real sz and rz.
+TEST_F(ImperialControl, TheShippedDocumentationArrivesOverZmodem) {
+  const std::filesystem::path archive = std::getenv("VL_DOCS_ARCHIVE");
+  std::filesystem::copy_file(archive, dir / "HELP" / "VLDocs.ZIP",
+                             std::filesystem::copy_options::overwrite_existing);
+  door_session s(socket_caller(dir));
+  terminal& caller = s.line();
+  ASSERT_TRUE(reach_download_question(caller)) << caller.dump();
+  caller.type("Y");
+  ASSERT_TRUE(caller.wait_for_output("Initiating transfer...")) << caller.dump();
+  const std::filesystem::path received = dir / "caller";
+  std::filesystem::create_directories(received);
+  ASSERT_EQ(caller.lend_to({"rz"}, received, 30s), 0);
+  EXPECT_EQ(read_all(received / "VLDocs.ZIP"), read_all(archive));
+  ASSERT_TRUE(caller.wait_for_text(control_last_item)) << caller.dump();
+  EXPECT_FALSE(std::filesystem::exists(dir / "VOIDLNCR.ERR") &&
+               read_bytes(dir, "VOIDLNCR.ERR").find("Failed") != std::string::npos);
+}
+
+// The download runs ZModem over the caller's line, here aborted by the caller.
+TEST_F(ImperialControl, DownloadRunsZmodemOverTheCallersLine) {
+  dir.write_file("HELP/VLDocs.ZIP", std::string(4096, 'z'));
+  door_session s(socket_caller(dir));
+  terminal& caller = s.line();
+  ASSERT_TRUE(reach_download_question(caller)) << caller.dump();
   EXPECT_TRUE(caller.contains("The file will be transfered using ZModem."));
   caller.type("Y");
   // sz announces itself and asks the receiver to start; cancelling aborts the transfer.

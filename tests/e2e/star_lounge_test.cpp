@@ -198,6 +198,52 @@ bool found_team_up_to_flag(terminal& t, const std::string& name) {
   return t.wait_for_text("(3 character identifier)? ");
 }
 
+// "?" lists every registered Captain below a blank line, and the question comes again.
+TEST_F(StarLounge, TheCaptainListStandsBelowABlankLine) {
+  const auto node = enter(1, pilots[0]);
+  terminal& t = node->line();
+  ASSERT_TRUE(choose(t, "M", message_center)) << t.dump();
+  ASSERT_TRUE(choose(t, "S", "Send to All, Captain, or Team (A/C/T)? ")) << t.dump();
+  ASSERT_TRUE(choose(t, "C", "Which Captain (? = list, default = nobody)? ")) << t.dump();
+  t.type("?\r");
+  ASSERT_TRUE(t.wait_for_text("Press any key to continue...")) << t.dump();
+  int prompt = 0;
+  while (prompt < 24 && t.row_text(prompt).find("Which Captain") == std::string::npos) ++prompt;
+  EXPECT_EQ(t.row_text(prompt + 1), "") << t.dump();
+  EXPECT_EQ(t.row_text(prompt + 2), "Admiral 01") << t.dump();
+  EXPECT_EQ(t.row_text(prompt + 3), "Admiral 02") << t.dump();
+  t.type(" ");
+  ASSERT_TRUE(t.wait_for_text("Which Captain (? = list, default = nobody)? ")) << t.dump();
+}
+
+// A team needs a name and a flag: an empty answer, or a flag of blanks, is asked again with the
+// refusal a taken one gets.
+TEST_F(StarLounge, AnEmptyTeamNameOrABlankFlagIsRefused) {
+  const auto node = enter(1, pilots[0]);
+  terminal& t = node->line();
+  ASSERT_TRUE(choose(t, "T", "[S] Start your own team")) << t.dump();
+  ASSERT_TRUE(choose(t, "S", "What would you like to call your team? ")) << t.dump();
+  t.type("\r");
+  ASSERT_TRUE(t.wait_for_text("There's already a team by that name!")) << t.dump();
+  t.type("blue sun\r");
+  ASSERT_TRUE(t.wait_for_text("(3 character identifier)? ")) << t.dump();
+  const auto refusals = [&] {
+    std::size_t count = 0;
+    const std::string_view refusal = "There's already a team that uses that flag!";
+    for (std::size_t at = t.raw().find(refusal); at != std::string::npos;
+         at = t.raw().find(refusal, at + 1)) {
+      ++count;
+    }
+    return count;
+  };
+  for (const std::size_t refused : {1U, 2U}) {
+    t.type(refused == 1 ? "\r" : "   \r");
+    ASSERT_TRUE(t.wait_until([&] { return refusals() == refused; })) << t.dump();
+  }
+  t.type("BS\r");
+  ASSERT_TRUE(t.wait_for_text("(Team Leader)")) << t.dump();
+}
+
 bool send_offer(terminal& t, const std::string& captain) {
   if (!choose(t, "S", "Who would you like to send an offer to")) return false;
   t.type(captain + "\r");

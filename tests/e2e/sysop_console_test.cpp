@@ -153,12 +153,11 @@ TEST_F(SysopConsole, F10BreaksIntoAChatThatBothSidesTypeInto) {
   ASSERT_TRUE(caller->wait_for_text("C E N T R A L   C O M M A N D")) << caller->dump();
 }
 
+// The sysop attaches a console once the page has begun and answers it.
 TEST_F(SysopConsole, APageAnsweredWithEscapeOpensTheChat) {
   auto caller = caller_at_central_command();
-  const auto console = attach();
   page(*caller);
-  ASSERT_TRUE(console->wait_for_text("Player name: RHEA TARN")) << console->dump();
-  EXPECT_FALSE(caller->console().contains("Player name")) << caller->dump();
+  const auto console = attach();
   console->key(key_code::escape);
   ASSERT_TRUE(caller->wait_for_output("SysOp in, go ahead...")) << caller->dump();
   ASSERT_TRUE(caller->wait_for_text("[ESC] End chat")) << caller->dump();
@@ -167,9 +166,9 @@ TEST_F(SysopConsole, APageAnsweredWithEscapeOpensTheChat) {
   ASSERT_TRUE(caller->wait_for_text(control_last_item)) << caller->dump();
 }
 
+// No console is attached: nobody answers, and the page runs its ten rounds.
 TEST_F(SysopConsole, APageNobodyAnswersEndsAfterTenRounds) {
   auto caller = caller_at_central_command();
-  const auto console = attach();
   page(*caller);
   ASSERT_TRUE(caller->wait_for_text("Sorry, but the Sysop is not responding.", 20s))
       << caller->dump();
@@ -186,23 +185,12 @@ TEST_F(SysopConsole, ACallerWhoHangsUpWhilePagingEndsTheDoorAtOnce) {
   EXPECT_FALSE(caller->console().contains(" Paging Sysop now....")) << caller->dump();
 }
 
-TEST_F(SysopConsole, APageFailsAtOnceWhenTheSysopIsAwayOrNoConsoleIsAttached) {
+TEST_F(SysopConsole, APageFailsAtOnceWhenTheSysopIsAway) {
   auto caller = caller_at_central_command();
-  {
-    const auto console = attach();
-    console->key(key_code::f6);
-    ASSERT_TRUE(console->wait_for_text("SysOp avail disabled...")) << console->dump();
-    page(*caller);
-    ASSERT_TRUE(caller->wait_for_text("Sorry, but the Sysop is not responding.", 3s))
-        << caller->dump();
-    EXPECT_FALSE(caller->console().contains("Paging Sysop now."));
-    console->key(key_code::f6);
-    ASSERT_TRUE(console->wait_for_text("SysOp avail enabled...")) << console->dump();
-  }
-  ASSERT_TRUE(caller->wait_for_text(control_last_item, 15s)) << caller->dump();
-  caller->type("P");
-  ASSERT_TRUE(caller->wait_for_text("page the sysop (Y/N)? ")) << caller->dump();
-  caller->type("Y");
+  const auto console = attach();
+  console->key(key_code::f6);
+  ASSERT_TRUE(console->wait_for_text("SysOp avail disabled...")) << console->dump();
+  page(*caller);
   ASSERT_TRUE(caller->wait_for_text("Sorry, but the Sysop is not responding.", 3s))
       << caller->dump();
   EXPECT_FALSE(caller->console().contains("Paging Sysop now."));
