@@ -28,8 +28,11 @@ sysop_mode active_mode = sysop_mode::none;
 bool listing_shown = false;
 
 void shutdown_handler() {
-  // After a fatal error its message stays on the screen.
-  if (!listing_shown && !fatal_exit_taken()) door_goodbye(15, door_setup.banner);
+  // A door that failed before its caller began to play leaves the message alone on the
+  // screen; a caller who played is always sent off with the goodbye.
+  if (!listing_shown && (!fatal_exit_taken() || game().logged_in)) {
+    door_goodbye(15, door_setup.banner);
+  }
   if (active_mode == sysop_mode::none) save_player();
 }
 

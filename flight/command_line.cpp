@@ -17,6 +17,7 @@ bool is_enter(int key) { return key == '\r' || key == '\n'; }
 // A sysop chat held the caller away from the flight: nothing may have moved meanwhile.
 int read_flight_key() {
   const int key = get_key();
+  flight().command.last_key_time = seconds_since_midnight();
   if (chat_happened()) {
     set_chat_happened(false);
     stop_world_clock();
@@ -72,7 +73,10 @@ void type_character(command_line_state& c, int key) {
 
 }  // namespace
 
-void reset_command_line() { flight().command = {}; }
+void reset_command_line() {
+  flight().command = {};
+  flight().command.last_key_time = seconds_since_midnight();
+}
 
 bool poll_command_line() {
   flight_state& f = flight();

@@ -66,4 +66,6 @@ void count_flight_time() {
 void stop_world_clock() {
   reset_flight_timers();
   restamp_objects();
+  // Time away was no idle time at the keyboard either.
+  flight().command.last_key_time = seconds_since_midnight();
 }

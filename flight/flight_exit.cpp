@@ -38,6 +38,8 @@ void flight_time_handler(std::int16_t code) {
   own_object().free = 1;
   ++roster.deaths;
   store_own_ship();
+  // The door's closing message then stands on its own screen instead of over the map.
+  clear_screen();
 }
 
 void flight_exit_handler() {

@@ -120,7 +120,8 @@ void idle_pass(second_marks& marks) {
   const std::int64_t now_ms = clock.monotonic_ms();
   marks.observe(flight_now(), now_ms);
   const std::int32_t due = timer.last_time + seconds_to_full_period(timer);
-  wait_for_key(std::max<std::int64_t>(1, marks.start_of(due) - now_ms));
+  wait_for_key_watching_activity(std::max<std::int64_t>(1, marks.start_of(due) - now_ms),
+                                 flight().command.last_key_time);
 }
 
 void flight_loop() {

@@ -88,6 +88,34 @@ TEST_F(flight_session, time_away_in_a_sysop_chat_moves_nothing) {
   EXPECT_EQ(ticks[3], 313);
 }
 
+// The door ends in a child process, through the exit handler a player session installs.
+void save_flight() {
+  flight_exit_handler();
+  store_roster();
+}
+
+TEST_F(flight_session, three_minutes_without_a_key_end_an_idle_flight_as_a_hang_up_does) {
+  DoorSetup setup{};
+  setup.exit_handler = save_flight;
+  state().setup = &setup;
+  const struct {
+    std::int8_t planet;
+    std::int32_t hull_points;
+  } cases[] = {{0, 300}, {8, 0}};
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.planet);
+    game().roster.ship.planet = c.planet;
+    store_roster();
+    type_at(100.5, "per 5\r");
+    time.clock.at(400 * 1000, [this] { line.drop_carrier(); });
+    EXPECT_EXIT(run_flight(), ::testing::ExitedWithCode(0), "");
+    EXPECT_EQ(time.clock.slept_ms(), 0) << "the flight ran in the child";
+    load_roster();
+    EXPECT_EQ(game().roster.ship.hull_points, c.hull_points);
+  }
+  EXPECT_EQ(occurrences(read_file("Error.log"), "Error: No keyboard activity."), 2);
+}
+
 TEST_F(flight_session, a_full_object_table_keeps_the_player_out_of_flight) {
   for (space_object& object : flight().objects) object.free = 0;
   run_flight();

@@ -107,6 +107,9 @@ struct command_line_state {
   char pending_commands[command_line_size] = {};
   bool pending = false;
   char words[command_word_count][command_word_size] = {};
+  // Time of day of the last key read in flight, or of the return from time away (a chat, the
+  // dock); the inactivity guard counts from here.
+  std::int32_t last_key_time = 0;
 };
 
 struct display_state {

@@ -51,6 +51,10 @@ int time_guard() {
   return 0;
 }
 
+bool inactive_since(std::int32_t since_time) {
+  return since(since_time, seconds_since_midnight()) > since_time + inactivity_limit;
+}
+
 std::int64_t guard_timeout_ms(std::optional<std::int32_t> wait_start) {
   const std::int32_t now = seconds_since_midnight();
   // In 64 bits: a drop file may give an end of time at either end of the 32-bit range.
@@ -115,9 +119,7 @@ int raw_key_wait() {
   const std::int32_t wait_start = seconds_since_midnight();
   for (;;) {
     if (carrier_lost()) return guard_carrier_lost;
-    if (since(wait_start, seconds_since_midnight()) > wait_start + inactivity_limit) {
-      return guard_no_activity;
-    }
+    if (inactive_since(wait_start)) return guard_no_activity;
     if (const int guard = time_guard(); guard != 0) return guard;
     if (console::key_waiting()) return read_local_key();
     if (connection* line = caller_line()) {

@@ -24,6 +24,8 @@ connection* caller_line();
 bool carrier_lost();
 // guard_time_exhausted, guard_time_warning (once per run) or 0; only while a caller is online.
 int time_guard();
+// More than the inactivity limit has passed since the given time of day.
+bool inactive_since(std::int32_t since_time);
 // Milliseconds until a guard may next change its answer; with a wait start, the inactivity
 // limit counts too.
 std::int64_t guard_timeout_ms(std::optional<std::int32_t> wait_start);

@@ -4,6 +4,7 @@
 
 #include <algorithm>
 #include <cstring>
+#include <optional>
 
 #include "door/door_state.h"
 #include "door/entry.h"
@@ -74,16 +75,28 @@ int poll_key() {
   return line != nullptr && take_caller_bytes(*line) == caller_input::key ? 2 : 0;
 }
 
-int wait_for_key(std::int64_t timeout_ms) {
+namespace {
+
+// With idle_since, the inactivity limit counts from that time of day.
+int wait_until_key(std::int64_t timeout_ms, std::optional<std::int32_t> idle_since) {
   // What the caller is to see while the time passes leaves now, even when a key ends the wait.
   send_pending_output();
   const std::int64_t deadline = door_clock().monotonic_ms() + timeout_ms;
   for (;;) {
     if (const int source = poll_key(); source != 0) return source;
+    if (idle_since && inactive_since(*idle_since)) handle_guard(guard_no_activity);
     const std::int64_t left = deadline - door_clock().monotonic_ms();
     if (left <= 0) return 0;
-    wait_for_sources(std::min(left, guard_timeout_ms(std::nullopt)));
+    wait_for_sources(std::min(left, guard_timeout_ms(idle_since)));
   }
+}
+
+}  // namespace
+
+int wait_for_key(std::int64_t timeout_ms) { return wait_until_key(timeout_ms, std::nullopt); }
+
+int wait_for_key_watching_activity(std::int64_t timeout_ms, std::int32_t idle_since) {
+  return wait_until_key(timeout_ms, idle_since);
 }
 
 int check_pause() {

@@ -13,6 +13,10 @@ int get_key();
 int poll_key();
 // As poll_key, but blocks until a key is waiting or timeout_ms has passed.
 int wait_for_key(std::int64_t timeout_ms);
+// As wait_for_key, for a loop that reads its keys only once they are waiting (the flight):
+// three minutes after idle_since (a time of day, its last key) the door ends as a key wait
+// ends it.
+int wait_for_key_watching_activity(std::int64_t timeout_ms, std::int32_t idle_since);
 // Reads a waiting key, if any; Ctrl-S holds until Ctrl-Q, which is then returned. 0: none.
 int check_pause();
 

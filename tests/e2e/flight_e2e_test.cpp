@@ -190,6 +190,9 @@ TEST_F(Flight, TheTimeWarningComesInFlightFiveMinutesBeforeTheEnd) {
 TEST_F(Flight, TheShipIsDestroyedWhenTheTimeRunsOutInFlight) {
   auto s = door_caller(15);
   ASSERT_TRUE(enter_flight(*s)) << s->dump();
+  ASSERT_TRUE(s->wait_for_text("Error: Game connect time exhausted.", seconds(20))) << s->dump();
+  EXPECT_FALSE(s->console().contains("Torpedo Tubes")) << "written over the map: " << s->dump();
+  EXPECT_TRUE(s->wait_for_text("Thanks for playing")) << s->dump();
   EXPECT_EQ(s->wait_exit(seconds(20)), 0) << s->dump();
   EXPECT_NE(error_log().find("Error: Game connect time exhausted."), std::string::npos)
       << error_log();
