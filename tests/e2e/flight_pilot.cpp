@@ -7,14 +7,14 @@ namespace {
 
 constexpr std::size_t planet_size = 47;
 
+}  // namespace
+
 void use_short_update_period(const game_dir& dir) {
   std::string config = read_bytes(dir, "VOIDLNCR.CFG");
   const std::string key = "UPDATE_THRESHOLD = 10";
   config.replace(config.find(key), key.size(), "UPDATE_THRESHOLD = 5");
   dir.write_file("VOIDLNCR.CFG", config);
 }
-
-}  // namespace
 
 void write_world_with_neighbour(const game_dir& dir) {
   write_small_world(dir);
@@ -34,6 +34,15 @@ void write_plain_frames(const game_dir& dir) {
   for (const char* name : {"flight-r.asc", "flight-s.asc"}) dir.write_file(name, frame);
 }
 
+void fly_from_central_command(terminal& t) {
+  t.type("B");
+  if (!t.wait_for_text("Pick a planet to build your ship at:")) return;
+  t.type("A");
+  if (!t.wait_for_text("[F] Flight Line")) return;
+  t.type("F");
+  t.wait_for_text("In orbit above Planet 0.");
+}
+
 std::unique_ptr<door_session> pilot_in_orbit(const game_dir& dir) {
   write_world_with_neighbour(dir);
   write_plain_frames(dir);
@@ -45,13 +54,9 @@ std::unique_ptr<door_session> new_pilot_in_orbit(const game_dir& dir, const std:
                                                  const std::string& captain,
                                                  const std::string& ship) {
   auto s = start_login(dir, user);
-  if (!register_pilot(*s, captain, ship) || !reach_central_command(*s)) return s;
-  s->type("B");
-  if (!s->wait_for_text("Pick a planet to build your ship at:")) return s;
-  s->type("A");
-  if (!s->wait_for_text("[F] Flight Line")) return s;
-  s->type("F");
-  s->wait_for_text("In orbit above Planet 0.");
+  if (register_pilot(*s, captain, ship) && reach_central_command(*s)) {
+    fly_from_central_command(s->console());
+  }
   return s;
 }
 

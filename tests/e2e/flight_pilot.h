@@ -20,6 +20,13 @@ void write_world_with_neighbour(const game_dir& dir);
 // Frames with nothing but the command prompt, so the fields are all the screen shows.
 void write_plain_frames(const game_dir& dir);
 
+// The update period of five seconds instead of the shipped configuration's ten.
+void use_short_update_period(const game_dir& dir);
+
+// From Central Command: builds a ship at the first home world and takes it into flight, in
+// orbit there; stops where a screen did not come.
+void fly_from_central_command(terminal& t);
+
 // A new pilot with a ship built at the first home world, in orbit there in flight mode, in that
 // world with those frames and an update period of five seconds.
 std::unique_ptr<door_session> pilot_in_orbit(const game_dir& dir);

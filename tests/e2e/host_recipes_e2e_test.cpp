@@ -11,9 +11,12 @@
 #include <filesystem>
 #include <optional>
 #include <ostream>
+#include <stdexcept>
 #include <string>
+#include <string_view>
 #include <vector>
 
+#include "tests/e2e/flight_pilot.h"
 #include "tests/e2e/harness.h"
 #include "tests/e2e/inherited_fds.h"
 #include "tests/e2e/pilot.h"
@@ -134,16 +137,16 @@ void wwiv_terminal(termios& modes) {
   modes.c_cc[VTIME] = 50;
 }
 
-class HostRecipe : public ::testing::TestWithParam<host_recipe> {
+class HostStart : public ::testing::Test {
  protected:
-  HostRecipe() { write_small_world(dir); }
+  HostStart() { write_small_world(dir); }
   std::string error_log() const { return read_bytes(dir, "VOIDLNCR.ERR"); }
 
   spawn_options host_start(const host_recipe& recipe) {
     const std::filesystem::path drop = dir.path() / recipe.drop_directory;
     std::filesystem::create_directories(drop);
     dir.write_file(std::string(recipe.drop_directory) + "/" + recipe.drop_file, recipe.drop_text);
-    dir.write_file("VOIDLNCR.CFG", recipe.config);
+    dir.write_file("VOIDLNCR.CFG", read_bytes(dir, "VOIDLNCR.CFG") + recipe.config);
     spawn_options options = game_options(dir, {"1", drop.string(), recipe.type});
     if (recipe.line == hand_over::socket) options.line_fd = socket_handle;
     if (recipe.start == launch::bash_chain) {
@@ -160,6 +163,8 @@ class HostRecipe : public ::testing::TestWithParam<host_recipe> {
   game_dir dir;
   host_descriptors host_fds{dir.path() / "node.dat"};
 };
+
+class HostRecipe : public HostStart, public ::testing::WithParamInterface<host_recipe> {};
 
 // Synchronet's hang-up: SIGHUP, then SIGTERM and SIGKILL 5 s apart while the door lives on.
 std::optional<int> end_after_signals(door_session& s) {
@@ -245,6 +250,32 @@ INSTANTIATE_TEST_SUITE_P(Hosts, HostRecipe, ::testing::ValuesIn(recipes),
                          [](const ::testing::TestParamInfo<host_recipe>& recipe) {
                            return std::string(recipe.param.name);
                          });
+
+const host_recipe& recipe_named(std::string_view name) {
+  for (const host_recipe& recipe : recipes) {
+    if (recipe.name == name) return recipe;
+  }
+  throw std::invalid_argument(std::string(name));
+}
+
+// WWIV's Enter is CR NUL: the NUL that follows the command is read and carries no key, and the
+// flight display goes on with the world's ticks until the ship has arrived.
+TEST_F(HostStart, WwivsEnterInFlightLeavesTheWorldTicking) {
+  write_world_with_neighbour(dir);
+  write_plain_frames(dir);
+  use_short_update_period(dir);
+  const host_recipe& wwiv = recipe_named("Wwiv");
+  door_session s(host_start(wwiv));
+  ASSERT_TRUE(register_pilot(s, "Rhea Tarn", "Kestrel")) << s.dump();
+  ASSERT_TRUE(reach_central_command(s)) << s.dump();
+  fly_from_central_command(s.console());
+  ASSERT_TRUE(s.console().contains("In orbit above Planet 0.")) << s.dump();
+  s.type("nav pl 1" + wwiv.enter);
+  ASSERT_TRUE(s.wait_for_text(" Navigation lock on Planet 1 at")) << s.dump();
+  EXPECT_TRUE(s.wait_for_text(" Arrived at Planet 1.", 20s)) << s.dump();
+  s.hang_up();
+  EXPECT_EQ(s.wait_exit(seconds(5)), 0);
+}
 
 }  // namespace
 }  // namespace e2e
