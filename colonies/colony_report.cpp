@@ -19,7 +19,7 @@ colony_report_text current_report() {
   double unemployed = 0.0;
   double rate = 0.0;
   compute_unemployment(game().colony, unemployed, rate);
-  return format_colony_report(game().colony, star_date(door_clock().wall_time()).c_str(),
+  return format_colony_report(game().colony, star_date_text(door_clock().wall_time()).c_str(),
                               unemployed, rate);
 }
 

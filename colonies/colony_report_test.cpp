@@ -28,7 +28,7 @@ class colony_report_test : public colony_test {
     if (at == std::string::npos) return "";
     return report.substr(at, report.find("\r\n", at) - at);
   }
-  std::string report_date() { return star_date(now()); }
+  std::string report_date() { return star_date_text(now()); }
 };
 
 // Every figure differs from the others, so a field in the wrong place shows.

@@ -23,7 +23,7 @@ std::string date_of(const std::tm& t) {
 
 }  // namespace
 
-std::string star_date(std::time_t when) { return date_of(local_time(when)); }
+std::string star_date_text(std::time_t when) { return date_of(local_time(when)); }
 
 std::string stamped_star_date(std::time_t when) {
   const std::tm t = local_time(when);

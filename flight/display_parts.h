@@ -8,5 +8,3 @@ void reset_drawn_map();
 void draw_map_changes();
 void draw_object_list();
 void draw_status_fields();
-// The letter of entry (0-16), or ' ' for none.
-char object_letter(int entry);

@@ -8,5 +8,5 @@
 
 void show_star_date() {
   char(&field)[sizeof flight().display.star_date] = flight().display.star_date;
-  std::snprintf(field, sizeof field, "%s", star_date(door_clock().wall_time()).c_str());
+  std::snprintf(field, sizeof field, "%s", star_date_text(door_clock().wall_time()).c_str());
 }

@@ -133,10 +133,6 @@ bool cell_changed(int column, int row) {
 
 }  // namespace
 
-char object_letter(int entry) {
-  return entry >= 0 && entry < letter_count ? static_cast<char>('a' + entry) : ' ';
-}
-
 void rebuild_map() {
   const space_object& ship = own_object();
   const window w{ship.x / 100 - map_centre, ship.y / 100 - map_centre};

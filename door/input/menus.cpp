@@ -190,7 +190,6 @@ const char* menu_title(char* buffer, std::size_t size, const char* title, bool s
 
 bool expert_mode() { return settings().expert; }
 void set_expert_mode(bool on) { settings().expert = on; }
-bool expert_allowed() { return settings().expert_allowed; }
 void set_expert_allowed(bool allowed) { settings().expert_allowed = allowed; }
 bool exit_prompt_shown() { return settings().exit_prompt_shown; }
 void set_exit_prompt_shown(bool shown) { settings().exit_prompt_shown = shown; }

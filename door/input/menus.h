@@ -32,7 +32,6 @@ struct menu_list {
 bool expert_mode();
 void set_expert_mode(bool on);
 // Set by the game before a menu that may be shown in the compact form.
-bool expert_allowed();
 void set_expert_allowed(bool allowed);
 // Set when the player answered No to confirm_exit; menu loops test and clear it to redraw.
 bool exit_prompt_shown();

@@ -99,8 +99,6 @@ void show_cursor() {
   if (con().open) write_text(show);
 }
 
-bool present() { return con().open; }
-
 void flush() {
   node_console_flush();
   console_state& c = con();

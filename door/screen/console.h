@@ -17,7 +17,6 @@ void blank();
 void close();
 // Shows the cursor again after blank().
 void show_cursor();
-bool present();
 // The console has a 25th row for the status line.
 bool has_status_row();
 
