@@ -2,6 +2,9 @@
 
 #include <cstdio>
 #include <ctime>
+#include <map>
+#include <string>
+#include <vector>
 
 #include "app/world_backup.h"
 #include "colonies/colony_report.h"
@@ -9,9 +12,14 @@
 #include "community/scores.h"
 #include "core/data_files.h"
 #include "core/game_state.h"
+#include "core/settings.h"
+#include "core/world/world_check.h"
 #include "door/door.h"
 
 namespace {
+
+// Held for the whole run: one maintenance at a time, whatever starts it.
+constexpr const char* maintenance_lock_name = "VLMaint.LCK";
 
 const char* plural(unsigned long count) { return count == 1 ? "" : "s"; }
 
@@ -55,10 +63,47 @@ void run_colony_pass(std::time_t now) {
   update_every_colony();
 }
 
+// A damaged world is neither maintained nor backed up, so that the backups of the nights before
+// the damage are all kept; every damaged file gets its own entry in the log.
+void refuse_damaged_world() {
+  const std::vector<world_problem> problems = check_world(settings());
+  if (problems.empty()) return;
+  std::map<std::string, std::string> by_file;
+  for (const world_problem& problem : problems) {
+    std::string& texts = by_file[problem.file];
+    texts += (texts.empty() ? "" : "; ") + problem.text;
+  }
+  door_printf("\r\n");
+  for (const auto& [file, texts] : by_file) {
+    char entry[400];
+    std::snprintf(entry, sizeof entry, "The world check found '%s' damaged: %s", file.c_str(),
+                  texts.c_str());
+    door_printf("%s\r\n", entry);
+    log_error(false, entry);
+  }
+  fatal_error(
+      "Maintenance stopped: the world is damaged, so nothing was changed or backed up and every "
+      "backup was kept. Restore the damaged files from a backup (check one with -C).");
+}
+
 }  // namespace
 
+void run_maintenance_mode() {
+  held_lock_byte running;
+  if (running.take(maintenance_lock_name, 0, 0) == lock_result::busy) {
+    door_printf("\r\n\r\nMaintenance is already running; this run leaves it to finish.\r\n");
+    return;
+  }
+  // Another run may have finished between this one's start and its taking the lock.
+  load_stars();
+  refuse_damaged_world();
+  if (!back_up_world()) {
+    fatal_error("Maintenance stopped: the world could not be backed up, so nothing was changed.");
+  }
+  daily_maintenance();
+}
+
 void daily_maintenance() {
-  back_up_world();
   const std::time_t now = door_clock().wall_time();
   const std::time_t since = now - game().last_maintenance_time;
   // A last pass in the future (the clock was set back) counts as long ago.

@@ -18,6 +18,7 @@
 #include "core/in_use_reset.h"
 #include "core/settings.h"
 #include "core/world/world_files.h"
+#include "core/world/world_start_check.h"
 #include "door/door.h"
 
 namespace {
@@ -81,7 +82,7 @@ void run_sysop_mode() {
     case sysop_mode::initialise:
       break;
     case sysop_mode::maintenance:
-      daily_maintenance();
+      run_maintenance_mode();
       break;
     case sysop_mode::editor:
       sysop_editor(false);
@@ -105,6 +106,8 @@ void run_game(int argc, char** argv) {
   }
   if (active_mode == sysop_mode::initialise) remove_old_game();
   load_world();
+  // Maintenance checks the whole world itself and names every damaged file.
+  if (active_mode != sysop_mode::maintenance) refuse_damaged_world();
   run_sysop_mode();
   run_player_session(door_setup.user_name);
 }

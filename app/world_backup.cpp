@@ -13,7 +13,9 @@
 #include <system_error>
 #include <vector>
 
+#include "core/settings.h"
 #include "core/vocabulary.h"
+#include "core/world/world_check.h"
 #include "core/world/world_files.h"
 #include "door/door.h"
 
@@ -184,11 +186,28 @@ void prune_backups() {
   for (std::size_t i = 0; i < surplus; ++i) fs::remove_all(backups[i], error);
 }
 
+// A copy counts as a backup only when the world check finds it as sound as the world it was
+// taken from.
+bool copy_is_sound(const fs::path& copy) {
+  std::error_code error;
+  const fs::path game_directory = fs::current_path(error);
+  if (error) return false;
+  fs::current_path(copy, error);
+  if (error) return false;
+  const std::vector<world_problem> problems = check_world(settings());
+  fs::current_path(game_directory, error);
+  if (error) fatal_error("Could not return to the game directory after the backup.");
+  if (problems.empty()) return true;
+  const world_problem& first = problems.front();
+  log_backup_failure("the copy fails its check: ", (first.file + ": " + first.text).c_str());
+  return false;
+}
+
 }  // namespace
 
-void back_up_world() {
+bool back_up_world() {
   held_files held;
-  if (!hold_world(held)) return;
+  if (!hold_world(held)) return false;
   std::vector<file_copy> copies;
   const bool taken = take_world(held, copies);
   // The nodes go on while the copy is written.
@@ -198,12 +217,16 @@ void back_up_world() {
   // An earlier process of the same number may have left its half-made copy.
   fs::remove_all(partial, error);
   fs::create_directories(partial, error);
-  const fs::path target = new_backup_name();
-  if (!error && taken && write_world(copies, partial)) fs::rename(partial, target, error);
-  if (error || fs::exists(partial)) {
-    log_backup_failure("cannot write in ", backup_directory);
+  const bool written = !error && taken && write_world(copies, partial);
+  if (!written) log_backup_failure("cannot write in ", backup_directory);
+  if (written && copy_is_sound(partial)) {
+    fs::rename(partial, new_backup_name(), error);
+    if (error) log_backup_failure("cannot name the new backup in ", backup_directory);
+  }
+  if (fs::exists(partial)) {
     fs::remove_all(partial, error);
-    return;
+    return false;
   }
   prune_backups();
+  return true;
 }

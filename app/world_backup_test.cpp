@@ -13,6 +13,7 @@
 #include "door/door.h"
 #include "door/testing/session_fixture.h"
 #include "tests/support/scratch_dir.h"
+#include "tests/support/sound_world.h"
 
 namespace fs = std::filesystem;
 
@@ -22,13 +23,12 @@ class world_backup_test : public session_fixture {
  protected:
   world_backup_test() {
     std::snprintf(state().error_log_name, sizeof state().error_log_name, "%s", "Node.log");
-    fs::create_directories("messages");
-    for (const char* name : {"VLIndex.DAT", "VLRoster.DAT", "VLStars.DAT", "VLPlanet.DAT",
-                             "VLColony.DAT", "VLTeams.DAT", "VOIDLNCR.CFG", "messages/VLMsgs.idx",
-                             "messages/VLMsgs.0", "messages/VLMsgs.3"}) {
-      write_file(name, std::string("bytes of ") + name);
-    }
+    world.write();
+    settings() = world.config;
+    write_file("VOIDLNCR.CFG", "MAX_PLAYERS = 5\r\n");
+    write_file("MESSAGES/VLMsgs.3", "an older message");
   }
+  ~world_backup_test() override { settings() = game_settings{}; }
 
   static std::vector<std::string> backups() {
     std::vector<std::string> names;
@@ -44,18 +44,19 @@ class world_backup_test : public session_fixture {
   }
 
   scratch_dir dir;
+  world_fixture world;
 };
 
 TEST_F(world_backup_test, copies_every_world_file_and_the_message_base) {
   back_up_world();
   ASSERT_EQ(backups().size(), 1U);
   const fs::path backup = fs::path(backup_directory) / backups()[0];
-  for (const char* name :
-       {"VLIndex.DAT", "VLRoster.DAT", "VLStars.DAT", "VLPlanet.DAT", "VLColony.DAT", "VLTeams.DAT",
-        "VOIDLNCR.CFG", "messages/VLMsgs.idx", "messages/VLMsgs.0", "messages/VLMsgs.3"}) {
-    EXPECT_EQ(read_file((backup / name).string()), std::string("bytes of ") + name) << name;
+  for (const char* name : {"VLIndex.DAT", "VLRoster.DAT", "VLStars.DAT", "VLPlanet.DAT",
+                           "VLColony.DAT", "VLTeams.DAT", "VLAngles.DAT", "VOIDLNCR.CFG",
+                           "MESSAGES/VLMsgs.idx", "MESSAGES/VLMsgs.0", "MESSAGES/VLMsgs.3"}) {
+    EXPECT_EQ(read_file((backup / name).string()), read_file(name)) << name;
   }
-  EXPECT_FALSE(fs::exists(backup / "VLAngles.DAT")) << "a file that is not there is skipped";
+  EXPECT_FALSE(fs::exists(backup / "VLSysop.BUL")) << "a file that is not there is skipped";
   EXPECT_FALSE(fs::exists(backup / "BACKUP"));
 }
 

@@ -9,9 +9,11 @@
 #include <initializer_list>
 #include <limits>
 #include <span>
+#include <type_traits>
 #include <vector>
 
 #include "core/game_state.h"
+#include "core/records_check.h"
 #include "core/roster_merge.h"
 #include "core/settings.h"
 #include "door/door.h"
@@ -206,11 +208,31 @@ void note_roster_change() {
   pass_copy.write_through = pass_copy.active;
 }
 
+// Bytes that cannot be a record the game wrote end the load, naming the file; nothing is
+// decoded from them.
+template <game_record R>
+bool sound_record(const char* file, std::span<const std::uint8_t> bytes, std::int64_t number,
+                  file_failure& failure) {
+  // The world check compares the angle tables with their formula; a start takes them as built.
+  if constexpr (std::is_same_v<R, angle_tables>) {
+    return true;
+  } else {
+    const char* fault = record_fault<R>(bytes, {number, player_slots()});
+    if (fault == nullptr) return true;
+    char reason[120];
+    std::snprintf(reason, sizeof reason, "record %lld: %s", static_cast<long long>(number), fault);
+    describe_damage(failure, file, reason);
+    return false;
+  }
+}
+
 template <game_record R>
 file_failure load_record(const file_operation& op, std::int64_t number, R& record) {
   record_bytes<R> bytes{};
   file_failure failure = move_block(op, number, R::size, bytes);
-  if (!failure.failed()) record = decode<R>(bytes);
+  if (!failure.failed() && sound_record<R>(op.file, bytes, number, failure)) {
+    record = decode<R>(bytes);
+  }
   return failure;
 }
 
@@ -392,31 +414,20 @@ void describe_index_damage(file_failure& failure) {
   describe_damage(failure, load_index_op.file, "its entries are not index entries");
 }
 
-// Every name of an entry ends inside its field.
-bool names_end_in_their_fields(std::span<const std::uint8_t> entry) {
-  std::size_t at = 0;
-  for (const std::size_t width : {sizeof(index_entry::user_name), sizeof(index_entry::captain_name),
-                                  sizeof(index_entry::ship_name)}) {
-    if (std::memchr(entry.data() + at, 0, width) == nullptr) return false;
-    at += width;
-  }
-  return true;
-}
-
-// Decodes the index into game(); false when the bytes cannot be an index: a name without its
-// end, or a team that is neither a team number nor none.
+// Decodes the index into game(); false when the bytes cannot be an index (core/records_check.h).
 bool decode_index(std::span<const std::uint8_t> bytes) {
   for (std::size_t at = index_header::size; at + index_entry::size <= bytes.size();
        at += index_entry::size) {
-    if (!names_end_in_their_fields(bytes.subspan(at, index_entry::size))) return false;
+    if (record_fault<index_entry>(bytes.subspan(at, index_entry::size), {}) != nullptr) {
+      return false;
+    }
   }
   byte_reader in(bytes);
   index_header header;
   read_record(in, header);
   game().roster_created_time = header.roster_created_time;
   read_all(in, used_index());
-  return std::all_of(used_index().begin(), used_index().end(),
-                     [](const index_entry& e) { return e.team >= 0 && e.team <= no_team; });
+  return true;
 }
 
 file_failure read_index() {
@@ -471,6 +482,14 @@ file_failure read_teams() {
   std::vector<std::uint8_t> bytes(team_record::size * team_count);
   file_failure failure = move_block(load_teams_op, 0, 0, bytes);
   if (failure.failed()) return failure;
+  for (std::size_t number = 0; number < team_count; ++number) {
+    if (!sound_record<team_record>(
+            load_teams_op.file,
+            std::span(bytes).subspan(number * team_record::size, team_record::size),
+            static_cast<std::int64_t>(number), failure)) {
+      return failure;
+    }
+  }
   byte_reader in(bytes);
   read_all<team_record>(in, game().teams);
   return failure;
@@ -573,8 +592,11 @@ file_failure try_load_roster_of(int slot, roster_record& scratch) {
   const auto copied =
       copied_record(roster_pass_copy.active, roster_pass_copy.bytes, slot, roster_record::size);
   if (copied.empty()) return load_record(load_roster_op, slot, scratch);
-  scratch = decode<roster_record>(copied);
-  return {};
+  file_failure failure;
+  if (sound_record<roster_record>(load_roster_op.file, copied, slot, failure)) {
+    scratch = decode<roster_record>(copied);
+  }
+  return failure;
 }
 
 file_failure try_load_colony(int number) {
@@ -582,7 +604,9 @@ file_failure try_load_colony(int number) {
   file_failure failure;
   const auto copied = copied_record(pass_copy.active, pass_copy.bytes, number, colony_record::size);
   if (!copied.empty()) {
-    game().colony = decode<colony_record>(copied);
+    if (sound_record<colony_record>(load_colony_op.file, copied, number, failure)) {
+      game().colony = decode<colony_record>(copied);
+    }
     return failure;
   }
   record_bytes<colony_record> bytes{};
@@ -594,7 +618,7 @@ file_failure try_load_colony(int number) {
   }
   if (result != transfer_ok) {
     describe_transfer(failure, load_colony_op, result, number);
-  } else {
+  } else if (sound_record<colony_record>(load_colony_op.file, bytes, number, failure)) {
     game().colony = decode<colony_record>(bytes);
   }
   return failure;

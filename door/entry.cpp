@@ -94,21 +94,31 @@ void format_timestamp(std::time_t time, char* text, std::size_t size) {
                 local.tm_mon + 1, local.tm_mday, local.tm_year + 1900);
 }
 
-void append_log_entry(const char* message) {
+bool write_log_entry(const char* message) {
   SharedFile log;
   if (!set_shared_file_path(log, door_state_of_process().error_log_name) ||
       open_shared_file(log, open_mode::update, true, true) != file_ok) {
-    return;
+    return false;
   }
+  bool written = false;
   if (seek_shared_end(log)) {
     char name[32];
     trimmed_login_name(name, sizeof name);
     char stamp[40];
     format_timestamp(door_clock().wall_time(), stamp, sizeof stamp);
     const std::string entry = std::string(name) + " at " + stamp + "\r\n" + message + "\r\n\r\n";
-    write_shared_text(log, entry.c_str());
+    written = write_shared_text(log, entry.c_str());
   }
-  close_shared_file(log);
+  return close_shared_file(log) == file_ok && written;
+}
+
+// An error the log cannot take (a full disk, no permission) still reaches whoever ran the
+// program, or the nightly event's own log.
+void append_log_entry(const char* message) {
+  if (!write_log_entry(message)) {
+    std::fprintf(stderr, "%s: could not write the error log: %s\n",
+                 door_state_of_process().error_log_name, message);
+  }
 }
 
 }  // namespace

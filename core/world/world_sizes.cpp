@@ -1,6 +1,7 @@
 #include <algorithm>
 #include <span>
 
+#include "core/records_check.h"
 #include "core/world/world_file_bytes.h"
 #include "core/world/world_image.h"
 
@@ -35,6 +36,30 @@ std::vector<std::uint8_t> sized_file(const file_layout& layout, world_findings& 
   return {};
 }
 
+// The records of a file read whole, each checked for what it can hold.
+template <game_record R>
+std::vector<R> checked_records(const char* name, std::span<const std::uint8_t> bytes,
+                               std::size_t offset, std::size_t count, int slots,
+                               world_findings& findings) {
+  std::vector<R> records = decode_records<R>(bytes, offset, count);
+  for (std::size_t n = 0; n < records.size(); ++n) {
+    const auto place = record_place{static_cast<std::int64_t>(n), slots};
+    if (const char* fault = record_fault<R>(bytes.subspan(offset + n * R::size, R::size), place)) {
+      findings.add(name, "record %zu: %s", n, fault);
+    }
+  }
+  return records;
+}
+
+void check_angles(world_findings& findings) {
+  const std::vector<std::uint8_t> bytes =
+      sized_file({"VLAngles.DAT", 0, angle_tables::size, 1, true}, findings);
+  if (bytes.empty()) return;
+  if (const char* fault = angle_tables_fault(decode<angle_tables>(bytes))) {
+    findings.add("VLAngles.DAT", "%s", fault);
+  }
+}
+
 void read_stars(world_image& world, world_findings& findings) {
   const std::vector<std::uint8_t> bytes =
       sized_file({"VLStars.DAT", stars_header::size, star_position::size, star_count}, findings);
@@ -51,7 +76,8 @@ void read_colonies(world_image& world, world_findings& findings) {
   const auto count = static_cast<std::size_t>(world.stars.colony_count);
   const std::vector<std::uint8_t> bytes =
       sized_file({"VLColony.DAT", 0, colony_record::size, count}, findings);
-  world.colonies = decode_records<colony_record>(bytes, 0, count);
+  world.colonies =
+      checked_records<colony_record>("VLColony.DAT", bytes, 0, count, world.slots, findings);
 }
 
 bool holds_players(const world_file& roster) {
@@ -71,10 +97,12 @@ void read_roster_files(world_image& world, world_findings& findings) {
   const bool roster_built = holds_players(read_world_file("VLRoster.DAT"));
   const std::vector<std::uint8_t> index = sized_file(
       {"VLIndex.DAT", index_header::size, index_entry::size, slots, !roster_built}, findings);
-  world.index = decode_records<index_entry>(index, index_header::size, slots);
+  world.index = checked_records<index_entry>("VLIndex.DAT", index, index_header::size, slots,
+                                             world.slots, findings);
   const std::vector<std::uint8_t> roster =
       sized_file({"VLRoster.DAT", 0, roster_record::size, slots, !index_built}, findings);
-  world.roster = decode_records<roster_record>(roster, 0, slots);
+  world.roster =
+      checked_records<roster_record>("VLRoster.DAT", roster, 0, slots, world.slots, findings);
 }
 
 }  // namespace
@@ -86,11 +114,13 @@ world_image read_world_image(const game_settings& s, world_findings& findings) {
   read_stars(world, findings);
   const std::vector<std::uint8_t> systems =
       sized_file({"VLPlanet.DAT", 0, star_system::size, star_count}, findings);
-  world.systems = decode_records<star_system>(systems, 0, star_count);
+  world.systems =
+      checked_records<star_system>("VLPlanet.DAT", systems, 0, star_count, world.slots, findings);
   read_colonies(world, findings);
   const std::vector<std::uint8_t> teams = sized_file(
       {"VLTeams.DAT", 0, team_record::size, team_count, !names_a_team(world.index)}, findings);
-  world.teams = decode_records<team_record>(teams, 0, team_count);
-  sized_file({"VLAngles.DAT", 0, angle_tables::size, 1, true}, findings);
+  world.teams =
+      checked_records<team_record>("VLTeams.DAT", teams, 0, team_count, world.slots, findings);
+  check_angles(findings);
   return world;
 }

@@ -10,29 +10,38 @@
 
 #include "tests/e2e/file_bytes.h"
 #include "tests/e2e/harness.h"
+#include "tests/e2e/pilot.h"
 
 namespace e2e {
 namespace {
 
 constexpr std::size_t colony_size = 456;
+constexpr std::size_t system_size = 378;
+constexpr std::size_t planet_colony_offset = 45;
 constexpr std::size_t last_maintenance_offset = 2;
 constexpr std::size_t last_update_offset = 8;
 constexpr std::size_t torpedoes_offset = 160;
 
 std::int64_t now() { return static_cast<std::int64_t>(std::time(nullptr)); }
 
-// Owners: a player's colony, an independent one, an Imperial world; all a day old.
+// Owners: two independent colonies and an Imperial world, colony n on planet 0 of star n; all
+// a day old.
 class Maintenance : public ::testing::Test {
  protected:
-  static constexpr int owners[] = {0, -2, -3};
+  static constexpr int owners[] = {-2, -2, -3};
 
   Maintenance() {
+    write_small_world(dir);
+    std::string systems = read_all(dir / "VLPlanet.DAT");
     std::string colonies(colony_size * std::size(owners), '\0');
     for (std::size_t n = 0; n < std::size(owners); ++n) {
+      put_s16(systems, n * system_size + 2 + planet_colony_offset, static_cast<int>(n));
       put_s16(colonies, n * colony_size, owners[n]);
+      put_s16(colonies, n * colony_size + 2, static_cast<int>(n));
       put_s16(colonies, n * colony_size + 6, static_cast<int>(n));
       put_s32(colonies, n * colony_size + last_update_offset, now() - 86400);
     }
+    dir.write_file("VLPlanet.DAT", systems);
     dir.write_file("VLColony.DAT", colonies);
     set_last_pass(now() - 72000 - 60);
   }
