@@ -6,6 +6,7 @@
 #include "core/data_files.h"
 #include "core/game_state.h"
 #include "door/door.h"
+#include "drydock/design_rules.h"
 #include "flight/flight.h"
 
 void save_player() {
@@ -13,6 +14,9 @@ void save_player() {
   if (!g.logged_in) return;
   get_session_times(g.roster);
   flight_exit_handler();
+  // A hang-up inside the Ship Yards or the barge's screen leaves the figures shown there: the
+  // ship flies with those of its barge as it is coupled.
+  recompute_performance(g.roster.ship, g.roster.ship.barge_engaged != 0);
   store_roster();
   compute_scores();
   release_player_slot();

@@ -162,6 +162,7 @@ void bank(const dock_visit& visit) {
   for (;;) {
     const int key = choose_in_bank(visit);
     if (key == 'R') break;
+    if (std::strchr("DWT", key) != nullptr && !visit_goes_on(visit)) break;
     if (key == 'D') deposit();
     if (key == 'W') withdraw();
     if (key == 'T') transfer();

@@ -112,6 +112,7 @@ void offer_installation(const dock_visit& visit) {
     door_printf("\r\n\r\n%sOK, returning to Dry Dock...", colour_code(7));
     return;
   }
+  if (!visit_goes_on(visit)) return;
   door_printf("\r\n\r\nOK, the Assault Barge installation is complete.");
   ship().credits -= price;
   install_barge_on(ship(), static_cast<std::int16_t>(visit.colony));
@@ -132,6 +133,7 @@ void install_barge(const dock_visit& visit) {
     print_centered(text, 10);
   } else {
     offer_installation(visit);
+    if (*visit.over) return;
   }
   door_printf("\r\n%s", colour_code(7));
   press_any_key("", "");

@@ -99,7 +99,7 @@ bool dry_dock() {
                                                            : "C O L O N I A L   D R Y   D O C K",
              game().is_sysop);
   int key = 0;
-  while (key != 'E' && key != 'R') {
+  while (key != 'E' && key != 'R' && !*visit.over) {
     const dock_menu m = menu_for(visit);
     set_expert_allowed(true);
     set_exit_prompt_shown(false);

@@ -57,7 +57,8 @@ struct slot_repair {
   const char* cost_unit;   // "torpedo tube damaged"
 };
 
-void repair_slots(std::span<std::int16_t> slots, const slot_repair& kind, double price) {
+void repair_slots(const dock_visit& visit, std::span<std::int16_t> slots, const slot_repair& kind,
+                  double price) {
   clear_screen();
   move_cursor(0, 0);
   long damaged = 0;
@@ -72,6 +73,7 @@ void repair_slots(std::span<std::int16_t> slots, const slot_repair& kind, double
   door_printf("You have %s%ld%s %s%s which need%s repair.\r\n\r\n", colour_code(15), damaged,
               colour_code(3), kind.short_name, damaged == 1 ? "" : "s", damaged == 1 ? "s" : "");
   const long n = ask_repairs(damaged, price, 5);
+  if (n >= 0 && !visit_goes_on(visit)) return;
   if (n >= 0) {
     door_printf("\r\n\r\n%s%ld%s %s%s repaired.", colour_code(15), n, colour_code(3), kind.what,
                 n == 1 ? "" : "s");
@@ -106,6 +108,7 @@ void repair_hull(const dock_visit& visit) {
               colour_code(15), damage, damage == 1 ? "" : "s", colour_code(3),
               damage == 1 ? "s" : "");
   const long n = ask_repairs(damage, price, 10);
+  if (n >= 0 && !visit_goes_on(visit)) return;
   if (n >= 0) {
     ship().credits -= static_cast<double>(n) * price;
     ship().hull_points += static_cast<std::int32_t>(n);
@@ -117,12 +120,12 @@ void repair_hull(const dock_visit& visit) {
 }
 
 void repair_tubes(const dock_visit& visit) {
-  repair_slots(ship().torpedo_tubes, {"torpedo tube", "tube", "torpedo tube damaged"},
+  repair_slots(visit, ship().torpedo_tubes, {"torpedo tube", "tube", "torpedo tube damaged"},
                repair_prices_at(visit.terms.kind).tube);
 }
 
 void repair_launchers(const dock_visit& visit) {
-  repair_slots(ship().missile_launchers,
+  repair_slots(visit, ship().missile_launchers,
                {"missile launcher", "launcher", "missile launcher damaged"},
                repair_prices_at(visit.terms.kind).launcher);
 }

@@ -29,6 +29,7 @@ void draw_screen(const dock_visit& visit, const trade_screen& screen) {
 }  // namespace
 
 void run_trade_screen(dock_visit visit, const trade_screen& screen) {
+  if (!visit_goes_on(visit)) return;
   update_colony(visit.colony, false);
   visit.terms = terms_of_dock(game().colony, game().current_slot);
   shown_values shown;
@@ -45,6 +46,7 @@ void run_trade_screen(dock_visit visit, const trade_screen& screen) {
       cursor.forget();
     } else if (action == cursor_action::act) {
       screen.act(visit, cursor.row() - first_trade_row, cursor.selling());
+      if (*visit.over) break;
     }
   }
   store_roster();

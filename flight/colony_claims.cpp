@@ -4,6 +4,7 @@
 #include "colonies/revolt.h"
 #include "core/data_files.h"
 #include "core/game_state.h"
+#include "core/roster_refresh.h"
 #include "core/vocabulary.h"
 #include "flight/commands.h"
 #include "flight/display.h"
@@ -64,6 +65,8 @@ bool claim_colony(std::int16_t number, int entry) {
 
 void colonize_command() {
   if (orbited_planet() == nullptr) return;
+  // Colonies lost on another node no longer count against the six.
+  take_in_roster_changes();
   const int entry = free_colony_entry();
   if (entry == no_free_entry) {
     show_colony_limit();

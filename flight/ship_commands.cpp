@@ -5,6 +5,7 @@
 #include "colonies/colony_locations.h"
 #include "core/data_files.h"
 #include "core/game_state.h"
+#include "core/roster_refresh.h"
 #include "door/door.h"
 #include "drydock/design_rules.h"
 #include "flight/commands.h"
@@ -78,7 +79,11 @@ void fuel_command() {
   show_messages(6);
 }
 
-void bases_command() { show_colony_page(true); }
+// A colony lost on another node leaves the list there: the stored list is the one to show.
+void bases_command() {
+  take_in_roster_changes();
+  show_colony_page(true);
+}
 
 void continue_bases() { show_colony_page(false); }
 

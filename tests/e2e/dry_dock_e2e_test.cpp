@@ -12,6 +12,7 @@
 #include "core/records_codec.h"
 #include "tests/e2e/file_bytes.h"
 #include "tests/e2e/harness.h"
+#include "tests/e2e/multinode_world.h"
 #include "tests/e2e/pilot.h"
 
 namespace e2e {
@@ -287,6 +288,61 @@ TEST_F(DryDock, APlanetWithoutAColonyHasNoDocks) {
   command(*s, "end");
   ASSERT_TRUE(s->wait_for_text("[F] Flight Line")) << s->dump();
   ASSERT_TRUE(exit_game(*s)) << s->dump();
+}
+
+// The Captain's own colony is taken on another node while he stands in its Ship Yards: the
+// probes he then asks for at the owner's price are not handed over, and the visit ends.
+TEST_F(DryDock, AnOwnColonyTakenOnAnotherNodeClosesItsDock) {
+  pilot_with_credits(1000.0, 0.0);
+  colony_record own = colony_of(dir, 0);
+  own.owner = 0;
+  own.port_access = -1;
+  own.probes = 100.0;
+  own.ship_yards = 1.0e6;
+  const record_bytes<colony_record> bytes = encode(own);
+  dir.write_file("VLColony.DAT", std::string(bytes.begin(), bytes.end()));
+  change_roster(dir, 0, [](roster_record& r) { r.colonies[0] = 0; });
+  const std::int16_t probes = roster_of(dir, 0).ship.probes;
+  auto s = docked();
+  s->type("S");
+  ASSERT_TRUE(s->wait_for_text("Press [ESC] to return to Dry Dock")) << s->dump();
+
+  ASSERT_TRUE(multinode::update_colony_locked(dir, 0, [](colony_record& c) { c.owner = -2; }));
+  s->type(std::string(12, '2'));
+  s->key(key_code::enter);
+  ASSERT_TRUE(s->wait_for_text("Buy how many")) << s->dump();
+  s->type("5");
+  s->key(key_code::enter);
+  ASSERT_TRUE(s->wait_for_text("Arconis has changed hands: its Dry Dock is closed to you."))
+      << s->dump();
+  s->type(" ");
+  ASSERT_TRUE(s->wait_for_text("In orbit above Planet 0.")) << s->dump();
+  command(*s, "end");
+  ASSERT_TRUE(s->wait_for_text("[F] Flight Line")) << s->dump();
+  ASSERT_TRUE(exit_game(*s)) << s->dump();
+  EXPECT_EQ(colony_of(dir, 0).probes, 100.0);
+  EXPECT_EQ(roster_of(dir, 0).ship.probes, probes);
+}
+
+// A hang-up in the Ship Yards, which show the ship without its barge, stores the figures the
+// ship flies with: those with the barge coupled.
+TEST_F(DryDock, AHangUpInTheShipYardsKeepsTheFiguresOfTheCoupledBarge) {
+  pilot_with_credits(1000.0, 0.0);
+  change_roster(dir, 0, [](roster_record& r) {
+    r.ship.barge_hulls = 2;
+    r.ship.barge_engaged = 1;
+  });
+  auto s = docked();
+  s->type("R");
+  ASSERT_TRUE(s->wait_for_text("In orbit above Planet 0.")) << s->dump();
+  const std::int32_t flying = roster_of(dir, 0).ship.max_warp;
+  command(*s, "dry");
+  ASSERT_TRUE(s->wait_for_text("[R] Return to orbit")) << s->dump();
+  s->type("S");
+  ASSERT_TRUE(s->wait_for_text("Press [ESC] to return to Dry Dock")) << s->dump();
+  s->hang_up();
+  EXPECT_EQ(s->wait_exit(std::chrono::seconds(5)), 0);
+  EXPECT_EQ(roster_of(dir, 0).ship.max_warp, flying);
 }
 
 }  // namespace

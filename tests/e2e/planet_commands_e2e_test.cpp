@@ -181,6 +181,19 @@ TEST_F(PlanetCommands, FoundRunAndAbandonAColony) {
   EXPECT_EQ(multinode::read_roster(dir, 0)->ship.mercenaries, 2000);
 }
 
+// A revolt on another node takes the colony and its entry in the stored list: BAS then lists
+// what is stored, not the list this node read at login.
+TEST_F(PlanetCommands, AColonyLostOnAnotherNodeLeavesTheBaseList) {
+  seed_colony(dir, home_colony_of(owner_nobody, port_open_to_all));
+  seed_home_planet(dir, home_colony, 0);
+  run_steps(*s, {{"col", " Colony established."}});
+  ASSERT_TRUE(multinode::update_colony_locked(
+      dir, home_colony, [](colony_record& c) { c.owner = owner_independent; }));
+  ASSERT_TRUE(multinode::update_roster_locked(
+      dir, 0, [](roster_record& r) { std::ranges::replace(r.colonies, home_colony, no_colony); }));
+  run_steps(*s, {{"bas", ">> You have no bases <<"}});
+}
+
 TEST_F(PlanetCommands, SelfDestructOnlyAfterYes) {
   command(*s, "sel");
   ASSERT_TRUE(s->wait_for_text("Self-destruct? ")) << s->dump();
