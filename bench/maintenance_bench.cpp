@@ -1,11 +1,15 @@
-// Daily maintenance over a full world: a generated galaxy, 100 Captains with 12 of its
-// colonies each, every colony a day old, beside its floor: reading the colony file whole and
-// writing it back once; and the standings a leaving player's node writes over that world. Beside
-// them, one colony left alone for a year (about 1200 steps), once with its stores batched through
-// one open of the colony file as update_colony does, once opening the file for every step's store.
+// Daily maintenance over a full world that the world check passes: a generated galaxy, 100
+// Captains with 12 of its colonies each, every colony a day old, beside its floor: reading the
+// colony file whole and writing it back once. The standings a leaving player's node writes over
+// that world, beside the in-use reset of every Captain (-R): the goal is at most twice the
+// reset, through at most 4 opens of the colony file. Beside them, one colony left alone for a
+// year (about 1200 steps), once with its stores batched through one open of the colony file as
+// update_colony does, once opening the file for every step's store.
 #include <benchmark/benchmark.h>
 #include <stdlib.h>
 
+#include <algorithm>
+#include <chrono>
 #include <cstdio>
 #include <cstring>
 #include <ctime>
@@ -13,15 +17,20 @@
 #include <fstream>
 #include <iterator>
 #include <string>
+#include <vector>
 
 #include "app/galaxy.h"
 #include "app/maintenance.h"
+#include "bench/goal.h"
 #include "colonies/economy.h"
 #include "community/scores.h"
 #include "core/angles.h"
 #include "core/data_files.h"
 #include "core/game_state.h"
+#include "core/in_use_reset.h"
 #include "core/settings.h"
+#include "core/world/world_check.h"
+#include "tests/support/open_counter.h"
 
 namespace {
 
@@ -76,6 +85,7 @@ std::string build_world() {
     entry.team = no_team;
     game().current_slot = static_cast<std::int16_t>(slot);
     game().roster = roster_record{};
+    std::snprintf(game().roster.user_name, sizeof game().roster.user_name, "%s", entry.user_name);
     game().roster.ship.hulls = 3;
     for (std::int16_t& owned : game().roster.colonies) {
       do load_colony(next++);
@@ -96,6 +106,16 @@ std::string build_world() {
   return read_all("VLColony.DAT");
 }
 
+// A benchmark of a world the world check rejects measures nothing a sysop runs.
+std::string build_checked_world() {
+  std::string colonies = build_world();
+  const std::vector<world_problem> problems = check_world(settings());
+  for (const world_problem& p : problems)
+    std::fprintf(stderr, "%s: %s\n", p.file.c_str(), p.text.c_str());
+  if (!problems.empty()) std::exit(1);
+  return colonies;
+}
+
 // Seconds per colony: the counter divides the time by the colonies of all iterations.
 benchmark::Counter per_colony(double colonies) {
   return benchmark::Counter(
@@ -104,7 +124,7 @@ benchmark::Counter per_colony(double colonies) {
 
 void BM_DailyMaintenanceFullWorld(benchmark::State& state) {
   const scratch_dir dir;
-  const std::string colonies = build_world();
+  const std::string colonies = build_checked_world();
   for (auto _ : state) {
     state.PauseTiming();
     write_all("VLColony.DAT", colonies);
@@ -116,19 +136,51 @@ void BM_DailyMaintenanceFullWorld(benchmark::State& state) {
   state.counters["per_colony"] = per_colony(game().colony_count);
 }
 
-// The standings a leaving player's node writes: every Captain's votes over his colonies
-// (each brought up to date) and the score files.
-void BM_ScoresAtExit(benchmark::State& state) {
+using milliseconds = std::chrono::duration<double, std::milli>;
+
+template <class Work>
+double time_of(Work work) {
+  const auto start = std::chrono::steady_clock::now();
+  work();
+  return milliseconds(std::chrono::steady_clock::now() - start).count();
+}
+
+// What a leaving player's node does with the shared files: the player's record stored, then
+// every Captain's votes over his colonies (each brought up to date) and the score files; beside
+// it the in-use reset of every Captain, taken in turns so both see the same machine.
+void BM_LeavingVersusInUseReset(benchmark::State& state) {
   const scratch_dir dir;
-  build_world();
-  for (auto _ : state) compute_scores();
-  state.counters["colonies"] = captains * 12;
+  build_checked_world();
+  game().current_slot = 0;
+  load_roster();
+  open_counter colony_opens("VLColony.DAT");
+  double leaving = 0;
+  double reset = 0;
+  int opens = 0;
+  for (auto _ : state) {
+    colony_opens.opens();
+    const double leaving_now = time_of([] {
+      store_roster();
+      compute_scores();
+    });
+    opens = std::max(opens, colony_opens.opens());
+    const double reset_now = time_of(reset_in_use);
+    // The quickest turn of each is the one the rest of the machine disturbed least.
+    leaving = leaving == 0 ? leaving_now : std::min(leaving, leaving_now);
+    reset = reset == 0 ? reset_now : std::min(reset, reset_now);
+    state.SetIterationTime(leaving_now / 1000);
+  }
+  state.counters["leaving_ms"] = leaving;
+  state.counters["reset_ms"] = reset;
+  state.counters["colony_file_opens"] = opens;
+  bench_goals::check("leaving with 12 of 1200 colonies vs -R", leaving, reset, 2.0);
+  bench_goals::check("colony file opens when leaving vs 4", opens, 4, 1.0);
 }
 
 // What any pass over the colonies costs at least: the file read whole and written back whole.
 void BM_CopyColonyFileOnce(benchmark::State& state) {
   const scratch_dir dir;
-  const std::string colonies = build_world();
+  const std::string colonies = build_checked_world();
   std::string bytes(colonies.size(), '\0');
   for (auto _ : state) {
     SharedFile file;
@@ -177,11 +229,14 @@ void BM_YearOldColonyOpenPerStore(benchmark::State& state) {
 }
 
 BENCHMARK(BM_DailyMaintenanceFullWorld)->Unit(benchmark::kMillisecond)->Iterations(5);
-BENCHMARK(BM_ScoresAtExit)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_LeavingVersusInUseReset)
+    ->Iterations(10)
+    ->UseManualTime()
+    ->Unit(benchmark::kMillisecond);
 BENCHMARK(BM_CopyColonyFileOnce)->Unit(benchmark::kMillisecond);
 BENCHMARK(BM_YearOldColonyBatchedStores)->Unit(benchmark::kMillisecond);
 BENCHMARK(BM_YearOldColonyOpenPerStore)->Unit(benchmark::kMillisecond);
 
 }  // namespace
 
-BENCHMARK_MAIN();
+VL_BENCHMARK_MAIN_WITH_GOALS()

@@ -6,6 +6,7 @@
 #include <new>
 #include <optional>
 #include <span>
+#include <vector>
 
 #include "colonies/economy.h"
 #include "community/score_files.h"
@@ -30,28 +31,88 @@ std::unique_ptr<score_entry[]> allocate_table(std::size_t size, const char* fail
   return table;
 }
 
-std::int16_t held_colonies(const roster_record& r, int slot) {
-  std::int16_t held = 0;
-  for (const std::int16_t number : r.colonies) {
-    if (colony_entry_held(slot, number)) ++held;
-  }
-  return held;
+// What a Captain's ship, bank and record give, before the colonies.
+double ship_votes(const roster_record& r) {
+  const ship_record& ship = r.ship;
+  return std::sqrt(ship.credits + r.bank_credits) +
+         ((ship.hulls - r.deaths * 2.0) * 1000.0 + r.kills * 2500.0 + r.flight_time);
 }
 
-// Each record is read into a scratch copy, so the current player's stays as it is.
-void score_captains(std::span<score_entry> captains) {
+// Below 0, or not a number (a negative balance), counts as 0.
+double counted(double votes) { return votes > 0.0 ? votes : 0.0; }
+
+// Brings colony number up to date when the Captain in slot holds it: what it adds, else nothing.
+std::optional<double> held_colony_votes(int slot, std::int16_t number) {
+  if (!colony_entry_held(slot, number)) return std::nullopt;
+  update_colony(number, false);
+  return colony_votes();
+}
+
+// What the colonies of every Captain give, and how many each holds.
+struct colony_tally {
+  double votes = 0.0;
+  std::int16_t held = 0;
+};
+
+struct listed_colony {
+  std::int16_t number;
+  std::int16_t slot;
+  bool operator<(const listed_colony& other) const { return number < other.number; }
+};
+
+// Every entry of the used slots' colony lists, in colony record order. Each record is read
+// into a scratch copy, so the current player's stays as it is.
+std::vector<listed_colony> listed_colonies(std::span<const score_entry> captains) {
+  std::vector<listed_colony> listed;
+  roster_record scratch;
+  for (const score_entry& captain : captains) {
+    if (captain.slot < 0) continue;
+    load_roster_of(captain.slot, scratch);
+    for (const std::int16_t number : scratch.colonies) {
+      if (number >= 0 && number < game().colony_count) listed.push_back({number, captain.slot});
+    }
+  }
+  std::stable_sort(listed.begin(), listed.end());
+  return listed;
+}
+
+// Brings every colony the Captains hold up to date, in record order, so that a pass goes
+// through the colony file once, and adds up what each Captain's colonies give.
+std::vector<colony_tally> tally_colonies(std::span<const score_entry> captains,
+                                         colony_scoring colonies) {
+  std::vector<colony_tally> tally(captains.size());
+  const std::vector<listed_colony> listed = listed_colonies(captains);
+  if (listed.empty()) return tally;
+  std::optional<colony_range_pass> in_ranges;
+  std::optional<colony_file_pass> whole_file;
+  if (colonies == colony_scoring::one_pass) {
+    whole_file.emplace();
+  } else {
+    in_ranges.emplace();
+  }
+  for (const listed_colony& entry : listed) {
+    if (const auto votes = held_colony_votes(entry.slot, entry.number)) {
+      colony_tally& of = tally[static_cast<std::size_t>(entry.slot)];
+      of.votes += *votes;
+      ++of.held;
+    }
+  }
+  return tally;
+}
+
+void score_captains(std::span<score_entry> captains, colony_scoring colonies) {
   const game_state& g = game();
+  for (std::size_t slot = 0; slot < captains.size(); ++slot) {
+    captains[slot].slot = g.index[slot].user_name[0] == '\0' ? -1 : static_cast<std::int16_t>(slot);
+  }
+  const std::vector<colony_tally> tally = tally_colonies(captains, colonies);
   roster_record scratch;
   for (std::size_t slot = 0; slot < captains.size(); ++slot) {
     score_entry& entry = captains[slot];
-    if (g.index[slot].user_name[0] == '\0') {
-      entry.slot = -1;
-      continue;
-    }
-    const auto number = static_cast<std::int16_t>(slot);
-    load_roster_of(number, scratch);
-    entry = {number, captain_votes(scratch, number), scratch.kills, scratch.deaths,
-             held_colonies(scratch, number)};
+    if (entry.slot < 0) continue;
+    load_roster_of(entry.slot, scratch);
+    entry = {entry.slot, counted(ship_votes(scratch) + tally[slot].votes), scratch.kills,
+             scratch.deaths, tally[slot].held};
   }
 }
 
@@ -84,16 +145,10 @@ void rank(std::span<score_entry> table) {
 }  // namespace
 
 double captain_votes(const roster_record& r, int slot) {
-  const ship_record& ship = r.ship;
-  double votes = std::sqrt(ship.credits + r.bank_credits) +
-                 ((ship.hulls - r.deaths * 2.0) * 1000.0 + r.kills * 2500.0 + r.flight_time);
-  for (const std::int16_t number : r.colonies) {
-    if (!colony_entry_held(slot, number)) continue;
-    update_colony(number, false);
-    votes += colony_votes();
-  }
-  // Below 0, or not a number (a negative balance), counts as 0.
-  return votes > 0.0 ? votes : 0.0;
+  double votes = ship_votes(r);
+  for (const std::int16_t number : r.colonies)
+    votes += held_colony_votes(slot, number).value_or(0.0);
+  return counted(votes);
 }
 
 void compute_scores(colony_scoring colonies) {
@@ -107,13 +162,10 @@ void compute_scores(colony_scoring colonies) {
   load_index();
   load_teams();
   {
-    // One read of the roster instead of one open per record; a colony pass ends before the
+    // One read of the roster instead of one open per record. The colony pass ends before the
     // score files are written, so no other node waits on the colonies for those files' locks.
     const roster_read_pass every_captain;
-    std::optional<colony_file_pass> every_colony;
-    // A world without colonies may have no colony file at all.
-    if (colonies == colony_scoring::one_pass && game().colony_count > 0) every_colony.emplace();
-    score_captains(captain_table);
+    score_captains(captain_table, colonies);
   }
   score_teams(team_table, captain_table);
   rank(captain_table);

@@ -19,10 +19,11 @@ struct score_entry {
 // the way.
 double captain_votes(const roster_record& r, int slot);
 
-// How the scoring brings the colonies up to date: one locked step each, or in one pass over
-// the colony file, which keeps every other node's colony steps waiting meanwhile.
-enum class colony_scoring { step_by_step, one_pass };
+// How the scoring brings the colonies up to date, in record order through one open of the
+// colony file: holding a few records at a time, so other nodes' colony steps wait at most for
+// those, or holding the whole file for the pass (the daily maintenance, which holds it anyway).
+enum class colony_scoring { in_record_ranges, one_pass };
 
 // Computes, ranks and writes the score files, reading every record into a scratch copy: the
 // current slot and its roster record stay as they are.
-void compute_scores(colony_scoring colonies = colony_scoring::step_by_step);
+void compute_scores(colony_scoring colonies = colony_scoring::in_record_ranges);

@@ -14,6 +14,7 @@
 #include "door/door.h"
 #include "door/testing/fake_clock.h"
 #include "tests/support/full_disk.h"
+#include "tests/support/open_counter.h"
 #include "tests/support/scratch_dir.h"
 
 namespace {
@@ -132,6 +133,14 @@ TEST_F(scores_test, entries_of_colonies_the_captain_no_longer_owns_count_as_empt
   r.colonies = {2,         999,       -7,        no_colony, no_colony, no_colony,
                 no_colony, no_colony, no_colony, no_colony, no_colony, no_colony};
   EXPECT_DOUBLE_EQ(captain_votes(r, 0), 6020.0);
+}
+
+// However many colonies the Captains hold, the standings go through one open of the colony file.
+TEST_F(scores_test, the_standings_open_the_colony_file_once) {
+  open_counter colony_opens("VLColony.DAT");
+  ASSERT_EQ(colony_opens.opens(), 0);
+  compute_scores();
+  EXPECT_EQ(colony_opens.opens(), 1);
 }
 
 TEST_F(scores_test, plain_files_rank_captains_and_teams_by_votes) {

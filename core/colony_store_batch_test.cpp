@@ -108,4 +108,48 @@ TEST_F(colony_store_batch_test, a_roster_read_pass_reads_again_once_a_record_cha
   EXPECT_EQ(r.kills, 4);
 }
 
+class colony_range_pass_test : public colony_store_batch_test {
+ protected:
+  // Three runs of records: 0-31, 32-63 and 64-69.
+  colony_range_pass_test() { write_file("VLColony.DAT", std::string(456U * 70, '\0')); }
+};
+
+TEST_F(colony_range_pass_test, changes_reach_the_file_when_the_pass_moves_past_their_run) {
+  const std::string before = read_file("VLColony.DAT");
+  {
+    const colony_range_pass pass;
+    game().colony.colonists = 7.0;
+    store_colony(3);
+    load_colony(3);
+    EXPECT_EQ(game().colony.colonists, 7.0);
+    EXPECT_EQ(read_file("VLColony.DAT"), before) << "nothing written yet";
+    load_colony(40);
+    const std::string moved_on = read_file("VLColony.DAT");
+    EXPECT_NE(moved_on, before) << "the first run went back when the pass left it";
+    game().colony.colonists = 9.0;
+    store_colony(69);
+    EXPECT_EQ(read_file("VLColony.DAT"), moved_on);
+  }
+  EXPECT_EQ(stored_colonists(3), 7.0);
+  EXPECT_EQ(stored_colonists(69), 9.0);
+  EXPECT_EQ(stored_colonists(40), 0.0);
+}
+
+// Another node's standings pass, gone on from the first run to the second.
+TEST_F(colony_range_pass_test, other_nodes_wait_only_for_the_run_the_pass_is_in) {
+  child_holding other_node([] {
+    static colony_range_pass* pass = new colony_range_pass;
+    load_colony(1);
+    load_colony(40);
+    return pass != nullptr ? 0 : 1;
+  });
+  ASSERT_EQ(other_node.setup_result(), 0);
+  update_colony_record(1, [](colony_record& c) { c.colonists = 5.0; });
+  update_colony_record(69, [](colony_record& c) { c.colonists = 6.0; });
+  EXPECT_EQ(stored_colonists(1), 5.0);
+  EXPECT_EQ(stored_colonists(69), 6.0);
+  const colony_store_batch mine;
+  EXPECT_EQ(std::string(try_store_colony(41).message), "Could not write 'VLColony.DAT'.");
+}
+
 }  // namespace

@@ -160,8 +160,9 @@ file_failure move_block(const file_operation& op, std::int64_t number, std::size
 SharedFile batch_file;
 int batch_depth = 0;
 
-// The whole colony file while a colony_file_pass holds it, and the span of records changed
-// since it was read.
+// The colony records a pass holds: the whole file for a colony_file_pass, the run of records
+// around the last one asked for in a colony_range_pass. Changed records are counted from the
+// copy's first.
 struct colony_copy {
   bool active = false;
   std::vector<std::uint8_t> bytes;
@@ -169,6 +170,10 @@ struct colony_copy {
   std::int64_t last_changed = -1;
   // A roster record changed since the last store: the next store goes to disk at once.
   bool write_through = false;
+  // A range pass moves its copy along the file; first is the record its copy starts with.
+  bool ranged = false;
+  std::int64_t first = 0;
+  std::int64_t file_records = 0;
 };
 colony_copy pass_copy;
 
@@ -197,8 +202,48 @@ int write_changed_colonies() {
       static_cast<std::size_t>(copy.last_changed - copy.first_changed + 1) * colony_record::size;
   copy.first_changed = -1;
   copy.last_changed = -1;
-  return write_shared_block(batch_file, static_cast<std::int64_t>(offset),
+  return write_shared_block(batch_file,
+                            copy.first * static_cast<std::int64_t>(colony_record::size) +
+                                static_cast<std::int64_t>(offset),
                             copy.bytes.data() + offset, length);
+}
+
+// How many records a range pass holds at a time: few enough that another node waiting for one
+// of them waits well under a millisecond, enough that a pass over the whole file takes few
+// steps.
+constexpr std::int64_t records_per_range = 32;
+
+// Moves a range pass on to the run of records that holds number: what changed in the old run is
+// written back before the old run is let go. A transfer result.
+int move_range_to(std::int64_t number) {
+  colony_copy& copy = pass_copy;
+  int result = write_changed_colonies();
+  let_go_shared_range(batch_file);
+  copy.bytes.clear();
+  copy.first = number - number % records_per_range;
+  const std::int64_t records = std::min(records_per_range, copy.file_records - copy.first);
+  if (result != transfer_ok || records <= 0) return result;
+  copy.bytes.resize(static_cast<std::size_t>(records) * colony_record::size);
+  const std::int64_t offset = record_offset(copy.first, colony_record::size);
+  if (offset < 0) return transfer_bad_position;
+  result = hold_shared_range(batch_file, offset, copy.bytes.size());
+  if (result == transfer_ok) {
+    result = read_shared_block(batch_file, offset, copy.bytes.data(), copy.bytes.size());
+  }
+  if (result != transfer_ok) copy.bytes.clear();
+  return result;
+}
+
+// Record number's bytes in a colony pass's copy; empty outside a pass, past the file's end or
+// when a range pass could not move on (result then says why).
+std::span<std::uint8_t> colony_in_pass(std::int64_t number, int& result) {
+  colony_copy& copy = pass_copy;
+  const std::int64_t held = static_cast<std::int64_t>(copy.bytes.size() / colony_record::size);
+  if (copy.active && copy.ranged && number >= 0 &&
+      (number < copy.first || number >= copy.first + held)) {
+    result = move_range_to(number);
+  }
+  return copied_record(copy.active, copy.bytes, number - copy.first, colony_record::size);
 }
 
 // A roster record is about to change on disk: the roster copy is out of date, and the colony
@@ -602,7 +647,8 @@ file_failure try_load_roster_of(int slot, roster_record& scratch) {
 file_failure try_load_colony(int number) {
   if (batch_depth == 0) return load_record(load_colony_op, number, game().colony);
   file_failure failure;
-  const auto copied = copied_record(pass_copy.active, pass_copy.bytes, number, colony_record::size);
+  int result = transfer_ok;
+  const auto copied = colony_in_pass(number, result);
   if (!copied.empty()) {
     if (sound_record<colony_record>(load_colony_op.file, copied, number, failure)) {
       game().colony = decode<colony_record>(copied);
@@ -610,9 +656,10 @@ file_failure try_load_colony(int number) {
     return failure;
   }
   record_bytes<colony_record> bytes{};
-  // A pass holds the whole file already; a record past its copy locks itself for the read.
-  int result =
-      pass_copy.active ? transfer_ok : hold_record(batch_file, number, colony_record::size);
+  // A whole-file pass holds the file already; a record past its copy locks itself for the read.
+  if (result == transfer_ok && !(pass_copy.active && !pass_copy.ranged)) {
+    result = hold_record(batch_file, number, colony_record::size);
+  }
   if (result == transfer_ok) {
     result = transfer_block(batch_file, load_colony_op, number, colony_record::size, bytes);
   }
@@ -629,11 +676,11 @@ file_failure try_store_colony(int number) {
   record_bytes<colony_record> bytes = encode(game().colony);
   file_failure failure;
   int result = transfer_ok;
-  const auto copied = copied_record(pass_copy.active, pass_copy.bytes, number, colony_record::size);
+  const auto copied = colony_in_pass(number, result);
   if (copied.empty()) {
     // A store of a record the batch did not load waits for another node's step on it; one it
-    // loaded is held already.
-    if (!pass_copy.active) {
+    // loaded is held already, as is every record of a whole-file pass.
+    if (result == transfer_ok && !(pass_copy.active && !pass_copy.ranged)) {
       result = hold_record(batch_file, number, colony_record::size);
     }
     if (result == transfer_ok) {
@@ -642,9 +689,9 @@ file_failure try_store_colony(int number) {
   } else {
     std::copy(bytes.begin(), bytes.end(), copied.begin());
     colony_copy& copy = pass_copy;
-    copy.first_changed =
-        copy.first_changed < 0 ? number : std::min<std::int64_t>(copy.first_changed, number);
-    copy.last_changed = std::max<std::int64_t>(copy.last_changed, number);
+    const std::int64_t at = number - copy.first;
+    copy.first_changed = copy.first_changed < 0 ? at : std::min(copy.first_changed, at);
+    copy.last_changed = std::max(copy.last_changed, at);
     if (copy.write_through) {
       copy.write_through = false;
       result = write_changed_colonies();
@@ -673,34 +720,54 @@ file_failure try_load_colony_owners(std::vector<std::int16_t>& owners) {
   return failure;
 }
 
-colony_file_pass::colony_file_pass() {
-  if (batch_depth != 1) return;
-  std::vector<std::uint8_t> bytes;
-  int result = transfer_short;
-  if (const std::int64_t size = shared_file_size(batch_file); size >= 0) {
-    bytes.resize(static_cast<std::size_t>(size));
-    result = hold_shared_range(batch_file, 0, bytes.size());
-    if (result == transfer_ok)
-      result = read_shared_block(batch_file, 0, bytes.data(), bytes.size());
-  }
-  if (result != transfer_ok) {
-    file_failure failure;
-    describe_transfer(failure, load_colony_op, result, 0);
-    fatal_error(failure.message);
-  }
-  pass_copy = {true, std::move(bytes)};
+namespace {
+
+void end_on_transfer(const file_operation& op, int result) {
+  if (result == transfer_ok) return;
+  file_failure failure;
+  describe_transfer(failure, op, result, 0);
+  fatal_error(failure.message);
 }
 
-colony_file_pass::~colony_file_pass() {
+// The records of the open colony file; a size that cannot be read ends the door.
+std::int64_t colony_file_records() {
+  const std::int64_t size = shared_file_size(batch_file);
+  if (size < 0) end_on_transfer(load_colony_op, transfer_short);
+  return size / static_cast<std::int64_t>(colony_record::size);
+}
+
+void end_colony_pass() {
   if (!pass_copy.active) return;
   const int result = write_changed_colonies();
+  let_go_shared_range(batch_file);
   pass_copy = {};
-  if (result != transfer_ok) {
-    file_failure failure;
-    describe_transfer(failure, store_colony_op, result, 0);
-    fatal_error(failure.message);
-  }
+  end_on_transfer(store_colony_op, result);
 }
+
+}  // namespace
+
+colony_file_pass::colony_file_pass() {
+  if (batch_depth != 1) return;
+  const std::int64_t records = colony_file_records();
+  std::vector<std::uint8_t> bytes(static_cast<std::size_t>(records) * colony_record::size);
+  int result = hold_shared_range(batch_file, 0, bytes.size());
+  if (result == transfer_ok) result = read_shared_block(batch_file, 0, bytes.data(), bytes.size());
+  end_on_transfer(load_colony_op, result);
+  pass_copy = {true, std::move(bytes)};
+  pass_copy.file_records = records;
+}
+
+colony_file_pass::~colony_file_pass() { end_colony_pass(); }
+
+colony_range_pass::colony_range_pass() {
+  if (batch_depth != 1) return;
+  pass_copy = {};
+  pass_copy.active = true;
+  pass_copy.ranged = true;
+  pass_copy.file_records = colony_file_records();
+}
+
+colony_range_pass::~colony_range_pass() { end_colony_pass(); }
 
 // A roster that cannot be read whole leaves every load to read its own record.
 roster_read_pass::roster_read_pass() {

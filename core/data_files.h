@@ -115,6 +115,23 @@ class colony_file_pass {
   colony_store_batch batch_;
 };
 
+// A pass over colonies taken in record order that keeps other nodes waiting only on the few
+// records it works on (the standings a leaving player writes): while one lives, load_colony and
+// store_colony go through one open of VLColony.DAT and work on a copy of the run of records
+// that holds the colony asked for, read once and held against other nodes' writers until the
+// pass moves past it, when what changed in it is written back in one write. Taken in ascending
+// order, each run is read and written once. Inside a colony_store_batch it is only a batch.
+class colony_range_pass {
+ public:
+  colony_range_pass();
+  ~colony_range_pass();
+  colony_range_pass(const colony_range_pass&) = delete;
+  colony_range_pass& operator=(const colony_range_pass&) = delete;
+
+ private:
+  colony_store_batch batch_;
+};
+
 // While one lives, load_roster_of takes the records from one read of VLRoster.DAT made at the
 // start, until any roster record is stored or changed.
 class roster_read_pass {
