@@ -5,6 +5,8 @@
 #include <cstring>
 #include <limits>
 
+#include "door/input/clock_driven.h"
+
 namespace {
 
 class system_clock final : public clock_source {
@@ -27,8 +29,14 @@ class system_clock final : public clock_source {
   }
 };
 
-system_clock the_system_clock;
-clock_source* current_clock = &the_system_clock;
+// The system clock, or the clock a test harness drives when it started the program with one.
+clock_source& starting_clock() {
+  static system_clock system;
+  static clock_source* const chosen = clock_from_environment(system);
+  return chosen != nullptr ? *chosen : system;
+}
+
+clock_source* current_clock = nullptr;
 
 std::tm local_now() {
   const std::time_t now = door_clock().wall_time();
@@ -39,11 +47,9 @@ std::tm local_now() {
 
 }  // namespace
 
-clock_source& door_clock() { return *current_clock; }
+clock_source& door_clock() { return current_clock != nullptr ? *current_clock : starting_clock(); }
 
-void set_door_clock(clock_source* clock) {
-  current_clock = clock != nullptr ? clock : &the_system_clock;
-}
+void set_door_clock(clock_source* clock) { current_clock = clock; }
 
 std::int32_t seconds_since_midnight() {
   const std::tm parts = local_now();
@@ -61,7 +67,9 @@ void current_date_string(char* buffer) {
   buffer[11] = '\0';
 }
 
-std::uint16_t read_timer() {
+std::uint16_t read_timer() { return door_clock().timer_count(); }
+
+std::uint16_t clock_source::timer_count() {
   timespec now{};
   clock_gettime(CLOCK_MONOTONIC, &now);
   const auto count = static_cast<std::uint16_t>(now.tv_nsec & 0xffff);

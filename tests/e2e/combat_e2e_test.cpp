@@ -2,6 +2,7 @@
 // torpedo and missile, a destroyed computer ship, and a caller's ship destroyed in space.
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <chrono>
 #include <memory>
 #include <string>
@@ -94,25 +95,13 @@ std::string missile_attacker(const std::string& raw) {
   return raw.substr(at, raw.find('!', at) - at);
 }
 
-// Fires launcher 1 at the last ship whose missile hit the caller, again at a newer attacker
-// while the one chosen is gone before the command runs (a busy machine lets the computer ships
-// move on between the hit and the command): the target fired at, or empty.
-std::string fire_back(door_session& s) {
-  const std::string refused = "Bad target value";
-  for (int attempt = 0; attempt < 5; ++attempt) {
-    const std::size_t before = s.raw().size();
-    std::string target = missile_attacker(s.raw());
-    command(s, "mis 1 " + target);
-    const bool answered = s.wait_until([&] {
-      const std::string reply = s.raw().substr(before);
-      return reply.find("missile launcher #1") != std::string::npos ||
-             reply.find(refused) != std::string::npos;
-    });
-    if (!answered) return "";
-    if (s.raw().find(refused, before) == std::string::npos) return target;
-  }
-  return "";
+bool shown_any(const door_session& s, const std::vector<std::string>& texts) {
+  return std::any_of(texts.begin(), texts.end(), [&](const std::string& text) {
+    return s.raw().find(text) != std::string::npos;
+  });
 }
+
+constexpr auto update_period = 5s;
 
 class Combat : public ::testing::Test {
  protected:
@@ -137,9 +126,12 @@ class Combat : public ::testing::Test {
   // The caller again, flying in interstellar space with the stars ahead.
   std::unique_ptr<door_session> fly_in_space(std::int32_t hull_points, bool armed) {
     put_ship_in_space(dir, hull_points);
-    auto s = start_login(dir, "Gun Tester");
+    auto s = start_login(dir, "Gun Tester", true);
     if (!reach_central_command(*s, false)) return s;
     if (armed) arm_for_combat(dir);
+    // The world moves only when the test moves the clock, and the dice of a driven run fall
+    // alike every time: the fight below is the same in every run, whatever the machine.
+    s->hold_clock();
     s->type("F");
     s->wait_for_text("Captain Ann Gunn!");
     return s;
@@ -159,35 +151,35 @@ TEST_F(Combat, ComputerShipsFireAndTheCallerAnswersWithATorpedoAndAMissile) {
   ASSERT_TRUE(s->wait_for_output("Your torpedo hits ship ")) << s->dump();
   ASSERT_TRUE(s->wait_for_output(">> You have destroyed the ship! <<")) << s->dump();
 
-  ASSERT_TRUE(s->wait_for_output("Missile hit from ship ", 60s)) << s->dump();
-  const std::string target = fire_back(*s);
-  ASSERT_FALSE(target.empty()) << s->dump();
-  EXPECT_TRUE(s->wait_for_output("at ship " + target)) << s->dump();
-  // Launcher 1 has reloaded one more missile by now, or not yet. The missiles chase the ship
-  // until they strike it, unless a Skree torpedo fired at the caller along the same line
-  // destroys them first.
+  // The computer ships close in and fire.
+  ASSERT_TRUE(s->advance_clock_until(
+      [&] { return s->raw().find("Missile hit from ship ") != std::string::npos; }, update_period,
+      24))
+      << s->dump();
+  const std::string target = missile_attacker(s->raw());
+  command(*s, "mis 1 " + target);
+  ASSERT_TRUE(s->wait_for_output("at ship " + target)) << s->dump();
+  // Launcher 1 may reload one more missile before they strike. The missiles chase the ship
+  // until they strike it, unless its torpedo fired at the caller along the same line destroys
+  // them first.
   const std::vector<std::string> ends = {
       "Your missile hits ship " + target + "!", "Your missiles hit ship " + target + "!",
       ">> Your missile was destroyed  <<", ">> A pair of your missiles were <<"};
-  EXPECT_TRUE(s->wait_until(
-      [&] {
-        for (const std::string& end : ends) {
-          if (s->raw().find(end) != std::string::npos) return true;
-        }
-        return false;
-      },
-      90s))
+  EXPECT_TRUE(s->advance_clock_until([&] { return shown_any(*s, ends); }, update_period, 24))
       << s->dump();
 
   s->hang_up();
-  EXPECT_EQ(s->wait_exit(10s), 0);
+  EXPECT_EQ(s->wait_exit(), 0);
   EXPECT_GE(stored_kills(dir), 1) << "the kill was stored as it happened";
 }
 
 TEST_F(Combat, ACallerDestroyedInSpaceHearsWhoDidItAtCentralCommand) {
   auto s = fly_in_space(1, false);
   ASSERT_TRUE(s->wait_for_text("Captain Ann Gunn!")) << s->dump();
-  ASSERT_TRUE(s->wait_for_text("Your ship has just been destroyed by ", 40s)) << s->dump();
+  ASSERT_TRUE(s->advance_clock_until(
+      [&] { return s->console().contains("Your ship has just been destroyed by "); }, update_period,
+      24))
+      << s->dump();
   EXPECT_TRUE(s->raw().find("Torpedo hit from ship ") != std::string::npos ||
               s->raw().find("Missile hit from ship ") != std::string::npos);
   const bool named =

@@ -60,15 +60,17 @@ class Flight : public ::testing::Test {
     s.key(key_code::enter);
   }
 
-  // A caller of a BBS on the door's terminal with the given seconds left today.
+  // A caller of a BBS on the door's terminal with the given seconds left today, on a clock the
+  // test moves on.
   std::unique_ptr<door_session> door_caller(int seconds_left,
                                             const std::string& ship = "Enterprise") {
     std::filesystem::create_directories(dir.path() / "node1");
     dir.write_file("node1/NODES.BBS", "COM1\n");
     dir.write_file("node1/PORTS.BBS", "COM1 3F8 IRQ4 INTR NONE NO\n");
     dir.write_file("node1/door.sys", door_sys("Jim Kirk", seconds_left));
-    auto s = std::make_unique<door_session>(
-        game_options(dir, {"1", (dir.path() / "node1").string(), "gap"}));
+    spawn_options options = game_options(dir, {"1", (dir.path() / "node1").string(), "gap"});
+    options.driven_clock = true;
+    auto s = std::make_unique<door_session>(options);
     if (register_pilot(*s, "Jim Kirk", ship) && reach_central_command(*s)) {
       build_at_arconis(*s);
     }
@@ -176,9 +178,15 @@ TEST_F(Flight, AHangUpAwayFromAPlanetLosesTheShip) {
 }
 
 TEST_F(Flight, TheTimeWarningComesInFlightFiveMinutesBeforeTheEnd) {
-  auto s = door_caller(300 + 12);
+  // Six minutes at the door; the login and the test take well under the 50 seconds that would
+  // leave fewer than four of the last five. No jump reaches the three minutes without a key
+  // that end a call.
+  auto s = door_caller(360);
   ASSERT_TRUE(enter_flight(*s)) << s->dump();
-  ASSERT_TRUE(s->wait_for_text(">> Warning, less than 5 minutes <<", seconds(20))) << s->dump();
+  ASSERT_TRUE(s->advance_clock(seconds(50))) << s->dump();
+  EXPECT_FALSE(s->console().contains("Warning")) << "not before the last five minutes";
+  ASSERT_TRUE(s->advance_clock(seconds(20))) << s->dump();
+  ASSERT_TRUE(s->wait_for_text(">> Warning, less than 5 minutes <<")) << s->dump();
   EXPECT_TRUE(s->wait_for_text(">> ship will be destroyed.      <<")) << s->dump();
   command(*s, "tim");
   ASSERT_TRUE(s->wait_for_text("You have 4 minutes left")) << s->dump();
@@ -188,12 +196,13 @@ TEST_F(Flight, TheTimeWarningComesInFlightFiveMinutesBeforeTheEnd) {
 }
 
 TEST_F(Flight, TheShipIsDestroyedWhenTheTimeRunsOutInFlight) {
-  auto s = door_caller(15);
+  auto s = door_caller(150);
   ASSERT_TRUE(enter_flight(*s)) << s->dump();
-  ASSERT_TRUE(s->wait_for_text("Error: Game connect time exhausted.", seconds(20))) << s->dump();
+  ASSERT_TRUE(s->advance_clock(seconds(160))) << s->dump();
+  ASSERT_TRUE(s->wait_for_text("Error: Game connect time exhausted.")) << s->dump();
   EXPECT_FALSE(s->console().contains("Torpedo Tubes")) << "written over the map: " << s->dump();
   EXPECT_TRUE(s->wait_for_text("Thanks for playing")) << s->dump();
-  EXPECT_EQ(s->wait_exit(seconds(20)), 0) << s->dump();
+  EXPECT_EQ(s->wait_exit(), 0) << s->dump();
   EXPECT_NE(error_log().find("Error: Game connect time exhausted."), std::string::npos)
       << error_log();
   const roster_view saved = roster_slot(dir, 0);
@@ -226,7 +235,8 @@ TEST_F(Flight, ACallersTerminalKeysCountAsTheKeysTyped) {
   // After the NUL of CR NUL the world goes on ticking until the ship arrives.
   s->type(std::string("nav pl 1\r\0", 10));
   ASSERT_TRUE(s->wait_for_text(" Navigation lock on Planet 1 at")) << s->dump();
-  EXPECT_TRUE(s->wait_for_text(" Arrived at Planet 1.", 20s)) << s->dump();
+  ASSERT_TRUE(s->advance_clock(10s)) << s->dump();
+  EXPECT_TRUE(s->wait_for_text(" Arrived at Planet 1.")) << s->dump();
   command(*s, "end");
   ASSERT_TRUE(s->wait_for_text("[F] Flight Line")) << s->dump();
   ASSERT_TRUE(exit_game(*s)) << s->dump();

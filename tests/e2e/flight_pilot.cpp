@@ -43,17 +43,17 @@ void fly_from_central_command(terminal& t) {
   t.wait_for_text("In orbit above Planet 0.");
 }
 
-std::unique_ptr<door_session> pilot_in_orbit(const game_dir& dir) {
+std::unique_ptr<door_session> pilot_in_orbit(const game_dir& dir, bool driven_clock) {
   write_world_with_neighbour(dir);
   write_plain_frames(dir);
   use_short_update_period(dir);
-  return new_pilot_in_orbit(dir, "Nav Tester", "Ann Helm", "Wayfarer");
+  return new_pilot_in_orbit(dir, "Nav Tester", "Ann Helm", "Wayfarer", driven_clock);
 }
 
 std::unique_ptr<door_session> new_pilot_in_orbit(const game_dir& dir, const std::string& user,
                                                  const std::string& captain,
-                                                 const std::string& ship) {
-  auto s = start_login(dir, user);
+                                                 const std::string& ship, bool driven_clock) {
+  auto s = start_login(dir, user, driven_clock);
   if (register_pilot(*s, captain, ship) && reach_central_command(*s)) {
     fly_from_central_command(s->console());
   }

@@ -28,12 +28,14 @@ void use_short_update_period(const game_dir& dir);
 void fly_from_central_command(terminal& t);
 
 // A new pilot with a ship built at the first home world, in orbit there in flight mode, in that
-// world with those frames and an update period of five seconds.
-std::unique_ptr<door_session> pilot_in_orbit(const game_dir& dir);
+// world with those frames and an update period of five seconds; with driven_clock on a clock
+// the test moves.
+std::unique_ptr<door_session> pilot_in_orbit(const game_dir& dir, bool driven_clock = false);
 // Another new pilot in that world, once pilot_in_orbit has written it.
 std::unique_ptr<door_session> new_pilot_in_orbit(const game_dir& dir, const std::string& user,
                                                  const std::string& captain,
-                                                 const std::string& ship);
+                                                 const std::string& ship,
+                                                 bool driven_clock = false);
 
 // Types the line and Enter.
 void command(door_session& s, const std::string& line);

@@ -161,6 +161,7 @@ void door_session::start(const spawn_options& options) {
   const child_process child = spawn_child(options);
   pid_ = child.pid;
   pidfd_ = child.pidfd;
+  clock_fd_ = child.clock;
   console_.attach(child.console_read, child.console_write);
   errors_.attach(child.errors_read, -1);
   line_.attach(child.line, child.line);
@@ -173,6 +174,7 @@ door_session::~door_session() {
     waitpid(pid_, &status, 0);
   }
   if (pidfd_ >= 0) close(pidfd_);
+  if (clock_fd_ >= 0) close(clock_fd_);
 }
 
 void door_session::send_signal(int signal_number) const {
@@ -197,6 +199,43 @@ std::optional<int> door_session::wait_exit(duration timeout) {
   return status_;
 }
 
+bool door_session::advance_clock(duration by, duration timeout) {
+  return drive_clock("+" + std::to_string(by.count()) + "\n", timeout);
+}
+
+bool door_session::advance_clock_until(const std::function<bool()>& done, duration step,
+                                       int steps) {
+  for (int taken = 0; !done(); ++taken) {
+    if (taken == steps || !advance_clock(step)) return done();
+  }
+  return true;
+}
+
+bool door_session::hold_clock(duration timeout) { return drive_clock("hold\n", timeout); }
+
+bool door_session::run_clock(duration timeout) { return drive_clock("run\n", timeout); }
+
+bool door_session::drive_clock(const std::string& command, duration timeout) {
+  if (clock_fd_ < 0) return false;
+  const int answered = clock_answers_;
+  // A few bytes into an empty socket: the write never blocks.
+  if (write(clock_fd_, command.data(), command.size()) != static_cast<ssize_t>(command.size())) {
+    return false;
+  }
+  return wait_loop([&] { return clock_answers_ > answered; }, timeout, true) || finished();
+}
+
+void door_session::take_clock_answers() {
+  char buffer[64];
+  const ssize_t n = read(clock_fd_, buffer, sizeof buffer);
+  if (n > 0) {
+    clock_answers_ += static_cast<int>(std::count(buffer, buffer + n, '.'));
+  } else if (n == 0 || (errno != EAGAIN && errno != EINTR)) {
+    close(clock_fd_);
+    clock_fd_ = -1;
+  }
+}
+
 void door_session::reap() {
   int status = 0;
   const pid_t reaped = waitpid(pid_, &status, WNOHANG);
@@ -213,7 +252,8 @@ void door_session::reap() {
 bool door_session::pump(clock::time_point deadline, int writable_fd) {
   struct watched {
     door_session* session;
-    terminal* from;  // nullptr: the session's pidfd
+    terminal* from;  // nullptr: the session's pidfd or its clock
+    bool clock;
   };
   std::vector<pollfd> fds;
   std::vector<watched> what;
@@ -221,11 +261,15 @@ bool door_session::pump(clock::time_point deadline, int writable_fd) {
     for (terminal* t : {&s->console_, &s->line_, &s->errors_}) {
       if (!t->reading()) continue;
       fds.push_back({t->read_fd_, POLLIN, 0});
-      what.push_back({s, t});
+      what.push_back({s, t, false});
     }
     if (s->pidfd_ >= 0) {
       fds.push_back({s->pidfd_, POLLIN, 0});
-      what.push_back({s, nullptr});
+      what.push_back({s, nullptr, false});
+    }
+    if (s->clock_fd_ >= 0) {
+      fds.push_back({s->clock_fd_, POLLIN, 0});
+      what.push_back({s, nullptr, true});
     }
   }
   if (writable_fd >= 0) fds.push_back({writable_fd, POLLOUT, 0});
@@ -236,7 +280,9 @@ bool door_session::pump(clock::time_point deadline, int writable_fd) {
   if (ready < 0 && errno != EINTR) return false;
   for (std::size_t i = 0; i < what.size(); ++i) {
     if (fds[i].revents == 0) continue;
-    if (what[i].from == nullptr) {
+    if (what[i].clock) {
+      what[i].session->take_clock_answers();
+    } else if (what[i].from == nullptr) {
       what[i].session->reap();
     } else {
       what[i].from->take_in((fds[i].revents & (POLLHUP | POLLERR)) != 0);

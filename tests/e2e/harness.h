@@ -67,6 +67,9 @@ struct spawn_options {
   // Descriptors (>= 3) of the test process the child inherits under the same numbers; every
   // other descriptor above 2 is closed in the child.
   std::vector<int> keep_fds;
+  // The program's clock is one the test drives (door_session::advance_clock and its relatives)
+  // instead of the system's alone.
+  bool driven_clock = false;
   int columns = 80;
   int rows = 25;
   // pty mode: changes the terminal's modes before the child starts (as a host leaves them).
@@ -164,6 +167,17 @@ class door_session {
   // 128 + the signal number for a program killed by a signal; empty on timeout.
   std::optional<int> wait_exit(duration timeout = default_timeout);
 
+  // With spawn_options::driven_clock: moves the program's time on, stops it or lets it run
+  // again, then waits until the program has caught up, that is until it has nothing left to
+  // do but wait for a key or for time. False when it did not within the timeout (and did not
+  // end meanwhile).
+  bool advance_clock(duration by, duration timeout = default_timeout);
+  bool hold_clock(duration timeout = default_timeout);
+  bool run_clock(duration timeout = default_timeout);
+  // Moves the driven clock on step by step, each time until the program has caught up, until
+  // done() holds; false when it still does not after the last of the steps.
+  bool advance_clock_until(const std::function<bool()>& done, duration step, int steps);
+
  private:
   friend class terminal;
   using clock = std::chrono::steady_clock;
@@ -178,12 +192,17 @@ class door_session {
   bool pump(clock::time_point deadline, int writable_fd = -1);
   void reap();
   void send(terminal& to, std::string_view bytes);
+  bool drive_clock(const std::string& command, duration timeout);
+  void take_clock_answers();
 
   terminal console_;
   terminal line_;
   terminal errors_;
   pid_t pid_ = -1;
   int pidfd_ = -1;
+  int clock_fd_ = -1;
+  // How often the driven clock has said the program caught up.
+  int clock_answers_ = 0;
   std::optional<int> status_;
   const std::vector<door_session*>* group_;
   std::vector<door_session*> alone_;

@@ -14,9 +14,10 @@ using namespace std::chrono_literals;
 
 TEST(Navigation, FromOrbitAtTheHomeWorldNavToAPlanetMovesThereAndOrbitsIt) {
   game_dir dir;
-  auto s = pilot_in_orbit(dir);
+  auto s = pilot_in_orbit(dir, true);
   ASSERT_TRUE(s->wait_for_text("In orbit above Planet 0.")) << s->dump();
   ASSERT_TRUE(s->wait_for_text("510")) << s->dump();
+  ASSERT_TRUE(s->hold_clock()) << s->dump();
 
   command(*s, "nav pl 9");
   ASSERT_TRUE(s->wait_for_text(">> No such planet <<")) << s->dump();
@@ -28,15 +29,15 @@ TEST(Navigation, FromOrbitAtTheHomeWorldNavToAPlanetMovesThereAndOrbitsIt) {
   EXPECT_TRUE(s->wait_for_text("    Heading :     090")) << s->dump();
   EXPECT_TRUE(s->wait_for_text("<NAV ON>")) << s->dump();
 
-  // Under way: the X field passes between the two planets before the ship arrives.
-  ASSERT_TRUE(s->console().wait_until(
-      [&] { return s->console().row_text(1).find("513") != std::string::npos; }, 20s))
-      << s->dump();
-  ASSERT_TRUE(s->wait_for_text(" Arrived at Planet 1.", 20s)) << s->dump();
-  EXPECT_TRUE(s->wait_for_text(" Orbiting planet.")) << s->dump();
-  EXPECT_TRUE(s->console().wait_until([&] {
-    return s->console().row_text(1).find("514") != std::string::npos;
-  })) << s->dump();
+  // One update period under way the X field stands between the two planets; the next brings
+  // the ship there.
+  ASSERT_TRUE(s->advance_clock(5s)) << s->dump();
+  EXPECT_EQ(s->row_text(1).substr(3, 3), "513") << s->dump();
+  EXPECT_FALSE(s->console().contains(" Arrived at Planet 1.")) << s->dump();
+  ASSERT_TRUE(s->advance_clock(5s)) << s->dump();
+  EXPECT_TRUE(s->console().contains(" Arrived at Planet 1.")) << s->dump();
+  EXPECT_TRUE(s->console().contains(" Orbiting planet.")) << s->dump();
+  EXPECT_EQ(s->row_text(1).substr(3, 3), "514") << s->dump();
 
   command(*s, "end");
   ASSERT_TRUE(s->wait_for_text("[F] Flight Line")) << s->dump();
@@ -52,16 +53,25 @@ TEST(Navigation, FromOrbitAtTheHomeWorldNavToAPlanetMovesThereAndOrbitsIt) {
 // already stands at the next star and enters it on the following step.
 TEST(Navigation, NavToAnotherStarFliesOutOfTheSystemIntoWarpAndEntersTheStarsSystem) {
   game_dir dir;
-  auto s = pilot_in_orbit(dir);
+  auto s = pilot_in_orbit(dir, true);
   ASSERT_TRUE(s->wait_for_text("In orbit above Planet 0.")) << s->dump();
+  ASSERT_TRUE(s->hold_clock()) << s->dump();
   command(*s, "nav s 1");
   ASSERT_TRUE(s->wait_for_text(" Navigation lock on Star 1 at")) << s->dump();
   EXPECT_TRUE(s->wait_for_text(" coordinates 0,0.")) << s->dump();
   EXPECT_TRUE(s->wait_for_text("    Distance:    0.00 ly")) << s->dump();
-  ASSERT_TRUE(s->wait_for_text(" Leaving system.", 40s)) << s->dump();
-  ASSERT_TRUE(s->wait_for_text(" Arrived at Star 1.", 20s)) << s->dump();
-  EXPECT_TRUE(s->wait_for_text(" Entering system.")) << s->dump();
-  ASSERT_TRUE(s->wait_for_text("<Star System   1>")) << s->dump();
+  // Two update periods climbing out of the system, the third at its edge, the fourth at the star.
+  for (int period = 1; period <= 2; ++period) {
+    ASSERT_TRUE(s->advance_clock(5s)) << s->dump();
+    EXPECT_FALSE(s->console().contains(" Leaving system.")) << period << s->dump();
+  }
+  ASSERT_TRUE(s->advance_clock(5s)) << s->dump();
+  EXPECT_TRUE(s->console().contains(" Leaving system.")) << s->dump();
+  EXPECT_FALSE(s->console().contains(" Arrived at Star 1.")) << s->dump();
+  ASSERT_TRUE(s->advance_clock(5s)) << s->dump();
+  EXPECT_TRUE(s->console().contains(" Arrived at Star 1.")) << s->dump();
+  EXPECT_TRUE(s->console().contains(" Entering system.")) << s->dump();
+  EXPECT_TRUE(s->console().contains("<Star System   1>")) << s->dump();
   s->hang_up();
   EXPECT_EQ(s->wait_exit(10s), 0);
   EXPECT_EQ(roster_slot(dir, 0).ship_system, 1);

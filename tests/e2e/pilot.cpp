@@ -45,8 +45,11 @@ bool type_login(door_session& s, const std::string& name) {
   return true;
 }
 
-std::unique_ptr<door_session> start_login(const game_dir& dir, const std::string& name) {
-  auto s = std::make_unique<door_session>(game_options(dir));
+std::unique_ptr<door_session> start_login(const game_dir& dir, const std::string& name,
+                                          bool driven_clock) {
+  spawn_options options = game_options(dir);
+  options.driven_clock = driven_clock;
+  auto s = std::make_unique<door_session>(options);
   type_login(*s, name);
   return s;
 }

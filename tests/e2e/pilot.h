@@ -18,8 +18,10 @@ void write_small_world(const game_dir& dir);
 
 // Types the login name once the local login prompt shows; false when it did not come.
 bool type_login(door_session& s, const std::string& name);
-// Starts a local game in dir and logs in.
-std::unique_ptr<door_session> start_login(const game_dir& dir, const std::string& name);
+// Starts a local game in dir and logs in; with driven_clock on a clock the test moves
+// (door_session::advance_clock).
+std::unique_ptr<door_session> start_login(const game_dir& dir, const std::string& name,
+                                          bool driven_clock = false);
 
 // The steps below type and watch on one end of a session: the console of a local game, the
 // caller's line of a game run for a BBS.

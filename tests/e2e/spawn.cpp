@@ -99,17 +99,27 @@ void make_pipe(int fds[2]) {
 }  // namespace
 
 child_process spawn_child(const spawn_options& options) {
+  child_process child;
+  std::vector<int> close_after_fork;
+  std::vector<std::string> settings = options.env;
+  std::vector<int> keep = options.keep_fds;
+  if (options.driven_clock) {
+    int pair[2];
+    if (socketpair(AF_UNIX, SOCK_STREAM | SOCK_CLOEXEC, 0, pair) != 0) fail("socketpair");
+    child.clock = pair[0];
+    keep.push_back(pair[1]);
+    settings.push_back("VL_TEST_CLOCK_FD=" + std::to_string(pair[1]));
+    close_after_fork.push_back(pair[1]);
+  }
   std::vector<std::string> args = options.argv;
-  std::vector<std::string> env = child_environment(options.env);
+  std::vector<std::string> env = child_environment(settings);
   std::vector<char*> argv = pointers(args);
   std::vector<char*> envp = pointers(env);
   const std::string cwd = options.cwd.string();
 
-  child_process child;
   child_plan plan{
-      argv.data(),     envp.data(),     cwd.empty() ? nullptr : cwd.c_str(), -1, {-1, -1, -1}, -1,
-      options.line_fd, options.keep_fds};
-  std::vector<int> close_after_fork;
+      argv.data(),     envp.data(), cwd.empty() ? nullptr : cwd.c_str(), -1, {-1, -1, -1}, -1,
+      options.line_fd, keep};
   if (options.stdio == stdio_kind::pty) {
     winsize size{};
     size.ws_row = static_cast<unsigned short>(options.rows);
@@ -153,7 +163,8 @@ child_process spawn_child(const spawn_options& options) {
   if (child.pid == 0) run_child(plan);
 
   for (int fd : close_after_fork) close(fd);
-  for (int fd : {child.console_read, child.console_write, child.errors_read, child.line}) {
+  for (int fd :
+       {child.console_read, child.console_write, child.errors_read, child.line, child.clock}) {
     if (fd >= 0) make_nonblocking(fd);
   }
   child.pidfd = static_cast<int>(syscall(SYS_pidfd_open, child.pid, 0));

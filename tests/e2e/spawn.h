@@ -15,6 +15,7 @@ struct child_process {
   int console_write = -1;  // pty master (the same descriptor), or the write end of the stdin pipe
   int errors_read = -1;    // read end of the stderr pipe (pipe mode only)
   int line = -1;           // the test's end of the socket pair
+  int clock = -1;          // the test's end of the driven clock's socket
 };
 
 // Starts options.argv as described in spawn_options; throws std::system_error when a
