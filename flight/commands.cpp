@@ -88,7 +88,7 @@ int parse_command() {
   split_words(c.line, c.words);
   c.line[0] = '\0';
   char* first = c.words[0];
-  if (first[0] == '?') return help_command_index;
+  if (first[0] == '?') return command_index("HEL");
   for (int i = 0; i < 3 && first[i] != '\0'; ++i) {
     first[i] = static_cast<char>(std::toupper(static_cast<unsigned char>(first[i])));
   }

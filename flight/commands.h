@@ -16,7 +16,6 @@ struct flight_command {
 inline constexpr int command_count = 40;
 inline constexpr int unknown_command = -1;
 inline constexpr int empty_line = -2;
-inline constexpr int help_command_index = 6;
 
 // By index, as parse_command finds them.
 extern const flight_command command_table[command_count];
