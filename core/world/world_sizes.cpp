@@ -13,7 +13,8 @@ struct file_layout {
   std::size_t header;
   std::size_t record_size;
   std::size_t count;
-  // The game builds the file afresh, losing nothing, when it is missing.
+  // The game builds the file afresh, losing nothing, when it is missing (or, for a colony file
+  // that would hold no colony, never needs it).
   bool rebuilt_when_missing = false;
 };
 
@@ -75,7 +76,7 @@ void read_colonies(world_image& world, world_findings& findings) {
   if (!world.stars_read || world.stars.colony_count < 0) return;
   const auto count = static_cast<std::size_t>(world.stars.colony_count);
   const std::vector<std::uint8_t> bytes =
-      sized_file({"VLColony.DAT", 0, colony_record::size, count}, findings);
+      sized_file({"VLColony.DAT", 0, colony_record::size, count, count == 0}, findings);
   world.colonies =
       checked_records<colony_record>("VLColony.DAT", bytes, 0, count, world.slots, findings);
 }

@@ -1,16 +1,23 @@
-// The sysop's nightly -M run, twice: the first brings every colony up to date, the second
-// finds the first too recent and only rewrites the score files.
+// The sysop's nightly -M run: twice, where the first brings every colony up to date and the
+// second finds the first too recent and only rewrites the score files; on a damaged world,
+// which it leaves alone and backs up never; beside another run; and on a full backup disk.
+#include <fcntl.h>
 #include <gtest/gtest.h>
+#include <unistd.h>
 
+#include <algorithm>
 #include <cstdint>
 #include <ctime>
 #include <filesystem>
+#include <functional>
+#include <random>
 #include <string>
 #include <vector>
 
 #include "tests/e2e/file_bytes.h"
 #include "tests/e2e/harness.h"
 #include "tests/e2e/pilot.h"
+#include "tests/support/full_disk.h"
 
 namespace e2e {
 namespace {
@@ -109,6 +116,156 @@ TEST_F(Maintenance, SecondRunWithinTwentyHoursOnlyRecomputesTheScores) {
   EXPECT_EQ(read_all(dir / "VLColony.DAT"), colonies) << "no colony is touched";
   EXPECT_EQ(last_pass(), first_pass);
   EXPECT_TRUE(std::filesystem::exists(dir / "VLPScore.DAT")) << "the scores are still computed";
+}
+
+namespace fs = std::filesystem;
+
+std::vector<std::string> backups_in(const game_dir& dir) {
+  std::vector<std::string> names;
+  for (const fs::directory_entry& entry : fs::directory_iterator(dir / "BACKUP")) {
+    names.push_back(entry.path().filename().string());
+  }
+  std::sort(names.begin(), names.end());
+  return names;
+}
+
+std::string noise(std::size_t size) {
+  std::mt19937 dice(7);
+  std::string bytes(size, '\0');
+  for (char& byte : bytes) byte = static_cast<char>(dice());
+  return bytes;
+}
+
+// A played world with one independent colony, and one good backup of it.
+class DamagedWorld : public ::testing::Test {
+ protected:
+  DamagedWorld() {
+    write_small_world(dir);
+    std::string stars = read_all(dir / "VLStars.DAT");
+    put_s16(stars, 6, 1);
+    dir.write_file("VLStars.DAT", stars);
+    std::string systems = read_all(dir / "VLPlanet.DAT");
+    put_s16(systems, 2 + planet_colony_offset, 0);
+    dir.write_file("VLPlanet.DAT", systems);
+    std::string colony(colony_size, '\0');
+    put_s16(colony, 0, -2);
+    dir.write_file("VLColony.DAT", colony);
+    EXPECT_TRUE(register_and_leave(dir, "Rhea Tarn", "Rhea", "Kestrel"));
+    door_session s(game_options(dir, {"-M"}));
+    EXPECT_EQ(s.wait_exit(), 0) << s.dump();
+    good = backups_in(dir);
+    EXPECT_EQ(good.size(), 1U);
+  }
+
+  // The world as the good backup holds it, back in the game directory.
+  void restore() {
+    for (const fs::directory_entry& entry : fs::directory_iterator(dir / "BACKUP" / good[0])) {
+      if (entry.is_regular_file()) {
+        fs::copy_file(entry.path(), dir / entry.path().filename(),
+                      fs::copy_options::overwrite_existing);
+      }
+    }
+  }
+
+  std::string log() const { return read_bytes(dir, "VOIDLNCR.ERR"); }
+
+  game_dir dir;
+  std::vector<std::string> good;
+};
+
+TEST_F(DamagedWorld, SevenDamagedNightsKeepSevenGoodBackups) {
+  // Six older good backups, as six nights before would have left them.
+  for (int night = 1; night <= 6; ++night) {
+    fs::copy(dir / "BACKUP" / good[0], dir / "BACKUP" / ("2000010" + std::to_string(night)),
+             fs::copy_options::recursive);
+  }
+  const std::vector<std::string> kept = backups_in(dir);
+  const struct {
+    const char* file;
+    std::function<void(const game_dir&)> damage;
+  } nights[] = {
+      {"VLRoster.DAT", [](const game_dir& d) { d.write_file("VLRoster.DAT", ""); }},
+      {"VLColony.DAT", [](const game_dir& d) { fs::remove(d / "VLColony.DAT"); }},
+      {"VLIndex.DAT", [](const game_dir& d) { fs::remove(d / "VLIndex.DAT"); }},
+      {"VLPlanet.DAT", [](const game_dir& d) { fs::remove(d / "VLPlanet.DAT"); }},
+      {"VLColony.DAT",
+       [](const game_dir& d) {
+         d.write_file("VLColony.DAT", noise(fs::file_size(d / "VLColony.DAT")));
+       }},
+      {"VLPlanet.DAT", [](const game_dir& d) { fs::resize_file(d / "VLPlanet.DAT", 378001); }},
+      {"VLRoster.DAT",
+       [](const game_dir& d) {
+         std::string roster = read_bytes(d, "VLRoster.DAT");
+         roster.replace(0, 3833, noise(3833));
+         d.write_file("VLRoster.DAT", roster);
+       }},
+  };
+  for (const auto& night : nights) {
+    restore();
+    night.damage(dir);
+    const bool present = fs::exists(dir / night.file);
+    const std::string before = present ? read_bytes(dir, night.file) : "";
+    door_session s(game_options(dir, {"-M"}));
+    EXPECT_EQ(s.wait_exit(), 1) << night.file << "\n" << s.dump();
+    EXPECT_NE(log().find(std::string("The world check found '") + night.file + "' damaged"),
+              std::string::npos)
+        << night.file << "\n"
+        << log();
+    EXPECT_EQ(backups_in(dir), kept) << night.file;
+    EXPECT_EQ(fs::exists(dir / night.file), present) << night.file;
+    if (present) {
+      EXPECT_EQ(read_bytes(dir, night.file), before) << night.file << " rewritten";
+    }
+  }
+  for (const std::string& name : kept) {
+    spawn_options check = game_options(dir, {"-C", "BACKUP/" + name});
+    check.stdio = stdio_kind::pipes;
+    door_session c(check);
+    EXPECT_EQ(c.wait_exit(), 0) << name << "\n" << c.raw();
+  }
+}
+
+// What the test holds stands for a run that is still going.
+TEST_F(DamagedWorld, ASecondRunBesideARunningOneLeavesEverythingAlone) {
+  const int fd = open((dir / "VLMaint.LCK").c_str(), O_RDWR | O_CREAT | O_CLOEXEC, 0600);
+  ASSERT_GE(fd, 0);
+  struct flock lock {};
+  lock.l_type = F_WRLCK;
+  lock.l_whence = SEEK_SET;
+  lock.l_len = 1;
+  ASSERT_EQ(fcntl(fd, F_OFD_SETLK, &lock), 0);
+  const std::string stars = read_bytes(dir, "VLStars.DAT");
+  const std::string roster = read_bytes(dir, "VLRoster.DAT");
+  door_session s(game_options(dir, {"-M"}));
+  EXPECT_EQ(s.wait_exit(), 0) << s.dump();
+  EXPECT_NE(s.raw().find("Maintenance is already running"), std::string::npos) << s.raw();
+  close(fd);
+  EXPECT_EQ(read_bytes(dir, "VLStars.DAT"), stars) << "the last pass's time is left alone";
+  EXPECT_EQ(read_bytes(dir, "VLRoster.DAT"), roster);
+  EXPECT_EQ(backups_in(dir), good);
+}
+
+// The backups live on their own small disk, which is full.
+TEST_F(DamagedWorld, ABackupThatCannotBeWrittenWholeIsRemovedAndFailsTheRun) {
+  const fs::path game = fs::current_path();
+  full_disk disk(256 * 1024);
+  if (!disk.mounted()) GTEST_SKIP() << "no private mounts here";
+  const fs::path backups = fs::current_path();
+  fs::current_path(game);
+  fs::remove_all(dir / "BACKUP");
+  fs::create_directory_symlink(backups, dir / "BACKUP");
+  fs::current_path(backups);
+  disk.fill();
+  fs::current_path(game);
+  const std::string stars = read_bytes(dir, "VLStars.DAT");
+  door_session s(game_options(dir, {"-M"}));
+  EXPECT_EQ(s.wait_exit(), 1) << s.dump();
+  EXPECT_NE(log().find("Could not back up the world"), std::string::npos) << log();
+  EXPECT_NE(log().find("Maintenance stopped: the world could not be backed up"), std::string::npos)
+      << log();
+  EXPECT_EQ(backups_in(dir), (std::vector<std::string>{"filler"})) << "no half-made backup left";
+  EXPECT_EQ(read_bytes(dir, "VLStars.DAT"), stars) << "no colony pass";
+  fs::current_path(backups);
 }
 
 }  // namespace

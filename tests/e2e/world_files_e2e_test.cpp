@@ -3,6 +3,8 @@
 #include <gtest/gtest.h>
 
 #include <filesystem>
+#include <functional>
+#include <random>
 #include <string>
 
 #include "tests/e2e/harness.h"
@@ -47,6 +49,57 @@ TEST_F(LostWorldFile, ANewGameBuildsTheWorldAfresh) {
   door_session s(game_options(dir, {"-I"}));
   EXPECT_EQ(s.wait_exit(std::chrono::seconds(60)), 0) << s.dump();
   EXPECT_TRUE(std::filesystem::exists(dir / "VLStars.DAT"));
+}
+
+std::string noise(std::size_t size) {
+  std::mt19937 dice(11);
+  std::string bytes(size, '\0');
+  for (char& byte : bytes) byte = static_cast<char>(dice());
+  return bytes;
+}
+
+// Each damage stops the run that meets it with the file named on the screen and in the log,
+// and leaves the file as it found it.
+TEST(DamagedWorldFile, IsRefusedByNameAndNeverWrittenBack) {
+  const struct {
+    const char* name;
+    const char* file;
+    std::function<void(const game_dir&)> damage;
+    bool login;
+    const char* shown;
+  } cases[] = {
+      {"garbled roster record", "VLRoster.DAT",
+       [](const game_dir& d) {
+         std::string roster = read_bytes(d, "VLRoster.DAT");
+         roster.replace(0, 3833, noise(3833));
+         d.write_file("VLRoster.DAT", roster);
+       },
+       true, "The file 'VLRoster.DAT' is damaged: record 0:"},
+      {"team file of random bytes", "VLTeams.DAT",
+       [](const game_dir& d) { d.write_file("VLTeams.DAT", noise(24500)); }, false,
+       "The file 'VLTeams.DAT' is damaged: record 0:"},
+      {"star file one byte too long", "VLPlanet.DAT",
+       [](const game_dir& d) { std::filesystem::resize_file(d / "VLPlanet.DAT", 378001); }, true,
+       "The file 'VLPlanet.DAT' is damaged: it is 378001 bytes long"},
+      {"MAX_PLAYERS raised", "VLIndex.DAT",
+       [](const game_dir& d) { d.write_file("VOIDLNCR.CFG", "MAX_PLAYERS = 30\r\n"); }, false,
+       "'VLIndex.DAT' holds 20 players where MAX_PLAYERS is 30"},
+  };
+  for (const auto& c : cases) {
+    game_dir dir;
+    write_small_world(dir);
+    ASSERT_TRUE(register_and_leave(dir, "Rhea Tarn", "Rhea", "Kestrel"));
+    c.damage(dir);
+    const std::string before = read_bytes(dir, c.file);
+    door_session s(
+        game_options(dir, c.login ? std::vector<std::string>{} : std::vector<std::string>{"-R"}));
+    if (c.login) type_login(s, "Rhea Tarn");
+    EXPECT_TRUE(s.wait_for_text(c.shown)) << c.name << "\n" << s.dump();
+    s.wait_exit();
+    EXPECT_NE(read_bytes(dir, "VOIDLNCR.ERR").find(c.shown), std::string::npos) << c.name;
+    EXPECT_EQ(read_bytes(dir, c.file), before) << c.name << ": the file was written";
+    EXPECT_FALSE(s.raw().find("C E N T R A L") != std::string::npos) << c.name;
+  }
 }
 
 }  // namespace
