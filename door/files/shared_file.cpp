@@ -2,7 +2,7 @@
 
 #include <dirent.h>
 #include <fcntl.h>
-#include <signal.h>
+#include <sys/random.h>
 #include <sys/stat.h>
 #include <unistd.h>
 
@@ -23,6 +23,9 @@ namespace {
 // Writers exclude each other through a lock on this one byte far past any data, so the data
 // bytes stay free for the per-transfer locks.
 constexpr std::int64_t writer_byte = std::int64_t{1} << 62;
+// A writer holds this byte of its new file for as long as it fills it: how other processes
+// tell a live writer's file from one a killed writer left, whatever their process ids.
+constexpr std::int64_t replacement_byte = writer_byte + 1;
 // A held range is locked this far past its bytes, so holders exclude each other while readers,
 // which lock the bytes themselves only for each transfer, go on reading.
 constexpr std::int64_t held_range_base = std::int64_t{1} << 61;
@@ -149,22 +152,49 @@ void open_replacements::remove_all() {
   }
 }
 
+// Eight random bytes in hex: unique among nodes in other containers too, where process ids
+// mean nothing; the exclusive create settles the rare clash.
+void random_suffix(char* text, std::size_t size) {
+  std::uint64_t bits = 0;
+  if (getrandom(&bits, sizeof bits, 0) != static_cast<ssize_t>(sizeof bits)) {
+    bits = static_cast<std::uint64_t>(std::chrono::steady_clock::now().time_since_epoch().count()) ^
+           (std::uint64_t{door_state_of_process().replacement_serial++} << 40);
+  }
+  std::snprintf(text, size, "%016llx", static_cast<unsigned long long>(bits));
+}
+
+// Opens a new file under a fresh name with the writer's mark held on it. A cleaner that met
+// the name before the mark was taken may have removed it; then another name is tried.
+int create_marked(shared_file_fields& file) {
+  char suffix[20];
+  for (int tries = 0; tries < 100; ++tries) {
+    random_suffix(suffix, sizeof suffix);
+    std::snprintf(file.replacement, sizeof file.replacement, "%s.~%s", file.resolved, suffix);
+    const int fd = open(file.replacement, O_RDWR | O_CREAT | O_EXCL | O_CLOEXEC, 0666);
+    if (fd < 0) {
+      if (errno == EEXIST) continue;
+      return -1;
+    }
+    if (take_file_lock(fd, true, replacement_byte, 1, 0) != lock_result::busy &&
+        same_file(fd, file.replacement)) {
+      return fd;
+    }
+    close(fd);
+  }
+  errno = EEXIST;
+  return -1;
+}
+
 // The new file that will be renamed over the old one at close, beside it in its directory.
 outcome create_replacement(shared_file_fields& file) {
-  unsigned& serial = door_state_of_process().replacement_serial;
   struct stat old_info {};
   const bool has_old = file.lock_handle >= 0 && fstat(file.lock_handle, &old_info) == 0;
-  for (int tries = 0; tries < 100; ++tries) {
-    std::snprintf(file.replacement, sizeof file.replacement, "%s.~%d.%u", file.resolved,
-                  static_cast<int>(getpid()), serial++);
-    const int fd = open(file.replacement, O_RDWR | O_CREAT | O_EXCL | O_CLOEXEC, 0666);
-    if (fd >= 0) {
-      if (has_old) fchmod(fd, old_info.st_mode & 07777);
-      file.handle = fd;
-      replacements_in_progress.add(file);
-      return {step::opened};
-    }
-    if (errno != EEXIST) break;
+  const int fd = create_marked(file);
+  if (fd >= 0) {
+    if (has_old) fchmod(fd, old_info.st_mode & 07777);
+    file.handle = fd;
+    replacements_in_progress.add(file);
+    return {step::opened};
   }
   const outcome failed = from_errno(errno);
   file.replacement[0] = '\0';
@@ -291,17 +321,24 @@ void sync_directory_of(const char* path) {
   close(fd);
 }
 
-// The process id of a new file's writer, from its name "NAME.~PID.SERIAL"; 0 for any other
-// name.
-long replacement_writer(const char* name) {
+// A writer's new file is named after the file it replaces, ".~" and hex digits (earlier
+// versions used the process id and a serial: digits and a dot).
+bool replacement_name(const char* name) {
   const char* mark = std::strstr(name, ".~");
-  if (mark == nullptr) return 0;
-  char* end = nullptr;
-  const long pid = std::strtol(mark + 2, &end, 10);
-  if (end == mark + 2 || *end != '.') return 0;
-  const char* serial = end + 1;
-  const long number = std::strtol(serial, &end, 10);
-  return end != serial && *end == '\0' && number >= 0 ? pid : 0;
+  if (mark == nullptr) return false;
+  const char* tail = mark + 2;
+  return *tail != '\0' && std::strspn(tail, "0123456789abcdef.") == std::strlen(tail);
+}
+
+// A new file nobody holds the writer's mark on was left by a writer that died; it is removed
+// under the mark, so no writer can take it up meanwhile.
+void remove_if_abandoned(int directory, const char* name) {
+  const int fd = openat(directory, name, O_RDWR | O_CLOEXEC | O_NOFOLLOW | O_NONBLOCK);
+  if (fd < 0) return;
+  if (take_file_lock(fd, true, replacement_byte, 1, 0) == lock_result::taken) {
+    unlinkat(directory, name, 0);
+  }
+  close(fd);
 }
 
 }  // namespace
@@ -395,10 +432,7 @@ void remove_abandoned_replacements(const char* directory) {
   DIR* listing = opendir(resolved);
   if (listing == nullptr) return;
   while (const dirent* entry = readdir(listing)) {
-    const long pid = replacement_writer(entry->d_name);
-    if (pid > 0 && kill(static_cast<pid_t>(pid), 0) != 0 && errno == ESRCH) {
-      unlinkat(dirfd(listing), entry->d_name, 0);
-    }
+    if (replacement_name(entry->d_name)) remove_if_abandoned(dirfd(listing), entry->d_name);
   }
   closedir(listing);
 }

@@ -76,8 +76,8 @@ int open_shared_file(SharedFile& file, open_mode mode, bool binary, bool create)
 // new one.
 int close_shared_file(SharedFile& file);
 // A writer that was killed before it put its new file in place leaves that file behind, named
-// after the file it replaces, the writer's process id and a serial. Deletes those files in
-// directory whose writers no longer exist.
+// after the file it replaces. Deletes those files in directory that no live writer holds (a
+// writer holds a lock on its new file, so this holds across PID namespaces too).
 void remove_abandoned_replacements(const char* directory);
 const char* file_error_text(int status);
 

@@ -1,7 +1,9 @@
 #include "door/files/shared_file.h"
 
 #include <gtest/gtest.h>
+#include <sched.h>
 #include <sys/resource.h>
+#include <sys/syscall.h>
 #include <sys/wait.h>
 #include <unistd.h>
 
@@ -197,22 +199,71 @@ TEST(OpenSharedFile, ReplacingLeavesOpenReadersTheWholeOldFile) {
   EXPECT_EQ(entries_here(), 1) << "no new file left behind";
 }
 
-// A writer killed while it filled its new file left it behind; what dead writers left is
-// cleared away, and nothing of a writer that is still alive.
+// A child that opens name to replace it, writes half of it, tells the parent through ready
+// and then either dies there (leaving its new file) or waits for the parent to close the
+// other end of release; in its own PID namespace when asked, where it is process 1 like every
+// other such writer.
+pid_t start_writer(const char* name, bool own_namespace, int ready, const int* release) {
+  const pid_t pid = own_namespace
+                        ? static_cast<pid_t>(syscall(SYS_clone, CLONE_NEWPID | SIGCHLD, 0, 0, 0, 0))
+                        : fork();
+  if (pid != 0) return pid;
+  SharedFile file = named(name);
+  const bool opened = open_shared_file(file, replace, true, true) == 0 &&
+                      write_shared_block(file, 0, "half", 4) == transfer_ok;
+  [[maybe_unused]] const auto sent = write(ready, opened ? "y" : "n", 1);
+  if (release != nullptr) {
+    close(release[1]);
+    char byte = 0;
+    [[maybe_unused]] const auto got = read(release[0], &byte, 1);
+  }
+  _exit(0);
+}
+
+int left_beside(const std::string& name) {
+  int count = 0;
+  for (const auto& entry : fs::directory_iterator(".")) {
+    count += entry.path().filename().string().rfind(name + ".~", 0) == 0 ? 1 : 0;
+  }
+  return count;
+}
+
+// A writer killed while it filled its new file left it behind: that is cleared away, and the
+// new file of a writer still at work is not, whichever PID namespace either writer is in.
 TEST(OpenSharedFile, NewFilesThatDeadWritersLeftAreClearedAway) {
-  scratch_dir dir;
-  const pid_t gone = fork();
-  if (gone == 0) _exit(0);
-  waitpid(gone, nullptr, 0);
-  const std::string dead = std::to_string(gone);
-  const std::string abandoned[] = {"table.DAT.~" + dead + ".4", "other.DAT.~" + dead + ".0"};
-  const std::string kept[] = {"table.DAT.~" + std::to_string(getpid()) + ".900", "notes.~" + dead,
-                              "table.DAT.~" + dead + ".4x", "table.DAT"};
-  for (const std::string& name : abandoned) write_file(name, "half");
-  for (const std::string& name : kept) write_file(name, "whole");
-  remove_abandoned_replacements(".");
-  for (const std::string& name : abandoned) EXPECT_FALSE(fs::exists(name)) << name;
-  for (const std::string& name : kept) EXPECT_TRUE(fs::exists(name)) << name;
+  for (const bool own_namespace : {false, true}) {
+    if (own_namespace && geteuid() != 0) {
+      GTEST_SKIP() << "writers in PID namespaces of their own need root";
+    }
+    scratch_dir dir;
+    int ready[2];
+    int release[2];
+    ASSERT_EQ(pipe(ready), 0);
+    ASSERT_EQ(pipe(release), 0);
+    char answer = 0;
+    const pid_t dead = start_writer("dead.DAT", own_namespace, ready[1], nullptr);
+    ASSERT_GT(dead, 0);
+    ASSERT_EQ(read(ready[0], &answer, 1), 1);
+    waitpid(dead, nullptr, 0);
+    ASSERT_EQ(answer, 'y');
+    const pid_t live = start_writer("live.DAT", own_namespace, ready[1], release);
+    ASSERT_GT(live, 0);
+    ASSERT_EQ(read(ready[0], &answer, 1), 1);
+    ASSERT_EQ(answer, 'y');
+    const std::string earlier_version = "table.DAT.~" + std::to_string(dead) + ".4";
+    const std::string kept[] = {"table.DAT", "notes.~txt", "table.DAT.~12x"};
+    write_file(earlier_version, "half");
+    for (const std::string& name : kept) write_file(name, "whole");
+
+    remove_abandoned_replacements(".");
+    EXPECT_EQ(left_beside("dead.DAT"), 0) << own_namespace;
+    EXPECT_EQ(left_beside("live.DAT"), 1) << own_namespace;
+    EXPECT_FALSE(fs::exists(earlier_version));
+    for (const std::string& name : kept) EXPECT_TRUE(fs::exists(name)) << name;
+    close(release[1]);
+    waitpid(live, nullptr, 0);
+    for (const int fd : {ready[0], ready[1], release[0]}) close(fd);
+  }
 }
 
 TEST(OpenSharedFile, FindsDosNamesWithoutRegardToCase) {
