@@ -9,13 +9,14 @@
 class connection {
  public:
   static constexpr std::size_t transmit_queue_size = 4096;
-  // A sender waits while the queue holds this many bytes or more.
+  // A sender waits while the queue holds this many bytes or more of flushed output; a screen
+  // still gathering may fill the whole queue, so that it leaves in one write.
   static constexpr std::size_t transmit_high_water = 3687;
 
   virtual ~connection() = default;
 
   // Queues one byte for sending: 0 queued, 1 timed out, -1 carrier lost. Queued bytes leave
-  // with the next flush(), or at once when the queue reaches the high-water mark.
+  // with the next flush(), or at once when the queue is full.
   virtual int send_byte(std::uint8_t byte) = 0;
   // Starts sending everything queued without waiting; what the line cannot take at once
   // follows as the door's waits pump the line.

@@ -15,6 +15,8 @@ namespace {
 
 constexpr std::uint8_t xon = 17;
 constexpr std::uint8_t xoff = 19;
+// The most bytes one byte of the door's becomes in the queue (a CP437 character in UTF-8).
+constexpr std::size_t longest_append = 3;
 
 bool would_block(int error) { return error == EAGAIN || error == EWOULDBLOCK || error == EINTR; }
 
@@ -90,7 +92,9 @@ void fd_line::append(std::uint8_t byte) {
 
 int fd_line::send_byte(std::uint8_t byte) {
   if (!carrier()) return -1;
-  if (tx_count_ >= transmit_high_water) {
+  // A screen still gathering may fill the whole queue, so that it leaves in one write; output
+  // already on its way holds the sender at the high-water mark.
+  if (tx_count_ + longest_append > tx_.size() || (sending_ && tx_count_ >= transmit_high_water)) {
     flush();
     const int waited = wait_for([this] { return tx_count_ < transmit_high_water; });
     if (waited == 1) lose_carrier();
@@ -265,6 +269,12 @@ void fd_line::send_control() {
 // what could not go out at once.
 void fd_line::write_out() {
   send_control();
+  // What is left of a screen and the next one leave together: the queue is laid out in one
+  // piece before it is written.
+  if (tx_head_ + tx_count_ > tx_.size()) {
+    std::rotate(tx_.begin(), tx_.begin() + static_cast<std::ptrdiff_t>(tx_head_), tx_.end());
+    tx_head_ = 0;
+  }
   while (sending_ && !lost_ && control_pending_ < 0 && tx_count_ > 0 && !xoff_received_) {
     const std::size_t run = std::min(tx_count_, tx_.size() - tx_head_);
     const ssize_t put = write_some(&tx_[tx_head_], run);
@@ -278,7 +288,11 @@ void fd_line::write_out() {
     if (put < 0 && !would_block(errno)) lose_carrier();
     break;
   }
-  if (tx_count_ == 0) sending_ = false;
+  if (tx_count_ == 0) {
+    sending_ = false;
+    // The next screen starts at the front, where it cannot wrap.
+    tx_head_ = 0;
+  }
   update_interest();
 }
 

@@ -160,7 +160,7 @@ TEST_F(SocketLine, SenderWaitsAtTheThresholdAndResumes) {
   EXPECT_EQ(line->drain(), 0);
   caller.join();
   EXPECT_EQ(received, sent);
-  EXPECT_LE(most_queued, connection::transmit_high_water);
+  EXPECT_LE(most_queued, connection::transmit_queue_size);
 }
 
 TEST_F(SocketLine, ACallerWhoTakesNothingTimesOutAtTheThreshold) {
