@@ -46,6 +46,8 @@ void fill_setup(int argc, char** argv) {
   door_setup.config_path = "VOIDLNCR.CFG";
   door_setup.exit_handler = shutdown_handler;
   door_setup.config_handler = config_handler;
+  door_setup.port_device_variable = port_device_variable;
+  door_setup.console_socket_name = console_socket_name;
   door_setup.banner = {product_title, product_version, product_date, true, true};
   // A nightly event that runs a sysop mode can tell a run that ended through an error; a
   // caller's session ends as the BBS expects, whatever the reason.

@@ -15,13 +15,14 @@ bool asks_for_usage(int argument_count, char* const* arguments) {
 }
 
 bool asks_for_console(int argument_count, char* const* arguments) {
-  return argument_count == 2 &&
+  return argument_count >= 1 &&
          (std::strcmp(arguments[0], "-S") == 0 || std::strcmp(arguments[0], "-s") == 0 ||
           std::strcmp(arguments[0], "/S") == 0);
 }
 
-void print_usage() {
-  std::printf(
+void print_usage(std::FILE* to) {
+  std::fprintf(
+      to,
       "%s %s\n"
       "\n"
       "Run it with the game directory as the working directory:\n"

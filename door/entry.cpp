@@ -136,6 +136,8 @@ void door_open(DoorSetup& setup) {
 void door_start(DoorSetup& setup) {
   door_state& door = door_state_of_process();
   door.setup = &setup;
+  // Reading the BBS files may open the caller's line already.
+  set_port_device_variable(setup.port_device_variable);
   if (setup.local_mode) {
     console::open(true);
     if (setup.ask_login) ask_local_login(setup);
@@ -159,7 +161,7 @@ void door_start(DoorSetup& setup) {
   if (!setup.local_mode) {
     if (const int result = open_bbs_line(); result != 0) fail_bbs_info(result);
     open_local_screen();
-    node_console_open(std::atoi(setup.node_text));
+    node_console_open(setup.console_socket_name, std::atoi(setup.node_text));
     set_sysop_key_handler(handle_sysop_key);
   }
   set_graphics_mode(0);

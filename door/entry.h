@@ -27,6 +27,11 @@ struct DoorSetup {
   DoorBanner banner;
   // The process's exit status when the door ends through fatal_error; 0 otherwise.
   int fatal_exit_status;
+  // The door's own names, each with "%d" for a number: the environment variable that maps a
+  // caller's COM port to a serial device, and the node's sysop console socket. Without a name
+  // the door does without that mapping or that console.
+  const char* port_device_variable;
+  const char* console_socket_name;
 };
 
 // The door's own settings among the game's configuration.

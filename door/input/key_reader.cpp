@@ -33,6 +33,7 @@ void key_reader::attach(int fd) {
   if (fd == fd_) return;
   fd_ = fd;
   ended_ = false;
+  readable_ = false;
   count_ = 0;
   pending_key_ = -1;
   after_cr_ = false;
@@ -40,8 +41,11 @@ void key_reader::attach(int fd) {
 
 void key_reader::read_more(int timeout_ms) {
   if (fd() < 0 || count_ == sizeof buffer_) return;
-  pollfd watch{fd_, POLLIN, 0};
-  if (door_clock().wait(&watch, 1, timeout_ms) <= 0) return;
+  if (!readable_) {
+    pollfd watch{fd_, POLLIN, 0};
+    if (door_clock().wait(&watch, 1, timeout_ms) <= 0) return;
+  }
+  readable_ = false;
   const ssize_t got = read(fd_, buffer_ + count_, sizeof buffer_ - count_);
   if (got > 0) {
     count_ += static_cast<std::size_t>(got);
@@ -65,6 +69,16 @@ bool key_reader::decode_pending(bool more_may_come) {
 bool key_reader::key_waiting() {
   if (pending_key_ >= 0) return true;
   read_more(0);
+  return decode_read();
+}
+
+bool key_reader::key_arrived() {
+  if (pending_key_ >= 0) return true;
+  if (readable_) read_more(0);
+  return decode_read();
+}
+
+bool key_reader::decode_read() {
   skip_enter_tail();
   if (count_ == 0) return false;
   if (decode_pending(true)) return true;

@@ -21,6 +21,10 @@ class key_reader {
   int fd() const { return ended_ ? -1 : fd_; }
   // A decoded key is ready: bytes already read, or readable now.
   bool key_waiting();
+  // The descriptor's last poll found it readable, so the next look reads without asking again.
+  void note_readable() { readable_ = fd() >= 0; }
+  // A decoded key is ready from what is read or a poll found readable; no poll of its own.
+  bool key_arrived();
   // The next key (see decode_key), or 0 when none is waiting.
   int read_key();
 
@@ -32,11 +36,14 @@ class key_reader {
   void skip_enter_tail();
   // Forgets the first used bytes of the buffer.
   void drop(std::size_t used);
+  // Decodes what was read, giving a started escape sequence its moment to complete.
+  bool decode_read();
 
   unsigned char buffer_[64] = {};
   std::size_t count_ = 0;
   int fd_ = -1;
   bool ended_ = false;
+  bool readable_ = false;
   int pending_key_ = -1;
   std::size_t pending_used_ = 0;
   // The last key was a CR: an LF or NUL sent with it is part of that Enter.

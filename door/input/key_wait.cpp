@@ -99,10 +99,9 @@ void wait_for_sources(std::int64_t timeout_ms) {
   // Sending can find the line gone; its descriptors have then left the wait, so waiting now
   // would sleep through the hang-up until the timeout.
   if (carrier_lost()) return;
-  pollfd watch[4];
-  nfds_t count = 0;
-  if (const int fd = console::input_fd(); fd >= 0) watch[count++] = {fd, POLLIN, 0};
-  if (const int fd = node_console_listen_fd(); fd >= 0) watch[count++] = {fd, POLLIN, 0};
+  // The local keys first and the console's socket second: the wait's findings are read there.
+  pollfd watch[4] = {{console::input_fd(), POLLIN, 0}, {node_console_listen_fd(), POLLIN, 0}};
+  nfds_t count = 2;
   if (const int fd = hangup_fd(); fd >= 0) watch[count++] = {fd, POLLIN, 0};
   connection* line = caller_line();
   if (line != nullptr && line->input_fd() >= 0) {
@@ -110,6 +109,9 @@ void wait_for_sources(std::int64_t timeout_ms) {
     watch[count++] = {line->input_fd(), events, 0};
   }
   door_clock().wait(watch, count, timeout_ms);
+  if (watch[0].revents != 0) console::note_readable();
+  // A sysop console is looked for only when one knocks, never on every key.
+  if (watch[1].revents != 0) node_console_accept();
   if (line != nullptr) line->pump();
 }
 
@@ -121,7 +123,7 @@ int raw_key_wait() {
     if (carrier_lost()) return guard_carrier_lost;
     if (inactive_since(wait_start)) return guard_no_activity;
     if (const int guard = time_guard(); guard != 0) return guard;
-    if (console::key_waiting()) return read_local_key();
+    if (console::key_arrived()) return read_local_key();
     if (connection* line = caller_line()) {
       const caller_input input = take_caller_bytes(*line);
       if (input == caller_input::key) return door_state_of_process().caller_keys.take_key();

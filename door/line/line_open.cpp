@@ -2,7 +2,6 @@
 
 #include <fcntl.h>
 
-#include <cstdio>
 #include <cstdlib>
 #include <string>
 
@@ -10,18 +9,20 @@
 #include "door/line/line_signals.h"
 #include "door/line/line_socket.h"
 #include "door/line/line_stdio.h"
+#include "door/numbered_name.h"
 
 namespace {
 
 bool telnet_on = true;
 bool cp437_on = false;
+const char* port_variable = nullptr;
 std::unique_ptr<fd_line> active;
 bool active_is_socket = false;
 
 // The device the sysop mapped the port to, or nullptr for standard input and output.
 const char* port_device(int port) {
-  char name[32];
-  std::snprintf(name, sizeof name, "VOIDLNCR_COM%d", port);
+  char name[64];
+  if (!numbered_name(port_variable, port, name, sizeof name)) return nullptr;
   const char* device = std::getenv(name);
   return device != nullptr && *device != '\0' ? device : nullptr;
 }
@@ -71,6 +72,8 @@ void close_active_line() {
 }
 
 bool active_line_on_standard_io() { return dynamic_cast<stdio_line*>(active.get()) != nullptr; }
+
+void set_port_device_variable(const char* pattern) { port_variable = pattern; }
 
 void set_telnet_mode(bool on) {
   telnet_on = on;

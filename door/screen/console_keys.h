@@ -8,6 +8,11 @@ namespace console {
 int input_fd();
 // A decoded key is waiting (bytes already read or readable now).
 bool key_waiting();
+// A decoded key is waiting from what is read or what the last wait found readable; for a
+// loop that waits on input_fd() itself, so a key costs one poll.
+bool key_arrived();
+// The wait just found input_fd() readable.
+void note_readable();
 // The next key: a character, or one of the extended codes below for function keys.
 int read_key();
 

@@ -2,6 +2,7 @@
 
 #include <poll.h>
 #include <sys/socket.h>
+#include <sys/stat.h>
 #include <sys/un.h>
 #include <termios.h>
 #include <unistd.h>
@@ -10,6 +11,7 @@
 #include <cstdio>
 #include <cstdlib>
 #include <cstring>
+#include <string>
 
 #include "door/screen/console_internal.h"
 #include "door/sysop/node_console.h"
@@ -29,6 +31,59 @@ int connect_to(const char* path) {
     return -1;
   }
   return fd;
+}
+
+std::string proc_text(const char* path) {
+  char text[4096];
+  const ssize_t length = readlink(path, text, sizeof text);
+  return length > 0 ? std::string(text, static_cast<std::size_t>(length)) : std::string();
+}
+
+std::string command_name(const char* path) {
+  char name[64] = "";
+  if (std::FILE* file = std::fopen(path, "r")) {
+    if (std::fgets(name, sizeof name, file) == nullptr) name[0] = '\0';
+    std::fclose(file);
+  }
+  return name;
+}
+
+// The process runs this very program file, or the file this one replaced since it started. A
+// process of root's that the sysop may not look into counts by its command name.
+bool runs_this_program(pid_t pid, uid_t uid) {
+  char exe[64];
+  std::snprintf(exe, sizeof exe, "/proc/%d/exe", static_cast<int>(pid));
+  struct stat theirs {};
+  struct stat ours {};
+  if (stat("/proc/self/exe", &ours) != 0) return false;
+  if (stat(exe, &theirs) != 0) {
+    char comm[64];
+    std::snprintf(comm, sizeof comm, "/proc/%d/comm", static_cast<int>(pid));
+    return uid == 0 && errno == EACCES && command_name(comm) == command_name("/proc/self/comm");
+  }
+  if (theirs.st_dev == ours.st_dev && theirs.st_ino == ours.st_ino) return true;
+  const std::string own = proc_text("/proc/self/exe");
+  return !own.empty() && proc_text(exe) == own + " (deleted)";
+}
+
+// Whoever listens on the socket gets the sysop's keys: it must be one of this program's nodes,
+// run by the same user or by root.
+bool listener_is_a_node(int fd) {
+  ucred peer{};
+  socklen_t length = sizeof peer;
+  if (getsockopt(fd, SOL_SOCKET, SO_PEERCRED, &peer, &length) != 0) return false;
+  return (peer.uid == getuid() || peer.uid == 0) && runs_this_program(peer.pid, peer.uid);
+}
+
+// The node's answer to the attach request, or 0 when it hung up without one.
+char node_answer(int fd) {
+  if (send(fd, attach_request, sizeof attach_request - 1, MSG_NOSIGNAL) < 0) return 0;
+  for (;;) {
+    char answer = 0;
+    const ssize_t got = read(fd, &answer, 1);
+    if (got < 0 && errno == EINTR) continue;
+    return got == 1 ? answer : '\0';
+  }
 }
 
 // The sysop's terminal in raw mode for as long as it lives.
@@ -93,18 +148,36 @@ void run_console(int node) {
 
 }  // namespace
 
-int attach_node_console(const char* node_text) {
+int attach_node_console(const char* socket_pattern, const char* node_text) {
   char* end = nullptr;
   const long node = std::strtol(node_text, &end, 10);
-  char path[32];
+  char path[64];
   if (end == node_text || *end != '\0' || node < 0 || node > 9999 ||
-      !node_console_name(static_cast<int>(node), path, sizeof path)) {
+      !node_console_name(socket_pattern, static_cast<int>(node), path, sizeof path)) {
     std::fprintf(stderr, "Not a node number: %s\n", node_text);
     return 1;
   }
   const int fd = connect_to(path);
   if (fd < 0) {
     std::fprintf(stderr, "No node %ld is running in this directory.\n", node);
+    return 1;
+  }
+  if (!listener_is_a_node(fd)) {
+    ::close(fd);
+    std::fprintf(stderr,
+                 "What listens on %s is not a node of this program run by you; "
+                 "nothing was sent to it.\n",
+                 path);
+    return 1;
+  }
+  const char answer = node_answer(fd);
+  if (answer != attach_accepted) {
+    ::close(fd);
+    if (answer == attach_refused_busy) {
+      std::fprintf(stderr, "Another console is attached to node %ld.\n", node);
+    } else {
+      std::fprintf(stderr, "Node %ld did not take the console.\n", node);
+    }
     return 1;
   }
   {

@@ -9,22 +9,29 @@
 
 #include <array>
 #include <cerrno>
-#include <cstdio>
 #include <cstdlib>
 #include <cstring>
+#include <string>
+
+#include "door/numbered_name.h"
+#include "door/screen/screen_image.h"
 
 namespace {
 
 constexpr int most_nodes = 9999;
+// A console sends its request as it connects; this is far more than it ever takes.
+constexpr int attach_request_wait_ms = 2000;
 
 struct console_socket {
   int listen_fd = -1;
   int client_fd = -1;
   unsigned generation = 0;
-  char path[32] = "";
+  char path[64] = "";
   ino_t inode = 0;
   std::array<char, 4096> pending{};
   std::size_t pending_size = 0;
+  // What a console attaching now is shown first.
+  screen_image screen;
 };
 
 console_socket& sock() {
@@ -90,29 +97,38 @@ bool same_user(int fd) {
          (peer.uid == getuid() || peer.uid == 0);
 }
 
-void take_waiting_console() {
-  console_socket& s = sock();
-  if (s.listen_fd < 0) return;
-  const int fd = accept4(s.listen_fd, nullptr, nullptr, SOCK_NONBLOCK | SOCK_CLOEXEC);
-  if (fd < 0) return;
-  if (!same_user(fd)) {
-    ::close(fd);
-    return;
+// The connection sends the attach request within the wait; a probe that hangs up, or anything
+// else, does not.
+bool asks_to_attach(int fd) {
+  constexpr std::size_t length = sizeof attach_request - 1;
+  char got[length];
+  std::size_t have = 0;
+  while (have < length) {
+    pollfd watch{fd, POLLIN, 0};
+    const int ready = poll(&watch, 1, attach_request_wait_ms);
+    if (ready < 0 && errno == EINTR) continue;
+    if (ready <= 0) return false;
+    const ssize_t n = recv(fd, got + have, length - have, MSG_DONTWAIT);
+    if (n < 0 && (errno == EINTR || errno == EAGAIN)) continue;
+    if (n <= 0) return false;
+    // Anything else is turned away at its first wrong byte, not after the wait.
+    if (std::memcmp(got + have, attach_request + have, static_cast<std::size_t>(n)) != 0) {
+      return false;
+    }
+    have += static_cast<std::size_t>(n);
   }
-  // The newest console wins: the sysop's last terminal may have died without a word.
-  drop_client();
-  s.client_fd = fd;
-  ++s.generation;
+  return true;
 }
 
-void check_hang_up() {
-  console_socket& s = sock();
-  if (s.client_fd < 0) return;
+// The attached console's terminal is still there (its end has not hung up).
+bool console_still_there() {
+  const console_socket& s = sock();
+  if (s.client_fd < 0) return false;
   pollfd watch{s.client_fd, POLLIN, 0};
-  if (poll(&watch, 1, 0) > 0 && (watch.revents & (POLLHUP | POLLERR | POLLNVAL)) != 0) {
-    drop_client();
-  }
+  return poll(&watch, 1, 0) >= 0 && (watch.revents & (POLLHUP | POLLERR | POLLNVAL)) == 0;
 }
+
+void reply(int fd, char answer) { send(fd, &answer, 1, MSG_DONTWAIT | MSG_NOSIGNAL); }
 
 void send_now(const char* bytes, std::size_t count) {
   console_socket& s = sock();
@@ -132,15 +148,13 @@ void send_now(const char* bytes, std::size_t count) {
 
 }  // namespace
 
-bool node_console_name(int node, char* name, std::size_t size) {
-  if (node < 0 || node > most_nodes) return false;
-  std::snprintf(name, size, "VLNode%d.SCK", node);
-  return true;
+bool node_console_name(const char* pattern, int node, char* name, std::size_t size) {
+  return node >= 0 && node <= most_nodes && numbered_name(pattern, node, name, size);
 }
 
-void node_console_open(int node) {
+void node_console_open(const char* pattern, int node) {
   console_socket& s = sock();
-  if (s.listen_fd >= 0 || !node_console_name(node, s.path, sizeof s.path)) return;
+  if (s.listen_fd >= 0 || !node_console_name(pattern, node, s.path, sizeof s.path)) return;
   if (!stale_socket(s.path)) return;
   s.listen_fd = bound_socket(s.path);
   struct stat info {};
@@ -168,16 +182,36 @@ void node_console_close() {
 
 int node_console_listen_fd() { return sock().listen_fd; }
 
-int node_console_fd() {
-  take_waiting_console();
-  check_hang_up();
-  return sock().client_fd;
+void node_console_accept() {
+  console_socket& s = sock();
+  if (s.listen_fd < 0) return;
+  const int fd = accept4(s.listen_fd, nullptr, nullptr, SOCK_NONBLOCK | SOCK_CLOEXEC);
+  if (fd < 0) return;
+  if (!same_user(fd) || !asks_to_attach(fd)) {
+    ::close(fd);
+    return;
+  }
+  // One console at a time: the sysop at the first one is not pushed off without a word.
+  if (console_still_there()) {
+    reply(fd, attach_refused_busy);
+    ::close(fd);
+    return;
+  }
+  drop_client();
+  s.client_fd = fd;
+  ++s.generation;
+  reply(fd, attach_accepted);
+  const std::string picture = s.screen.redraw();
+  send_now(picture.data(), picture.size());
 }
+
+int node_console_fd() { return sock().client_fd; }
 
 unsigned node_console_generation() { return sock().generation; }
 
 void node_console_write(const char* bytes, std::size_t count) {
   console_socket& s = sock();
+  if (s.listen_fd >= 0) s.screen.feed(bytes, count);
   if (s.client_fd < 0) return;
   if (s.pending_size + count > s.pending.size()) node_console_flush();
   if (count > s.pending.size()) {

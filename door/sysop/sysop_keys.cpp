@@ -77,12 +77,12 @@ bool answered_within(std::int64_t timeout_ms) {
   const std::int64_t deadline = clock.monotonic_ms() + timeout_ms;
   for (std::int64_t left = timeout_ms; left > 0 && !carrier_lost();
        left = deadline - clock.monotonic_ms()) {
-    if (console::key_waiting()) {
+    if (console::key_arrived()) {
       if (read_local_key() == escape) return true;
       continue;
     }
-    send_pending_output();
-    wait_watching_line(left, console::input_fd());
+    // The wait also takes in a console that attaches during the page.
+    wait_for_sources(left);
   }
   return false;
 }

@@ -1,7 +1,11 @@
 // The sysop's console of a running node: a second terminal attached with -S sees the caller's
 // screen and its keys are the sysop's function keys, the page's answer and the chat.
 #include <gtest/gtest.h>
+#include <poll.h>
+#include <sys/socket.h>
 #include <sys/stat.h>
+#include <sys/un.h>
+#include <unistd.h>
 
 #include <filesystem>
 #include <memory>
@@ -49,7 +53,8 @@ class SysopConsole : public ::testing::Test {
 
   std::unique_ptr<door_session> attach() {
     auto c = std::make_unique<door_session>(game_options(dir, {"-S", "1"}));
-    EXPECT_TRUE(c->wait_for_text("Attached to node 1")) << c->dump();
+    // The caller's screen is drawn over the notice at once.
+    EXPECT_TRUE(c->wait_for_output("Attached to node 1")) << c->dump();
     return c;
   }
 
@@ -93,6 +98,74 @@ TEST_F(SysopConsole, ASocketLeftByANodeThatDiedDoesNotBlockTheNext) {
   const auto console = attach();
   caller.type(" ");
   ASSERT_TRUE(console->wait_for_text("C E N T R A L   C O M M A N D")) << console->dump();
+}
+
+TEST_F(SysopConsole, AConsoleAttachingLateIsShownTheCallersWholeScreenAtOnce) {
+  auto caller = caller_at_central_command();
+  caller->type("I");
+  ASSERT_TRUE(caller->wait_for_text(control_last_item)) << caller->dump();
+  const auto console = attach();
+  ASSERT_TRUE(console->wait_for_text(control_last_item)) << console->dump();
+  ASSERT_TRUE(console->wait_until([&] {
+    for (int row = 0; row < 24; ++row) {
+      if (console->row_text(row) != caller->row_text(row)) return false;
+    }
+    return true;
+  })) << console->dump()
+      << caller->dump();
+  EXPECT_EQ(console->cursor().row, caller->cursor().row);
+  EXPECT_EQ(console->cursor().column, caller->cursor().column);
+}
+
+// One console at a time: a second is turned away and the first keeps the node, and a second
+// start of the same node number, which looks at the socket, leaves it attached as well.
+TEST_F(SysopConsole, ASecondConsoleOrASecondStartOfTheNodeLeavesTheFirstAttached) {
+  auto caller = caller_at_central_command();
+  const auto console = attach();
+  door_session second(game_options(dir, {"-S", "1"}));
+  EXPECT_EQ(second.wait_exit(), 1) << second.dump();
+  EXPECT_NE(second.raw().find("Another console is attached to node 1."), std::string::npos)
+      << second.raw();
+
+  door_session again(game_options(dir, {"1", (dir.path() / "node1").string(), "gap"}));
+  ASSERT_TRUE(again.wait_for_text("You are already logged in on another node.")) << again.dump();
+  again.hang_up();
+  EXPECT_EQ(again.wait_exit(), 0);
+
+  caller->type("I");
+  ASSERT_TRUE(console->wait_for_text(control_last_item)) << console->dump();
+  console->key(key_code::f4);
+  EXPECT_TRUE(console->wait_for_text("SysOp annoy enabled...")) << console->dump();
+}
+
+// Whatever listens on the node's socket is heard only once it proves to be a node.
+TEST_F(SysopConsole, AConsoleRefusesASocketThatIsNoNodeAndSendsItNothing) {
+  const int impostor = socket(AF_UNIX, SOCK_STREAM | SOCK_CLOEXEC, 0);
+  sockaddr_un address{};
+  address.sun_family = AF_UNIX;
+  const std::string path = socket_path().string();
+  ASSERT_LT(path.size(), sizeof address.sun_path);
+  std::copy(path.begin(), path.end(), address.sun_path);
+  ASSERT_EQ(bind(impostor, reinterpret_cast<const sockaddr*>(&address), sizeof address), 0);
+  ASSERT_EQ(listen(impostor, 1), 0);
+
+  door_session console(game_options(dir, {"-S", "1"}));
+  console.type("secret keys");
+  EXPECT_EQ(console.wait_exit(), 1) << console.dump();
+  EXPECT_NE(console.raw().find("is not a node of this program"), std::string::npos)
+      << console.raw();
+  const int heard = accept(impostor, nullptr, nullptr);
+  ASSERT_GE(heard, 0);
+  char got[64];
+  EXPECT_EQ(read(heard, got, sizeof got), 0) << "the impostor heard something";
+  close(heard);
+  close(impostor);
+}
+
+TEST_F(SysopConsole, WithoutANodeNumberTheUsageIsShown) {
+  door_session console(game_options(dir, {"-S"}));
+  EXPECT_EQ(console.wait_exit(), 1) << console.dump();
+  EXPECT_NE(console.raw().find("voidlncr -S NODE"), std::string::npos) << console.raw();
 }
 
 TEST_F(SysopConsole, TheAttachedConsoleShowsTheCallersScreenAndTakesTheFunctionKeys) {
