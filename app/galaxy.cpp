@@ -25,15 +25,19 @@ namespace {
   fatal_error(message);
 }
 
-// The running percentage at the end of a progress line, each value written over the last.
+// The running percentage at the end of a progress line, each value written over the last and
+// sent at once, so the caller watches the galaxy grow instead of getting the whole progress in
+// one piece with the screen that follows it.
 void show_percent(int value) {
   erase_chars(3);
   door_printf("%2u%%", static_cast<unsigned>(value));
+  send_pending_output();
 }
 
 void finish_percent(const char* tail) {
   erase_chars(4);
   door_printf("100%%%s", tail);
+  send_pending_output();
 }
 
 // One file of the new galaxy, written under a temporary name that commit puts in place.
@@ -149,7 +153,8 @@ void create_colonies(const std::vector<star_system>& systems, std::vector<std::u
       new_colony(j, planet.colony);
       write_record(out, game().colony);
     }
-    if (i % 10 == 0) show_percent(i / 10);
+    // The line starts at 0%, so system 0 adds nothing to it.
+    if (i % 10 == 0 && i != 0) show_percent(i / 10);
   }
 }
 
@@ -157,6 +162,7 @@ void create_colonies(const std::vector<star_system>& systems, std::vector<std::u
 
 void generate_galaxy() {
   door_printf("\r\n\r\nGenerating the galaxy...\r\n");
+  send_pending_output();
   create_stars();
   stamp_creation();
   write_star_list();

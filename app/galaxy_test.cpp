@@ -264,8 +264,9 @@ TEST_F(galaxy_test, first_start_shows_its_progress) {
   EXPECT_NE(sent.find("  Creating stars:      0%" + erase_3 + " 5%"), std::string::npos);
   EXPECT_EQ(percent_steps(sent, "Creating stars:"), every(5, 95, 5));
   EXPECT_EQ(percent_steps(sent, "Creating planets:"), every(2, 98, 2));
-  EXPECT_EQ(percent_steps(sent, "Creating colonies:"), every(0, 99, 1));
+  EXPECT_EQ(percent_steps(sent, "Creating colonies:"), every(1, 99, 1));
   EXPECT_NE(sent.find("95%" + erase_3 + "\b100%\r\n  Creating planets:"), std::string::npos);
+  EXPECT_EQ(line.flushed(), sent.size()) << "the progress waited for the screen after it";
 }
 
 // The dice of a build that the door's end cuts short in the middle of the planets.

@@ -101,6 +101,8 @@ void run_game(int argc, char** argv) {
   set_config_setup(&door_setup);
   door_open(door_setup);
   door_start(door_setup);
+  // The caller sees the sign-on while the world files load.
+  send_pending_output();
   if (settings().test_config) {
     show_configuration();
     listing_shown = true;
