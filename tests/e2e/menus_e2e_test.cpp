@@ -215,8 +215,11 @@ TEST_F(PagedTextEndToEnd, ContinuousShowsTheRestWithoutAsking) {
 TEST_F(PagedTextEndToEnd, AMissingFileIsReportedAndWaitsForAKey) {
   door_session s(driver_options(dir, {"paged", "NOSUCH.TXT"}));
   constexpr std::string_view message = "The text file is missing.";
-  ASSERT_TRUE(s.wait_for_text(message)) << s.dump();
-  EXPECT_EQ(s.console().find_in_row(11, message), centred_column(message.size()));
+  // The driver keeps no error log, and its complaint on standard error names the message too,
+  // ahead of the screen: only the message in its place counts.
+  ASSERT_TRUE(s.wait_until([&] {
+    return s.console().find_in_row(11, message) == centred_column(message.size());
+  })) << s.dump();
   EXPECT_EQ(s.cell(centred_column(message.size()), 11).foreground, red);
   end_with_key(s);
 }
