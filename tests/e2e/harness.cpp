@@ -46,7 +46,12 @@ void terminal::attach(int read_fd, int write_fd) {
   write_fd_ = write_fd;
 }
 
-void terminal::type(std::string_view text) { owner_.send(*this, text); }
+void terminal::type(std::string_view text) {
+  typed_at_ = std::chrono::steady_clock::now();
+  answer_time_.reset();
+  awaiting_answer_ = true;
+  owner_.send(*this, text);
+}
 
 void terminal::key(key_code code) { type(key_bytes(code)); }
 
@@ -120,6 +125,11 @@ void terminal::take_in(bool hung_up) {
   for (;;) {
     const ssize_t n = read(read_fd_, buffer, sizeof buffer);
     if (n > 0) {
+      if (awaiting_answer_) {
+        answer_time_ = std::chrono::duration_cast<std::chrono::microseconds>(
+            std::chrono::steady_clock::now() - typed_at_);
+        awaiting_answer_ = false;
+      }
       feed(std::string_view(buffer, static_cast<std::size_t>(n)));
       got_any = true;
       continue;

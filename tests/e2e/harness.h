@@ -104,6 +104,9 @@ class terminal : public screen {
               duration timeout = default_timeout);
   // Still reading: the program has not closed its side.
   bool reading() const { return read_fd_ >= 0; }
+  // How long after the last keys typed here the first byte came back (the echo a caller sees);
+  // empty until it has come.
+  std::optional<std::chrono::microseconds> answer_time() const { return answer_time_; }
 
  private:
   friend class door_session;
@@ -118,6 +121,9 @@ class terminal : public screen {
   door_session& owner_;
   int read_fd_ = -1;
   int write_fd_ = -1;
+  std::chrono::steady_clock::time_point typed_at_{};
+  std::optional<std::chrono::microseconds> answer_time_;
+  bool awaiting_answer_ = false;
 };
 
 // One running program.

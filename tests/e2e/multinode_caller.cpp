@@ -124,7 +124,9 @@ class call final : public call_steps {
     return !(faulting && clock::now() >= fault_time());
   }
 
-  static void press(node_view& view, std::string_view keys) {
+  void press(node_view& view, std::string_view keys) {
+    // The key before this one has been answered by now, or the screen waited for did not come.
+    if (const auto answer = view.line->answer_time()) out_.echo_us.push_back(answer->count());
     view.mark = view.line->raw().size();
     view.line->type(keys);
   }

@@ -53,6 +53,8 @@ struct call_outcome {
   int team_changes = 0;  // teams founded or disbanded
   int messages_written = 0;
   int join_requests = 0;  // asks to join a team that were sent
+  // For every key whose answer came: how long after it the first byte did, in microseconds.
+  std::vector<std::int64_t> echo_us;
   reading_outcome reading;
   flight_tally flight;
   std::vector<std::string> findings;

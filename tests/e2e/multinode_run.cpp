@@ -1,5 +1,7 @@
 #include "tests/e2e/multinode_run.h"
 
+#include <sys/resource.h>
+
 #include <algorithm>
 #include <atomic>
 #include <condition_variable>
@@ -179,6 +181,7 @@ class many_nodes {
     s.offers_sent += out.reading.offers_sent;
     s.offers_accepted += out.reading.offers_accepted;
     s.team_changes += out.reading.offers_accepted;
+    s.echo_us.insert(s.echo_us.end(), out.echo_us.begin(), out.echo_us.end());
     s.flights += out.flight.flights;
     s.ships_destroyed += out.flight.ships_destroyed;
     s.findings.insert(s.findings.end(), out.findings.begin(), out.findings.end());
@@ -340,6 +343,14 @@ class figure_list {
 
 }  // namespace
 
+std::int64_t run_summary::echo_percentile(double q) const {
+  if (echo_us.empty()) return 0;
+  std::vector<std::int64_t> sorted = echo_us;
+  const auto rank = static_cast<std::size_t>(q * static_cast<double>(sorted.size() - 1) + 0.5);
+  std::nth_element(sorted.begin(), sorted.begin() + static_cast<long>(rank), sorted.end());
+  return sorted[rank];
+}
+
 std::string run_summary::line(const run_config& config) const {
   figure_list figures;
   figures.add("%d nodes, %.1f min", config.nodes, seconds / 60.0)
@@ -348,6 +359,9 @@ std::string run_summary::line(const run_config& config) const {
       .add("%d flights (%d ships bought, %d computer ships destroyed)", flights, ships,
            ships_destroyed)
       .add("%d nodes killed", kills)
+      .add("key echo p50 %lld us, p99 %lld us over %zu keys",
+           static_cast<long long>(echo_percentile(0.5)),
+           static_cast<long long>(echo_percentile(0.99)), echo_us.size())
       .add("%d hang-ups (slowest exit %.2f s, %d after more than 2 s, %d before the program began)",
            hang_ups, slowest_hang_up, slow_hang_ups, early_hang_ups)
       .add("%d transfers (%d to a Captain in the game)", credits.transfers,
@@ -369,6 +383,15 @@ std::string run_summary::line(const run_config& config) const {
   return "many nodes: " + figures.text() + "; " + std::to_string(findings.size()) + " findings";
 }
 
-run_summary run_many_nodes(const run_config& config) { return many_nodes(config).run(); }
+run_summary run_many_nodes(const run_config& config) {
+  // Every node holds a few descriptors here (its terminal, line, process and clock): hundreds
+  // of nodes pass the soft limit many systems set.
+  rlimit files{};
+  if (getrlimit(RLIMIT_NOFILE, &files) == 0 && files.rlim_cur < files.rlim_max) {
+    files.rlim_cur = files.rlim_max;
+    setrlimit(RLIMIT_NOFILE, &files);
+  }
+  return many_nodes(config).run();
+}
 
 }  // namespace e2e::multinode

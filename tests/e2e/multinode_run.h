@@ -60,9 +60,13 @@ struct run_summary {
   int flights = 0;
   int ships_destroyed = 0;
   credit_figures credits;
+  // Every key's echo: from the key sent to the first byte back, in microseconds.
+  std::vector<std::int64_t> echo_us;
   double seconds = 0.0;
   std::vector<std::string> findings;
 
+  // The echo time below which the share q (0 to 1) of the keys were answered; 0 without keys.
+  std::int64_t echo_percentile(double q) const;
   // One line: what the run tried and what it found.
   std::string line(const run_config& config) const;
 };

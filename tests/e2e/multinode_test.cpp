@@ -1,7 +1,9 @@
 // Many real nodes on one game directory, with kills, hang-ups and maintenance among them: a
-// short run on every test run, and the long one when VL_SOAK_MINUTES asks for it.
+// short run on every test run, and the long one when VL_SOAK_MINUTES asks for it (on
+// VL_SOAK_NODES nodes).
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cstdlib>
 #include <iostream>
 #include <mutex>
@@ -12,6 +14,7 @@
 #include "tests/e2e/multinode_caller.h"
 #include "tests/e2e/multinode_load.h"
 #include "tests/e2e/multinode_run.h"
+#include "tests/e2e/multinode_world.h"
 
 namespace e2e::multinode {
 namespace {
@@ -91,22 +94,48 @@ TEST(ManyNodes, FirstStartOnManyNodesAtOnceBuildsOneWorld) {
   for (const std::string& finding : findings) ADD_FAILURE() << finding;
 }
 
-TEST(ManyNodes, LongRun) {
-  const char* minutes = std::getenv("VL_SOAK_MINUTES");
-  if (minutes == nullptr || std::atoi(minutes) <= 0) {
-    GTEST_SKIP() << "VL_SOAK_MINUTES sets the minutes of the long run";
-  }
+// The long run's callers: two Captains a node, three in eight of them veterans, as far as the
+// roster holds them; they also fly to other planets and stars.
+run_config long_run(int nodes, std::chrono::seconds length) {
   run_config config;
-  config.nodes = 32;
-  config.length = std::chrono::minutes(std::atoi(minutes));
-  config.veterans = 24;
-  config.recruits = 40;
+  config.nodes = nodes;
+  config.length = length;
+  const int captains = std::clamp(2 * nodes, 8, max_players);
+  config.veterans = captains * 3 / 8;
+  config.recruits = captains - config.veterans;
   config.maintenance_every = std::chrono::seconds(8);
   config.fault_within = std::chrono::milliseconds(1500);
   config.flight_fault_within = std::chrono::seconds(40);
   config.voyages = true;
   config.seed = static_cast<std::uint32_t>(std::random_device{}());
-  report(config, run_many_nodes(config));
+  return config;
+}
+
+int environment_number(const char* name, int fallback) {
+  const char* value = std::getenv(name);
+  const int number = value != nullptr ? std::atoi(value) : 0;
+  return number > 0 ? number : fallback;
+}
+
+// VL_SOAK_NODES nodes (32 unless it says otherwise) for VL_SOAK_MINUTES, after one node alone
+// for a minute: the echo of many nodes stays within twice that of one, and every hang-up
+// ends its door within two seconds.
+TEST(ManyNodes, LongRun) {
+  const int minutes = environment_number("VL_SOAK_MINUTES", 0);
+  if (minutes == 0) GTEST_SKIP() << "VL_SOAK_MINUTES sets the minutes of the long run";
+  const run_config one = long_run(1, std::chrono::minutes(1));
+  const run_summary alone = run_many_nodes(one);
+  report(one, alone);
+  const run_config config =
+      long_run(environment_number("VL_SOAK_NODES", 32), std::chrono::minutes(minutes));
+  const run_summary many = run_many_nodes(config);
+  report(config, many);
+  std::cout << "key echo p50/p99: " << alone.echo_percentile(0.5) << "/"
+            << alone.echo_percentile(0.99) << " us at 1 node, " << many.echo_percentile(0.5) << "/"
+            << many.echo_percentile(0.99) << " us at " << config.nodes << " nodes; slowest hang-up "
+            << many.slowest_hang_up << " s\n";
+  EXPECT_LE(many.echo_percentile(0.99), 2 * alone.echo_percentile(0.99));
+  EXPECT_EQ(many.slow_hang_ups, 0);
 }
 
 }  // namespace
