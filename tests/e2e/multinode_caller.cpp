@@ -34,7 +34,6 @@ constexpr std::string_view menu_prompt = "Your choice";
 constexpr const char* team_names[] = {"Red Wing", "Blue Wing", "Gold Wing"};
 constexpr const char* team_flags[] = {"RED", "BLU", "GLD"};
 constexpr std::string_view colony_title = "C O L O N Y   C O M M A N D";
-constexpr int probe_node_offset = 100;
 constexpr int killed_status = 128 + SIGKILL;
 constexpr int hang_up_status = 128 + SIGHUP;
 constexpr duration screen_timeout = 20s;
@@ -501,7 +500,7 @@ class call final : public call_steps {
     const line_type other = plan_.line == line_type::socket ? line_type::pty : line_type::socket;
     node_view second;
     try {
-      second = open_node(dir_, plan_.node + probe_node_offset, other, p_.who.user);
+      second = open_node(dir_, plan_.probe_node, other, p_.who.user);
     } catch (const std::system_error& error) {
       note(std::string("the second node could not be started: ") + error.what());
       return true;

@@ -33,6 +33,7 @@ struct call_plan {
   int actions = 3;                           // menu visits before leaving
   bool voyages = false;                      // flights may go to other planets and stars
   bool probe = false;  // a second login of the same player on another node while in the game
+  int probe_node = 0;  // that node: one no other call uses
   std::uint32_t seed = 1;
   leave_gate* gate = nullptr;
   std::vector<pilot> addressees;  // Captains a note may be written to

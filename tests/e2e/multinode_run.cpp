@@ -150,6 +150,9 @@ class many_nodes {
     plan.voyages = config_.voyages;
     plan.actions = std::uniform_int_distribution<int>(1, 4)(random);
     plan.probe = share(random) < config_.probe_share;
+    // Past every node of the run, so that the second login never shares a node's directory
+    // and drop file with another call.
+    plan.probe_node = config_.nodes + node;
     plan.seed = static_cast<std::uint32_t>(random());
     plan.gate = &gate_;
     plan.conquests = &conquests_;
