@@ -7,6 +7,7 @@
 #include <cstring>
 #include <string>
 
+#include "core/numbers.h"
 #include "door/door.h"
 
 namespace {
@@ -35,7 +36,7 @@ double shown_maximum(double max, const char* format) {
   return max;
 }
 
-double read_number(const char* text, double) { return std::strtod(text, nullptr); }
+double read_number(const char* text, double) { return read_decimal(text); }
 long long read_number(const char* text, std::int32_t) { return std::strtoll(text, nullptr, 10); }
 
 void clear_row(int row) {

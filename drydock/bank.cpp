@@ -8,6 +8,7 @@
 #include "community/message_center.h"
 #include "core/data_files.h"
 #include "core/game_state.h"
+#include "core/numbers.h"
 #include "core/roster_pair.h"
 #include "core/vocabulary.h"
 #include "door/door.h"
@@ -117,10 +118,7 @@ int choose_in_bank(const dock_visit& visit) {
 
 }  // namespace
 
-double whole_credits(const char* answer) {
-  const double v = std::floor(std::strtod(answer, nullptr)) + 0.0;
-  return std::isfinite(v) ? v : -1.0;
-}
+double whole_credits(const char* answer) { return std::floor(read_decimal(answer)) + 0.0; }
 
 void deposit() { move_credits(true); }
 void withdraw() { move_credits(false); }

@@ -58,17 +58,23 @@ TEST_F(bank_test, a_withdrawal_moves_the_amount_back_to_the_ship) {
 }
 
 TEST_F(bank_test, no_answer_makes_a_balance_negative_or_not_a_number) {
-  const char* answers[] = {"-5", "nan", "inf", "-inf", "1e999", "1e5", "99999999999999"};
-  for (const char* answer : answers) {
+  const struct {
+    const char* answer;
+    bool invalid;  // else it reads as no credits at all
+  } cases[] = {{"-5", true},   {"99999999999999", true}, {"-0.5", true},  {"nan", false},
+               {"inf", false}, {"-inf", false},          {"0x10", false}, {"-0", false}};
+  for (const auto& c : cases) {
     open_accounts(1000.0, 1000.0, 2, 0.0);
-    line.type(std::string(answer) + "\r ");
+    line.type(std::string(c.answer) + "\r ");
     deposit();
-    line.type(std::string(answer) + "\r ");
+    line.type(std::string(c.answer) + "\r ");
     withdraw();
     const roster_record r = stored_roster(player);
-    EXPECT_DOUBLE_EQ(r.ship.credits, 1000.0) << answer;
-    EXPECT_DOUBLE_EQ(r.bank_credits, 1000.0) << answer;
-    EXPECT_EQ(occurrences(line.take_sent(), "That is an invalid value."), 2) << answer;
+    EXPECT_DOUBLE_EQ(r.ship.credits, 1000.0) << c.answer;
+    EXPECT_DOUBLE_EQ(r.bank_credits, 1000.0) << c.answer;
+    const std::string sent = line.take_sent();
+    EXPECT_EQ(occurrences(sent, "That is an invalid value."), c.invalid ? 2 : 0) << c.answer;
+    EXPECT_EQ(sent.find("-0 credits"), std::string::npos) << c.answer;
   }
 }
 
@@ -82,11 +88,11 @@ TEST_F(bank_test, the_default_of_a_balance_longer_than_the_answer_is_the_whole_b
 
 TEST_F(bank_test, whole_credits_reads_real_numbers_and_rounds_them_down) {
   EXPECT_DOUBLE_EQ(whole_credits("12.9"), 12.0);
-  EXPECT_DOUBLE_EQ(whole_credits("1e3"), 1000.0);
+  EXPECT_DOUBLE_EQ(whole_credits("1e3"), 1.0) << "no exponent";
+  EXPECT_DOUBLE_EQ(whole_credits("0x10"), 0.0) << "no hexadecimal";
   EXPECT_DOUBLE_EQ(whole_credits("nobody"), 0.0);
   EXPECT_FALSE(std::signbit(whole_credits("-0")));
-  EXPECT_LT(whole_credits("nan"), 0.0);
-  EXPECT_LT(whole_credits("inf"), 0.0);
+  EXPECT_DOUBLE_EQ(whole_credits("nan"), 0.0);
   EXPECT_LT(whole_credits("-0.5"), 0.0);
 }
 

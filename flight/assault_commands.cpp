@@ -66,7 +66,7 @@ bool hostile_colony() {
 // The amount word: A for all that is available, else a number.
 long requested(long available) {
   const char* word = flight().command.words[1];
-  if (std::toupper(static_cast<unsigned char>(word[0])) == 'A') return available;
+  if (is_all_word(word)) return available;
   return read_whole(word);
 }
 

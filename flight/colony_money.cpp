@@ -30,8 +30,8 @@ bool collect_taxes(colony_record& c) {
 
 bool pay_loan(colony_record& c) {
   ship_record& ship = game().roster.ship;
-  double amount = 0.0;
-  if (!read_real(flight().command.words[1], amount) || amount < 0.0 || amount > ship.credits) {
+  double amount = read_decimal(flight().command.words[1]);
+  if (amount < 0.0 || amount > ship.credits) {
     show_error(invalid_amount);
     return false;
   }
@@ -53,11 +53,7 @@ char option_letter(const char* word) {
 
 // The amount of a word, A for all of what the source holds; false after the error popup.
 bool read_transfer(const char* word, double all, double& amount) {
-  if (option_letter(word) == 'A') {
-    amount = all;
-  } else if (!read_real(word, amount)) {
-    amount = -1.0;
-  }
+  amount = is_all_word(word) ? all : read_decimal(word);
   if (amount > all) {
     show_error(too_much);
     return false;

@@ -65,30 +65,6 @@ TEST_F(command_line, commands_are_found_by_their_first_three_letters) {
   EXPECT_EQ(std::strlen(words[0]), 34u);
 }
 
-TEST_F(command_line, numbers_saturate_and_reals_must_be_finite) {
-  constexpr std::int32_t most = std::numeric_limits<std::int32_t>::max();
-  constexpr std::int32_t least = std::numeric_limits<std::int32_t>::min();
-  const struct {
-    const char* word;
-    std::int32_t whole;
-  } wholes[] = {{"90", 90},    {"4294967386", most}, {"-4294967386", least}, {"abc", 0},
-                {"12abc", 12}, {"-5", -5},           {"2147483647", most},   {"", 0}};
-  for (const auto& c : wholes) EXPECT_EQ(read_whole(c.word), c.whole) << c.word;
-  const struct {
-    const char* word;
-    bool accepted;
-    double value;
-  } reals[] = {{"2.5", true, 2.5},  {"x", true, 0.0},     {"nan", false, 0.0},
-               {"inf", false, 0.0}, {"-INF", false, 0.0}, {"1e999", false, 0.0}};
-  for (const auto& c : reals) {
-    double value = -1.0;
-    EXPECT_EQ(read_real(c.word, value), c.accepted) << c.word;
-    if (c.accepted) {
-      EXPECT_EQ(value, c.value) << c.word;
-    }
-  }
-}
-
 TEST_F(command_line, history_lines_come_back_and_the_oldest_goes) {
   for (const char* text : {"one", "two", "three", "four", "five"}) finished(text);
   EXPECT_EQ(finished("!!"), "five");

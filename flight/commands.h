@@ -2,6 +2,8 @@
 
 #include <cstdint>
 
+#include "core/numbers.h"
+
 // The flight commands: the table of 40 three-letter commands, the lookup of a finished line
 // and the error popup. A handler reads its arguments from flight().command.words[1] to [5]
 // (word 0 is the command) and reports in the message or page window.
@@ -32,9 +34,3 @@ void dispatch_command(int index);
 void show_error(int error);
 // False, after the error popup, when value lies outside low to high.
 bool check_range(std::int32_t low, std::int32_t high, std::int32_t value, int error);
-
-// A whole number from a word's leading sign and digits (0 without digits), held at the ends
-// of the 32-bit range instead of wrapping.
-std::int32_t read_whole(const char* word);
-// A real number from a word (0 without digits); false for one that is not finite.
-bool read_real(const char* word, double& value);

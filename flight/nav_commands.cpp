@@ -152,8 +152,7 @@ void confirm_lock(const movement_context& context, space_object& ship) {
 int command_war(const movement_context& context, const char* warp_word) {
   move_all(context);
   space_object& ship = own_ship(context);
-  double warp = 0.0;
-  const double hundredths = read_real(warp_word, warp) ? std::trunc(warp * 100.0) : -1.0;
+  const double hundredths = std::trunc(read_decimal(warp_word) * 100.0);
   if (hundredths < 0.0 || hundredths > ship.max_warp) return bad_warp;
   const auto w = static_cast<std::int32_t>(hundredths);
   ship.nav_lock = 0;

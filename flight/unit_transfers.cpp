@@ -66,9 +66,7 @@ carriers carriers_of(const ship_record& ship, const unit_kind& kind) {
 // The count of the command's third word, A for all; -1 after the error popup.
 std::int64_t read_count(std::int64_t all) {
   const char* word = flight().command.words[2];
-  const std::int64_t count = std::toupper(static_cast<unsigned char>(word[0])) == 'A'
-                                 ? all
-                                 : std::int64_t{read_whole(word)};
+  const std::int64_t count = is_all_word(word) ? all : std::int64_t{read_whole(word)};
   if (count > all) {
     show_error(not_that_many);
     return -1;

@@ -80,7 +80,7 @@ bool load_launcher(int launcher) {
 }
 
 void load_torpedoes(const char* which) {
-  if (upper_first(which) == 'A') {
+  if (is_all_word(which)) {
     if (ship().torpedoes <= 0) show_error(not_enough_torpedoes);
     for (int tube = 0; tube < tube_count && ship().torpedoes > 0 && !destroyed(); ++tube) {
       if (load_tube(tube)) tick_after_load();
@@ -97,7 +97,7 @@ void load_torpedoes(const char* which) {
 }
 
 void load_missiles(const char* which) {
-  if (upper_first(which) == 'A') {
+  if (is_all_word(which)) {
     if (ship().missiles <= 0) show_error(not_enough_missiles);
     for (int launcher = 0; launcher < launcher_count; ++launcher) {
       for (int pass = 0; pass < 2 && ship().missiles > 0 && !destroyed(); ++pass) {

@@ -116,7 +116,7 @@ TEST_F(Flight, TheFlightLineShowsTheDisplayAndTakesCommandsUntilEnd) {
   ASSERT_TRUE(s->wait_for_text(">> Radius must be 1-50 <<")) << s->dump();
   command(*s, "hea 4294967386");
   ASSERT_TRUE(s->wait_for_text(">> Bad heading value <<")) << "no wrap to 90: " << s->dump();
-  command(*s, "war nan");
+  command(*s, "war -1");
   ASSERT_TRUE(s->wait_for_text(">> Bad warp value <<")) << s->dump();
   command(*s, "tim");
   ASSERT_TRUE(s->wait_for_text("Local users have no time")) << s->dump();
