@@ -10,6 +10,7 @@
 #include "flight/dry_command.h"
 #include "flight/flight_navigation.h"
 #include "flight/flight_state.h"
+#include "flight/listing_page.h"
 #include "flight/planet_commands.h"
 #include "flight/probes.h"
 #include "flight/sensor_commands.h"
@@ -60,6 +61,8 @@ void split_words(const char* line, char (&words)[command_word_count][command_wor
 void continue_listing() {
   const popup_state& p = flight().popups;
   if (p.page_kind < 2) return;
+  // The prompt the Enter answered goes, whatever comes next in its place.
+  clear_command_row();
   const command_handler next =
       p.page_kind < page_kind_count ? page_continuations[p.page_kind] : nullptr;
   if (p.listing_done || next == nullptr) {

@@ -14,16 +14,11 @@ namespace {
 constexpr int library_list_page = 10;
 constexpr int bad_star = 14;
 constexpr int not_probed = 21;
-constexpr int no_such_planet = 23;
 
 // The report of the system, now loaded; the planet is checked against that system, whose
-// planets may differ from those of the one the ship is in.
+// planets may differ from those of the one the ship is in, and one it lacks means them all.
 void report_on_loaded_system(int planet) {
-  if (planet != all_planets && !loaded_planet_exists(planet)) {
-    show_error(no_such_planet);
-    return;
-  }
-  library_report(planet);
+  library_report(planet != all_planets && loaded_planet_exists(planet) ? planet : all_planets);
 }
 
 }  // namespace

@@ -93,20 +93,29 @@ TEST_F(sensor_commands, size_up_of_a_pilot_with_no_hulls_left_shows_full_damage)
             (lines{"Imperial Ship 1", "  Size       : Destroyer", "  Hull Damage: 100%"}));
 }
 
-TEST_F(sensor_commands, the_library_checks_the_star_and_the_planet_of_the_system_it_reports) {
+TEST_F(sensor_commands, the_library_checks_the_star_and_reports_on_its_planets) {
   const struct {
     const char* line;
     const char* error;
   } refusals[] = {
       {"lib 7", "\a>> System has not been probed <<"},
       {"lib x", "\a>> Bad star number <<"},
-      {"lib 5 0", "\a>> No such planet <<"},
   };
   for (const auto& r : refusals) {
     run(r.line);
     EXPECT_EQ(messages(), lines{r.error}) << r.line;
     EXPECT_EQ(flight().popups.page_kind, 0) << r.line;
     EXPECT_EQ(game().system.number, 0) << r.line;
+  }
+  // A planet the reported system lacks (system 5 has only planet 1) means all of them.
+  for (const char* all : {"lib 5 0", "lib 5 9", "lib 5"}) {
+    line.take_sent();
+    run(all);
+    const std::string page = line.take_sent();
+    EXPECT_NE(page.find("Star System 5"), std::string::npos) << all;
+    EXPECT_EQ(page.find("Star System 5, Planet"), std::string::npos) << all;
+    EXPECT_EQ(flight().popups.page_kind, 3) << all;
+    run("");
   }
   line.take_sent();
   run("lib 5 1");

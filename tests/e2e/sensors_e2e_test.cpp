@@ -77,7 +77,8 @@ TEST(Sensors, LibraryReportOfTheExploredHomeSystemAndRefusalOfAnUnexploredOne) {
   ASSERT_TRUE(s->wait_for_text("In orbit above Planet 0.")) << s->dump();
   command(*s, "lib 7");
   ASSERT_TRUE(s->wait_for_text(">> System has not been probed <<")) << s->dump();
-  command(*s, "lib 0");
+  // Planet 7 is none of the system's: the report covers all of them.
+  command(*s, "lib 0 7");
   ASSERT_TRUE(s->wait_for_text("Press [RETURN] to continue...")) << s->dump();
   EXPECT_EQ(window_row(*s, 1), "        Ship's Library Report") << s->dump();
   EXPECT_EQ(window_row(*s, 3), "Star System 0") << s->dump();
@@ -87,6 +88,38 @@ TEST(Sensors, LibraryReportOfTheExploredHomeSystemAndRefusalOfAnUnexploredOne) {
   EXPECT_TRUE(window_row(*s, 8).starts_with("     1    4.0 AU")) << s->dump();
   s->key(key_code::enter);
   EXPECT_TRUE(map_is_back(*s)) << s->dump();
+  s->hang_up();
+  EXPECT_EQ(s->wait_exit(10s), 0);
+}
+
+// Enters through the pages of the open listing until the map is back; false when it is not.
+bool close_listing(door_session& s) {
+  for (int page = 0; page < 10; ++page) {
+    const std::size_t from = s.raw().size();
+    s.key(key_code::enter);
+    bool next_page = false;
+    const bool answered = s.wait_until([&] {
+      next_page = s.raw().find("Press [RETURN] to continue...", from) != std::string::npos;
+      return next_page || window_row(s, 3).starts_with(". . .");
+    });
+    if (!answered) return false;
+    if (!next_page) return true;
+  }
+  return false;
+}
+
+TEST(Sensors, TheEnterThatClosesAListingClearsItsPromptFromTheCommandRow) {
+  game_dir dir;
+  auto s = pilot_in_orbit(dir);
+  ASSERT_TRUE(s->wait_for_text("In orbit above Planet 0.")) << s->dump();
+  for (const char* line : {"sca", "ssc", "sea", "ese", "lib 0", "sho", "sur 0", "? end"}) {
+    SCOPED_TRACE(line);
+    const std::size_t from = s->raw().size();
+    command(*s, line);
+    ASSERT_TRUE(sent_after(*s, from, "Press [RETURN] to continue...")) << s->dump();
+    ASSERT_TRUE(close_listing(*s)) << s->dump();
+    EXPECT_EQ(s->row_text(21).find_first_not_of(' ', 47), std::string::npos) << s->dump();
+  }
   s->hang_up();
   EXPECT_EQ(s->wait_exit(10s), 0);
 }
