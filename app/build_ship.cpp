@@ -15,7 +15,6 @@ namespace {
 constexpr const char* home_worlds[] = {"Arconis", "Beldarid", "Corinthis", "Demmerand"};
 constexpr int home_world_count = 4;
 constexpr int most_items = home_world_count + colonies_per_player + 1;
-constexpr int escape = 27;
 
 struct build_site {
   int system;
@@ -169,7 +168,7 @@ void build_ship() {
     set_expert_allowed(false);
     set_exit_prompt_shown(false);
     const int key = run_menu("", title, m.items, m.keys, 0, 3, 1, 15, 7);
-    if (key == escape) {
+    if (key == key_escape) {
       confirm_exit(22);
       continue;
     }

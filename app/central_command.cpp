@@ -13,8 +13,6 @@
 
 namespace {
 
-constexpr int escape = 27;
-
 void report_ship_destroyed() {
   game_state& g = game();
   clear_screen();
@@ -71,7 +69,7 @@ void central_command() {
         imperial_control();
         break;
       case 'E':
-      case escape:
+      case key_escape:
         confirm_exit(22);
         break;
       default:

@@ -13,7 +13,6 @@
 
 namespace {
 
-constexpr int escape = 27;
 constexpr int most_items = 8;
 
 using control_menu = menu_list<most_items>;
@@ -98,7 +97,7 @@ void imperial_control() {
       case 'E':
         if (game().is_sysop) sysop_editor(true);
         break;
-      case escape:
+      case key_escape:
         confirm_exit(22);
         break;
       case 'R':

@@ -12,8 +12,6 @@
 
 namespace {
 
-constexpr int escape = 27;
-
 const std::array<std::int16_t, colonies_per_player>& colonies() { return game().roster.colonies; }
 
 int used_count() {
@@ -106,7 +104,7 @@ void colony_command() {
       case 'P':
         still_owned = planetary_operations();
         break;
-      case escape:
+      case key_escape:
         confirm_exit(colony_prompt_row);
         break;
       case 'R':

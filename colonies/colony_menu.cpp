@@ -8,7 +8,6 @@
 
 namespace {
 
-constexpr int escape = 27;
 constexpr int title_colour = 10;
 constexpr int frame_colour = 6;
 constexpr int key_colour = 15;
@@ -47,7 +46,7 @@ bool run_colony_sub_menu(const std::function<int(int redraw_item)>& choose,
     const int key = choose(changed);
     changed = 0;
     if (key == 'R') return leave();
-    if (key == escape) {
+    if (key == key_escape) {
       confirm_exit(colony_prompt_row);
       continue;
     }

@@ -72,7 +72,7 @@ std::int16_t ask_port_access() {
   door_printf("%sNew port access - All, Owner only, Team only (%sA/O/T, default = %c%s): %s",
               text_colour(), value_colour(), present_key, text_colour(), value_colour());
   int key = get_key_from("AOT\r\n", true);
-  if (key == '\r' || key == '\n') key = present_key;
+  if (is_enter(key)) key = present_key;
   clear_prompt_row();
   if (key == 'A') return open_to_all;
   return key == 'T' ? owners_team() : owner_only;

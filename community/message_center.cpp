@@ -12,7 +12,6 @@
 
 namespace {
 
-constexpr int escape = 27;
 constexpr const char* nobody = "nobody";
 
 // One name of a "?" list; true when the reader chose Stop.
@@ -218,7 +217,7 @@ void message_center() {
       case 'S':
         send_message();
         break;
-      case escape:
+      case key_escape:
         confirm_exit(22);
         break;
       case 'R':

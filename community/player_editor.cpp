@@ -12,7 +12,6 @@
 
 namespace {
 
-constexpr int escape = 27;
 constexpr const char* list_them_all = "List them all";
 
 const index_entry& entry_of(std::int16_t slot) {
@@ -216,7 +215,7 @@ void edit_player(std::int16_t slot, bool online) {
       case 'D':
         if (offer_deletion(slot, online)) return;
         break;
-      case escape:
+      case key_escape:
         confirm_exit(22);
         break;
       case 'R':

@@ -13,7 +13,6 @@
 
 namespace {
 
-constexpr int escape = 27;
 constexpr int most_items = 7;
 
 using lounge_menu = menu_list<most_items>;
@@ -64,7 +63,7 @@ void star_lounge(std::vector<lane_ship> (*computer_ships)()) {
         // exploration report.
         download_status(write_colony_report);
         break;
-      case escape:
+      case key_escape:
         confirm_exit(22);
         break;
       case 'R':

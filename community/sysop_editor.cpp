@@ -9,8 +9,6 @@
 
 namespace {
 
-constexpr int escape = 27;
-
 // Deletes the file after asking, when it is there to be read; otherwise nothing is said.
 void offer_deletion(const char* path, const char* what) {
   std::FILE* file = std::fopen(path, "rb");
@@ -57,7 +55,7 @@ void sysop_editor(bool online) {
       case 'D':
         offer_deletion(bulletin_file, "bulletin");
         break;
-      case escape:
+      case key_escape:
         confirm_exit(22);
         break;
       case 'R':

@@ -8,8 +8,6 @@
 
 namespace {
 
-constexpr int escape = 27;
-
 enum class menu_end { changed, done };
 
 struct team_menu {
@@ -53,7 +51,7 @@ menu_end run_member_menu() {
       case 'S':
         start_own_team();
         return menu_end::changed;
-      case escape:
+      case key_escape:
         confirm_exit(22);
         break;
       case 'R':
@@ -80,7 +78,7 @@ menu_end run_leader_menu() {
       case 'L':
         leave_current_team();
         return menu_end::changed;
-      case escape:
+      case key_escape:
         confirm_exit(22);
         break;
       case 'R':

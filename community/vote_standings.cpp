@@ -10,8 +10,6 @@
 
 namespace {
 
-constexpr int escape = 27;
-
 int choose() {
   const char* items[] = {"Team Votes", "Individual Votes", "Return to the Star Lounge", ""};
   char title[64];
@@ -59,7 +57,7 @@ void vote_standings() {
       case 'I':
         show_individual_votes();
         break;
-      case escape:
+      case key_escape:
         confirm_exit(22);
         break;
       case 'R':

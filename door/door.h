@@ -12,6 +12,7 @@
 #include "door/files/shared_file.h"
 #include "door/input/clock.h"
 #include "door/input/input_line.h"
+#include "door/input/key_codes.h"
 #include "door/input/keys.h"
 #include "door/input/menus.h"
 #include "door/input/prompts.h"

@@ -15,7 +15,6 @@
 
 namespace {
 
-constexpr int escape = 27;
 constexpr int answer_width = 15;
 
 // floor of a balance for the prompts; a balance that is not a finite number offers nothing.
@@ -164,7 +163,7 @@ void bank(const dock_visit& visit) {
     if (key == 'D') deposit();
     if (key == 'W') withdraw();
     if (key == 'T') transfer();
-    if (key == escape) confirm_exit(22);
+    if (key == key_escape) confirm_exit(22);
   }
   set_expert_allowed(true);
 }

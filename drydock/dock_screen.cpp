@@ -6,8 +6,6 @@
 
 namespace {
 
-constexpr int escape = 27;
-constexpr int ctrl_l = 12;
 constexpr int buy_column = 5;
 constexpr int sell_column = 10;
 constexpr const char* plain_rule =
@@ -73,9 +71,9 @@ cursor_action trade_cursor::handle(int key) {
       if (selling_ == (key == '6')) door_putc('\a');
       selling_ = key == '6';
       return cursor_action::none;
-    case ctrl_l:
+    case key_ctrl('L'):
       return cursor_action::redraw;
-    case escape:
+    case key_escape:
       return cursor_action::leave;
     case '\r':
     case '\n':

@@ -12,7 +12,6 @@
 
 namespace {
 
-constexpr int escape = 27;
 constexpr int most_items = 10;
 
 ship_record& ship() { return game().roster.ship; }
@@ -80,7 +79,7 @@ void run_choice(const dock_visit& visit, int key) {
     case 'I':
       install_barge(visit);
       break;
-    case escape:
+    case key_escape:
       store_roster();
       confirm_exit(22);
       break;
@@ -104,7 +103,7 @@ bool dry_dock() {
     set_expert_allowed(true);
     set_exit_prompt_shown(false);
     key = run_menu(visit.top_line, title, m.items, m.keys, 0, 14, 6, 15, 7);
-    if (key == escape || std::strchr(m.keys, key) != nullptr) run_choice(visit, key);
+    if (key == key_escape || std::strchr(m.keys, key) != nullptr) run_choice(visit, key);
   }
   ship().fuel = ship().fuel_tanks * 250000;
   recompute_performance(ship(), barge_coupled());

@@ -9,11 +9,6 @@
 
 namespace {
 
-constexpr int backspace = 8;
-constexpr int ctrl_l = 12;
-
-bool is_enter(int key) { return key == '\r' || key == '\n'; }
-
 // A sysop chat held the caller away from the flight: nothing may have moved meanwhile.
 int read_flight_key() {
   const int key = get_key();
@@ -31,7 +26,7 @@ bool poll_listing(command_line_state& c) {
   c.line_length = 0;
   if (poll_key() == 0) return false;
   const int key = read_flight_key();
-  if (key == ctrl_l) {
+  if (key == key_ctrl('L')) {
     full_redraw();
     return true;
   }
@@ -93,12 +88,12 @@ bool poll_command_line() {
     finish_line(c);
     return true;
   }
-  if (key == backspace) {
+  if (key == key_backspace) {
     if (c.line_length > 0) {
       c.line[--c.line_length] = '\0';
       erase_chars(1);
     }
-  } else if (key == ctrl_l) {
+  } else if (key == key_ctrl('L')) {
     full_redraw();
     c.line[c.line_length] = '\0';
     print_field(command_column, command_row, c.line, 12);

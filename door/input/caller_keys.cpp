@@ -2,13 +2,11 @@
 
 #include <cstring>
 
+#include "door/input/key_codes.h"
 #include "door/input/key_decoder.h"
 #include "door/screen/cp437.h"
 
 namespace {
-
-constexpr int backspace = 8;
-constexpr std::uint8_t delete_key = 127;
 
 // Bytes a sequence begun by lead takes in all; 0 for a byte that begins none.
 std::size_t sequence_length(std::uint8_t lead) {
@@ -66,7 +64,7 @@ void caller_key_decoder::feed_single(std::uint8_t byte) {
   if (after_cr && completes_enter(byte)) return;
   if (byte == 0) return;
   if (byte == '\r') after_cr_ = true;
-  put(byte == delete_key ? backspace : byte);
+  put(byte == key_delete ? key_backspace : byte);
 }
 
 void caller_key_decoder::complete_sequence() {

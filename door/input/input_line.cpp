@@ -2,12 +2,11 @@
 
 #include <cstring>
 
+#include "door/input/key_codes.h"
 #include "door/input/keys.h"
 #include "door/screen/output.h"
 
 namespace {
-
-constexpr int backspace = 8;
 
 // Drops trailing blanks from the line ended at i; the first character always stays.
 void trim_trailing_blanks(char* buffer, int i) {
@@ -30,14 +29,14 @@ void input_line(char* buffer, int max_length, bool echo, const char* default_tex
   int i = 0;
   for (;;) {
     const int key = get_key();
-    if (key == backspace && i > 0) {
+    if (key == key_backspace && i > 0) {
       if (echo) erase_chars(1);
       --i;
-    } else if ((key == '\r' || key == '\n') && i > 0) {
+    } else if (is_enter(key) && i > 0) {
       if (echo) door_putc(key);
       buffer[i] = '\0';
       break;
-    } else if ((key == '\r' || key == '\n') && default_text != nullptr && *default_text != '\0') {
+    } else if (is_enter(key) && default_text != nullptr && *default_text != '\0') {
       const std::size_t length = strnlen(default_text, static_cast<std::size_t>(max));
       std::memcpy(buffer, default_text, length);
       buffer[length] = '\0';

@@ -1,10 +1,10 @@
 #include "door/input/key_decoder.h"
 
+#include "door/input/key_codes.h"
 #include "door/screen/console_keys.h"
 
 namespace {
 
-constexpr unsigned char escape = 27;
 constexpr int incomplete = -1;
 // Longer runs are no key this decoder knows; they are dropped as one unknown key.
 constexpr std::size_t longest_sequence = 16;
@@ -89,10 +89,10 @@ decoded escape_sequence(const unsigned char* bytes, std::size_t count) {
   if (count < 2) return {incomplete, 0};
   if (bytes[1] == '[') return control_sequence(bytes, count);
   if (bytes[1] == 'O') return single_shift(bytes, count);
-  if (bytes[1] != escape) return {0, 2};  // Alt with a character key
+  if (bytes[1] != key_escape) return {0, 2};  // Alt with a character key
   // ESC before a whole sequence is how some terminals send Alt with a function key.
   if (count < 3) return {incomplete, 0};
-  if (bytes[2] != '[' && bytes[2] != 'O') return {escape, 1};
+  if (bytes[2] != '[' && bytes[2] != 'O') return {key_escape, 1};
   const decoded inner = escape_sequence(bytes + 1, count - 1);
   if (inner.key == incomplete) return inner;
   return {with_modifier(inner.key, alt_modifier), inner.used + 1};
@@ -104,13 +104,14 @@ int decode_key(const unsigned char* bytes, std::size_t count, bool more_may_come
                std::size_t* used) {
   *used = 0;
   if (count == 0) return incomplete;
-  if (bytes[0] != escape) {
+  if (bytes[0] != key_escape) {
     *used = 1;
-    return bytes[0] == 127 ? 8 : bytes[0];  // the terminal's Backspace key sends DEL
+    return bytes[0] == key_delete ? key_backspace
+                                  : bytes[0];  // the terminal's Backspace key sends DEL
   }
   decoded result = escape_sequence(bytes, count);
   if (result.key == incomplete && !more_may_come) {
-    result = count == 1 || bytes[1] == escape ? decoded{escape, 1} : decoded{0, count};
+    result = count == 1 || bytes[1] == key_escape ? decoded{key_escape, 1} : decoded{0, count};
   }
   *used = result.key == incomplete ? 0 : result.used;
   return result.key;

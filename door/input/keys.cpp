@@ -9,15 +9,13 @@
 #include "door/door_state.h"
 #include "door/entry.h"
 #include "door/input/clock.h"
+#include "door/input/key_codes.h"
 #include "door/input/key_wait.h"
 #include "door/line/line_signals.h"
 #include "door/screen/console_keys.h"
 #include "door/screen/output.h"
 
 namespace {
-
-constexpr int ctrl_q = 17;
-constexpr int ctrl_s = 19;
 
 void warn_time_running_out(void (*handler)(std::int16_t)) {
   if (handler != nullptr) handler(guard_time_warning);
@@ -102,10 +100,10 @@ int wait_for_key_watching_activity(std::int64_t timeout_ms, std::int32_t idle_si
 int check_pause() {
   if (poll_key() == 0) return 0;
   int key = get_key();
-  if (key == ctrl_s) {
+  if (key == key_ctrl('S')) {
     do {
       key = get_key();
-    } while (key != ctrl_q);
+    } while (key != key_ctrl('Q'));
   }
   return key;
 }

@@ -6,14 +6,12 @@
 #include <string>
 
 #include "door/door_state.h"
+#include "door/input/key_codes.h"
 #include "door/input/keys.h"
 #include "door/screen/output.h"
 
 namespace {
 
-constexpr int ctrl_l = 12;
-constexpr int ctrl_x = 24;
-constexpr int escape = 27;
 constexpr int parking_row = 23;
 
 menu_settings& settings() { return door_state_of_process().menus; }
@@ -100,20 +98,20 @@ int cursor_loop(const menu& m, int cursor) {
   show_key(m, cursor, true);
   for (;;) {
     const int key = to_upper(get_key());
-    if (key == '\r' || key == '\n' || key == ' ') {
+    if (is_enter(key) || key == ' ') {
       show_key(m, cursor, false);
       return static_cast<unsigned char>(m.keys[cursor]);
     }
-    if (key == ctrl_l) return ctrl_l;
-    if (key == ctrl_x && settings().expert_allowed) {
+    if (key == key_ctrl('L')) return key_ctrl('L');
+    if (key == key_ctrl('X') && settings().expert_allowed) {
       settings().expert = true;
-      return ctrl_l;
+      return key_ctrl('L');
     }
     if (const int moved = moved_cursor(m, cursor, key); moved >= 0) {
       show_key(m, cursor, false);
       cursor = moved;
       show_key(m, cursor, true);
-    } else if (key == escape ||
+    } else if (key == key_escape ||
                (key != 0 && std::memchr(m.keys, key, static_cast<std::size_t>(m.count)))) {
       show_key(m, cursor, false);
       return key;
@@ -147,12 +145,12 @@ int expert_choice(const menu& m) {
               highlight);
   const std::string allowed = "\x0c\x1b\n\r\x18" + std::string(m.keys, m.keys + m.count);
   int key = get_key_from(allowed.c_str(), false);
-  if (key == '\r' || key == '\n') key = static_cast<unsigned char>(m.keys[0]);
-  if (key == ctrl_x) {
+  if (is_enter(key)) key = static_cast<unsigned char>(m.keys[0]);
+  if (key == key_ctrl('X')) {
     settings().expert = false;
-    key = ctrl_l;
+    key = key_ctrl('L');
   }
-  if (key != ctrl_l && key != escape) door_printf("%c\r\n", key);
+  if (key != key_ctrl('L') && key != key_escape) door_printf("%c\r\n", key);
   return key;
 }
 
@@ -162,7 +160,7 @@ int run_menu(const char* top_line, const char* title, const char* const* items, 
              int redraw_item, int title_colour, int frame_colour, int highlight_colour,
              int item_colour) {
   const int count = count_items(items, keys);
-  if (count == 0) return escape;
+  if (count == 0) return key_escape;
   const menu m{top_line,     title,        items,
                keys,         count,        (24 - count) / 2 + 2,
                title_colour, frame_colour, highlight_colour,
@@ -171,8 +169,8 @@ int run_menu(const char* top_line, const char* title, const char* const* items, 
     redraw_item = 0;
     settings().column = menu_column(m);
   }
-  int result = ctrl_l;
-  while (result == ctrl_l) {
+  int result = key_ctrl('L');
+  while (result == key_ctrl('L')) {
     if (settings().expert && settings().expert_allowed) {
       redraw_item = 0;
       result = expert_choice(m);

@@ -6,14 +6,13 @@
 #include "door/door_state.h"
 #include "door/entry.h"
 #include "door/files/shared_file.h"
+#include "door/input/key_codes.h"
 #include "door/input/keys.h"
 #include "door/input/menus.h"
 #include "door/screen/output.h"
 
 namespace {
 
-constexpr int ctrl_q = 17;
-constexpr int ctrl_s = 19;
 constexpr int lines_per_page = 21;
 constexpr int prompt_row = 23;
 constexpr int longest_file_line = 200;
@@ -49,7 +48,7 @@ int press_any_key(const char* prompt, const char* allowed) {
   if (allowed != nullptr && *allowed != '\0') return get_key_from(allowed, false);
   for (;;) {
     const int key = get_key_from("", false);
-    if (key != ctrl_s && key != ctrl_q) return key;
+    if (key != key_ctrl('S') && key != key_ctrl('Q')) return key;
   }
 }
 

@@ -4,6 +4,7 @@
 #include <cstdio>
 #include <cstring>
 
+#include "door/input/key_codes.h"
 #include "door/input/keys.h"
 #include "door/input/menus.h"
 #include "door/input/prompts.h"
@@ -15,27 +16,6 @@ namespace {
 constexpr int width = 80;
 constexpr int last_column = width - 1;
 constexpr int tab_width = 4;
-
-enum key : int {
-  ctrl_a = 1,
-  ctrl_b = 2,
-  ctrl_f = 6,
-  ctrl_g = 7,
-  backspace = 8,
-  tab = 9,
-  ctrl_k = 11,
-  ctrl_l = 12,
-  carriage_return = 13,
-  ctrl_n = 14,
-  ctrl_o = 15,
-  ctrl_t = 20,
-  ctrl_u = 21,
-  ctrl_v = 22,
-  ctrl_y = 25,
-  ctrl_z = 26,
-  escape = 27,
-  del = 127,
-};
 
 void copy_name(char (&to)[81], const char* name) {
   std::snprintf(to, sizeof to, "%s", name != nullptr ? name : "");
@@ -51,8 +31,8 @@ class text_editor {
       redraw();
       place_cursor();
       const int key = get_key();
-      if (key == ctrl_a) return false;
-      if (key == ctrl_z) return true;
+      if (key == key_ctrl('A')) return false;
+      if (key == key_ctrl('Z')) return true;
       act(key);
     }
   }
@@ -69,55 +49,55 @@ class text_editor {
 
   void act(int key) {
     switch (key) {
-      case ctrl_f:
+      case key_ctrl('F'):
         column_ = column_ == 0 ? last_column : column_ - 1;
         break;
-      case ctrl_g:
+      case key_ctrl('G'):
         column_ = column_ == last_column ? 0 : column_ + 1;
         break;
-      case ctrl_t:
+      case key_ctrl('T'):
         line_up();
         break;
-      case carriage_return:
+      case key_enter:
         column_ = 0;
         line_down();
         break;
-      case ctrl_v:
+      case key_ctrl('V'):
         line_down();
         break;
-      case ctrl_y:
+      case key_ctrl('Y'):
         set_top(std::max(0, top_ - layout_.height));
         break;
-      case ctrl_b:
+      case key_ctrl('B'):
         if (line_inside(top_ + layout_.height)) set_top(top_ + layout_.height);
         break;
-      case ctrl_u:
+      case key_ctrl('U'):
         to_start();
         break;
-      case ctrl_n:
+      case key_ctrl('N'):
         to_end();
         break;
-      case backspace:
-      case del:
+      case key_backspace:
+      case key_delete:
         rub_out();
         break;
-      case tab:
+      case key_tab:
         do {
           if (!type(' ')) break;
         } while (column_ % tab_width != 0);
         break;
-      case ctrl_o:
-      case ctrl_k:
-        shift_lines(key == ctrl_o);
+      case key_ctrl('O'):
+      case key_ctrl('K'):
+        shift_lines(key == key_ctrl('O'));
         break;
-      case ctrl_l:
+      case key_ctrl('L'):
         redraw_all_ = true;
         break;
-      case escape:
+      case key_escape:
         ask_exit();
         break;
       default:
-        if (key >= ' ' && key < del) type(static_cast<char>(key));
+        if (key >= ' ' && key < key_delete) type(static_cast<char>(key));
         break;
     }
   }

@@ -4,6 +4,7 @@
 
 #include "door/input/clock.h"
 #include "door/input/input_line.h"
+#include "door/input/key_codes.h"
 #include "door/input/keys.h"
 #include "door/input/menus.h"
 #include "door/input/prompts.h"
@@ -17,8 +18,6 @@ namespace {
 
 constexpr int page_lines = 15;
 constexpr int text_top_row = 5;
-constexpr int escape = 27;
-constexpr int ctrl_l = 12;
 
 class message_reader {
  public:
@@ -35,7 +34,7 @@ class message_reader {
       if (act_on_special()) continue;
       const int key = to_upper(get_key());
       if (key == 'Q') return has_current_ ? current_.number : base_.next_number;
-      if (key == ctrl_l) {
+      if (key == key_ctrl('L')) {
         full = true;
       } else if (key == 'R') {
         full = reply();
@@ -127,7 +126,7 @@ class message_reader {
       case 'D':
         ask_delete();
         break;
-      case escape:
+      case key_escape:
         confirm_exit(21);
         command_bar();
         set_exit_prompt_shown(false);

@@ -2,13 +2,11 @@
 
 #include <cstring>
 
+#include "door/input/key_codes.h"
 #include "door/screen/output.h"
 
 namespace {
 
-constexpr int backspace = 8;
-constexpr int tab = 9;
-constexpr int ctrl_l = 12;
 // Below the ninth line the last lines move up and typing goes on in this one.
 constexpr int line_after_scroll = 5;
 constexpr int lines_kept = 5;
@@ -77,15 +75,15 @@ void chat_area::put_character(char c) {
 
 void chat_area::type(int key) {
   place_cursor();
-  if (key == backspace) {
+  if (key == key_backspace) {
     if (column == 0) return;
     erase_chars(1);
     lines[line][--column] = '\0';
-  } else if (key == '\r' || key == '\n') {
+  } else if (is_enter(key)) {
     next_line("");
-  } else if (key == ctrl_l) {
+  } else if (key == key_ctrl('L')) {
     clear();
-  } else if (key == tab) {
+  } else if (key == key_tab) {
     do {
       put_character(' ');
     } while (column % 4 != 0);

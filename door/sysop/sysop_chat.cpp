@@ -3,6 +3,7 @@
 #include "door/caller.h"
 #include "door/door_state.h"
 #include "door/input/clock.h"
+#include "door/input/key_codes.h"
 #include "door/input/keys.h"
 #include "door/screen/console_keys.h"
 #include "door/screen/output.h"
@@ -11,8 +12,6 @@
 
 namespace {
 
-constexpr int escape = 27;
-constexpr int ctrl_r = 18;
 constexpr std::int32_t seconds_per_day = 86400;
 constexpr std::int64_t longest_key_wait_ms = 60 * 1000;
 
@@ -41,7 +40,7 @@ struct chat_screen {
   }
 
   void type(chat_area& area, int key) {
-    if (key == ctrl_r) {
+    if (key == key_ctrl('R')) {
       draw();
       return;
     }
@@ -72,7 +71,7 @@ std::int32_t sysop_chat(int sysop_colour, int caller_colour, int frame_colour) {
     const int source = wait_for_key(longest_key_wait_ms);
     if (source == 1) {
       const int key = read_local_key();
-      if (key == escape) break;
+      if (key == key_escape) break;
       screen.type(screen.sysop, key);
     } else if (source == 2) {
       screen.type(screen.caller, get_key());

@@ -5,6 +5,7 @@
 #include "door/caller.h"
 #include "door/door_state.h"
 #include "door/input/clock.h"
+#include "door/input/key_codes.h"
 #include "door/input/key_wait.h"
 #include "door/input/keys.h"
 #include "door/screen/console.h"
@@ -15,8 +16,6 @@
 
 namespace {
 
-constexpr int escape = 27;
-constexpr int ctrl_l = 12;
 constexpr int page_rounds = 10;
 constexpr std::int64_t page_round_ms = 1000;
 constexpr std::int32_t seconds_per_day = 86400;
@@ -67,7 +66,7 @@ int break_into_chat() {
   flags.chat_running = true;
   sysop_chat(14, 3, 7);
   flags.chat_running = false;
-  return ctrl_l;
+  return key_ctrl('L');
 }
 
 // One round of the page: local keys go through the key handler until the sysop answers with
@@ -78,7 +77,7 @@ bool answered_within(std::int64_t timeout_ms) {
   for (std::int64_t left = timeout_ms; left > 0 && !carrier_lost();
        left = deadline - clock.monotonic_ms()) {
     if (console::key_arrived()) {
-      if (read_local_key() == escape) return true;
+      if (read_local_key() == key_escape) return true;
       continue;
     }
     // The wait also takes in a console that attaches during the page.
