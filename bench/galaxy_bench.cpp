@@ -1,14 +1,18 @@
-// The first start's world building (angle tables, galaxy, teams) beside a start that finds
-// the world already there; both run in one scratch directory, one after the other in each
-// iteration, and the ratio compares them.
+// A first start, timed as a whole process: `voidlncr -R` in a game directory without a world,
+// which builds the angle tables, the galaxy and the teams before it resets the roster, beside
+// the same `voidlncr -R` in the directory that start left, which only loads them. Taken in
+// turns; the goal guards the build against growing past 40 times an ordinary start.
 #include <benchmark/benchmark.h>
+#include <fcntl.h>
+#include <sys/wait.h>
+#include <unistd.h>
 
+#include <algorithm>
 #include <chrono>
 #include <filesystem>
+#include <string>
 
-#include "app/galaxy.h"
-#include "core/data_files.h"
-#include "core/game_state.h"
+#include "bench/goal.h"
 #include "tests/support/scratch_dir.h"
 
 namespace {
@@ -16,46 +20,58 @@ namespace {
 namespace fs = std::filesystem;
 using clock_type = std::chrono::steady_clock;
 
-void load_world() {
-  load_angles();
-  load_stars();
-  load_teams();
-}
-
-double seconds_of(void (*run)()) {
+// Seconds that `voidlncr -R` took to its exit in the working directory; -1 when it failed.
+double seconds_of_reset() {
   const auto start = clock_type::now();
-  run();
+  const pid_t pid = fork();
+  if (pid == 0) {
+    const int quiet = open("/dev/null", O_RDWR);
+    if (quiet < 0 || dup2(quiet, 0) < 0 || dup2(quiet, 1) < 0 || dup2(quiet, 2) < 0) _exit(126);
+    execl(VL_BINARY, VL_BINARY, "-R", static_cast<char*>(nullptr));
+    _exit(127);
+  }
+  int status = 0;
+  if (pid < 0 || waitpid(pid, &status, 0) != pid || !WIFEXITED(status) ||
+      WEXITSTATUS(status) != 0) {
+    return -1;
+  }
   return std::chrono::duration<double>(clock_type::now() - start).count();
 }
 
 void remove_world() {
   for (const char* name : {"VLAngles.DAT", "VLStars.DAT", "VLPlanet.DAT", "VLColony.DAT",
-                           "VLTeams.DAT", "VLStarXY.DAT"}) {
+                           "VLTeams.DAT", "VLStarXY.DAT", "VLIndex.DAT", "VLRoster.DAT"}) {
     fs::remove(name);
   }
 }
 
-void BM_FirstStartBesideExistingWorld(benchmark::State& state) {
-  scratch_dir dir;
-  install_world_builders();
-  double first_total = 0;
-  double existing_total = 0;
+void BM_FirstStartBesideAnOrdinaryStart(benchmark::State& state) {
+  const scratch_dir dir;
+  double first_best = 0;
+  double ordinary_best = 0;
   for (auto _ : state) {
     remove_world();
-    const double first = seconds_of(load_world);
-    const double existing = seconds_of(load_world);
+    const double first = seconds_of_reset();
+    const double ordinary = seconds_of_reset();
+    if (first < 0 || ordinary < 0) {
+      state.SkipWithError("voidlncr -R failed");
+      bench_goals::unmeasured("first start vs an ordinary start");
+      return;
+    }
     state.SetIterationTime(first);
-    first_total += first;
-    existing_total += existing;
+    // The quickest of each is the one the rest of the machine disturbed least.
+    first_best = first_best == 0 ? first : std::min(first_best, first);
+    ordinary_best = ordinary_best == 0 ? ordinary : std::min(ordinary_best, ordinary);
   }
-  const double runs = static_cast<double>(state.iterations());
-  state.counters["first_start_ms"] = 1000 * first_total / runs;
-  state.counters["existing_world_ms"] = 1000 * existing_total / runs;
-  state.counters["ratio"] = first_total / existing_total;
-  state.counters["colonies"] = game().colony_count;
+  state.counters["first_start_ms"] = 1000 * first_best;
+  state.counters["ordinary_start_ms"] = 1000 * ordinary_best;
+  bench_goals::check("first start vs an ordinary start (-R)", first_best, ordinary_best, 40.0);
 }
-BENCHMARK(BM_FirstStartBesideExistingWorld)->UseManualTime()->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_FirstStartBesideAnOrdinaryStart)
+    ->UseManualTime()
+    ->Iterations(10)
+    ->Unit(benchmark::kMillisecond);
 
 }  // namespace
 
-BENCHMARK_MAIN();
+VL_BENCHMARK_MAIN_WITH_GOALS()

@@ -17,6 +17,11 @@ class bench_goals {
                 ratio, limit, met ? "met" : "MISSED");
     if (!met) missed() = true;
   }
+  // A goal the run could not measure counts as missed.
+  static void unmeasured(const char* name) {
+    std::printf("goal %-44s could not be measured  MISSED\n", name);
+    missed() = true;
+  }
   static int exit_status() { return missed() ? 1 : 0; }
 
  private:

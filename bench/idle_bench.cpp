@@ -1,6 +1,8 @@
-// Idle cost: CPU time that voidlncr uses while it waits at its login prompt on a pseudo-
-// terminal, and while a pilot sits at Central Command and then in flight, as a fraction of the
-// wall-clock interval, measured over the same interval as `sleep 10` started beside it.
+// Idle cost: the run time and the wake-ups (times scheduled, from /proc/PID/schedstat) of
+// voidlncr while it waits at its login prompt on a pseudo-terminal, and while a pilot sits at
+// Central Command and then in flight, over the same interval as `sleep` and a busy loop started
+// beside it. The busy loop shows that the measure sees a program that runs; the door's run
+// time is a ratio of the loop's, its wake-ups a ratio of sleep's.
 #include <benchmark/benchmark.h>
 #include <poll.h>
 #include <pty.h>
@@ -12,17 +14,16 @@
 #include <chrono>
 #include <filesystem>
 #include <fstream>
-#include <iterator>
-#include <sstream>
 #include <string>
 
+#include "bench/goal.h"
 #include "tests/support/scratch_dir.h"
 
 namespace {
 
 using clock_type = std::chrono::steady_clock;
 // The interval ends before `sleep 10` does, so both are still there to be measured.
-constexpr auto interval = std::chrono::milliseconds(9500);
+constexpr auto interval = std::chrono::milliseconds(5000);
 constexpr int prompt_timeout_ms = 10000;
 
 // One program on a pty of its own, killed and reaped when it goes.
@@ -73,21 +74,7 @@ class pty_process {
     }
     return shown_.find(text) != std::string::npos;
   }
-  // User and system time from /proc/PID/stat, in seconds.
-  double cpu_seconds() const {
-    std::ifstream in("/proc/" + std::to_string(pid_) + "/stat");
-    const std::string stat((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
-    const std::size_t name_end = stat.rfind(')');
-    if (name_end == std::string::npos) return -1;
-    // After the name come the state (field 3) and then fields 4 on; utime and stime are 14, 15.
-    std::istringstream fields(stat.substr(name_end + 2));
-    std::string skipped;
-    for (int field = 3; field < 14; ++field) fields >> skipped;
-    long long user = 0;
-    long long system = 0;
-    fields >> user >> system;
-    return static_cast<double>(user + system) / static_cast<double>(sysconf(_SC_CLK_TCK));
-  }
+  pid_t pid() const { return pid_; }
 
  private:
   pid_t pid_ = -1;
@@ -95,11 +82,56 @@ class pty_process {
   std::string shown_;
 };
 
-// Keeps reading the door's output for the interval; false when either program ended.
+// What the scheduler counts of a process: nanoseconds on a CPU and the times it was run.
+struct run_figures {
+  double run_ns = -1;
+  double runs = -1;
+  run_figures operator-(const run_figures& before) const {
+    return {run_ns - before.run_ns, runs - before.runs};
+  }
+};
+
+run_figures figures_of(pid_t pid) {
+  std::ifstream in("/proc/" + std::to_string(pid) + "/schedstat");
+  run_figures f;
+  double waited = 0;
+  if (!(in >> f.run_ns >> waited >> f.runs)) return {};
+  return f;
+}
+
+// A child that only spins, until it is killed.
+class busy_loop {
+ public:
+  busy_loop() : pid_(fork()) {
+    if (pid_ == 0) {
+      volatile unsigned long spins = 0;
+      for (;;) spins = spins + 1;
+    }
+  }
+  ~busy_loop() {
+    if (pid_ > 0) {
+      kill(pid_, SIGKILL);
+      int status = 0;
+      waitpid(pid_, &status, 0);
+    }
+  }
+  busy_loop(const busy_loop&) = delete;
+  busy_loop& operator=(const busy_loop&) = delete;
+  pid_t pid() const { return pid_; }
+
+ private:
+  pid_t pid_;
+};
+
+// Keeps reading the door's output for the interval; false when either program ended. The
+// goals: the door runs for at most a thousandth of the busy loop's time and wakes at most twice
+// as often as sleep does (plus one, as sleep wakes not at all).
 bool watch_idle(benchmark::State& state, pty_process& door, pty_process& sleeper,
                 const std::string& label) {
-  const double door_before = door.cpu_seconds();
-  const double sleep_before = sleeper.cpu_seconds();
+  const busy_loop spinner;
+  const run_figures door_before = figures_of(door.pid());
+  const run_figures sleep_before = figures_of(sleeper.pid());
+  const run_figures busy_before = figures_of(spinner.pid());
   const auto start = clock_type::now();
   const auto end = start + interval;
   for (auto now = start; now < end; now = clock_type::now()) {
@@ -108,16 +140,26 @@ bool watch_idle(benchmark::State& state, pty_process& door, pty_process& sleeper
   }
   if (!door.alive() || !sleeper.alive()) {
     state.SkipWithError("a program ended before the interval did");
+    bench_goals::unmeasured((label + "idle").c_str());
     return false;
   }
-  const double door_cpu = door.cpu_seconds() - door_before;
-  const double sleep_cpu = sleeper.cpu_seconds() - sleep_before;
-  const double wall = std::chrono::duration<double>(clock_type::now() - start).count();
-  state.SetIterationTime(wall);
-  state.counters[label + "voidlncr_cpu_pct"] = 100 * door_cpu / wall;
-  state.counters[label + "sleep_cpu_pct"] = 100 * sleep_cpu / wall;
-  state.counters[label + "voidlncr_cpu_ms"] = 1000 * door_cpu;
-  state.counters[label + "sleep_cpu_ms"] = 1000 * sleep_cpu;
+  const run_figures door_ran = figures_of(door.pid()) - door_before;
+  const run_figures sleep_ran = figures_of(sleeper.pid()) - sleep_before;
+  const run_figures busy_ran = figures_of(spinner.pid()) - busy_before;
+  const double wall_ns =
+      std::chrono::duration<double, std::nano>(clock_type::now() - start).count();
+  state.SetIterationTime(wall_ns * 1e-9);
+  state.counters[label + "voidlncr_run_ms"] = door_ran.run_ns * 1e-6;
+  state.counters[label + "voidlncr_wakeups"] = door_ran.runs;
+  state.counters[label + "sleep_wakeups"] = sleep_ran.runs;
+  state.counters[label + "busy_loop_run_ms"] = busy_ran.run_ns * 1e-6;
+  // A measure that missed the busy loop would call anything idle.
+  bench_goals::check((label + "interval vs busy loop's run time").c_str(), wall_ns, busy_ran.run_ns,
+                     10.0);
+  bench_goals::check((label + "run time vs busy loop").c_str(), door_ran.run_ns, busy_ran.run_ns,
+                     0.001);
+  bench_goals::check((label + "wake-ups vs sleep's + 1").c_str(), door_ran.runs, sleep_ran.runs + 1,
+                     2.0);
   return true;
 }
 
@@ -132,9 +174,10 @@ void BM_IdleAtPrompt(benchmark::State& state) {
     pty_process sleeper(sleep_argv);
     if (!door.started() || !sleeper.started() || !door.wait_for("login")) {
       state.SkipWithError("voidlncr did not reach its login prompt");
+      bench_goals::unmeasured("login_idle");
       return;
     }
-    watch_idle(state, door, sleeper, "");
+    watch_idle(state, door, sleeper, "login_");
   }
 }
 
@@ -169,12 +212,14 @@ void BM_IdleAtMenuAndInFlight(benchmark::State& state) {
     pty_process sleeper(sleep_argv);
     if (!door.started() || !sleeper.started() || !reach_central_command_with_ship(door)) {
       state.SkipWithError("voidlncr did not reach Central Command with a ship");
+      bench_goals::unmeasured("menu_idle");
       return;
     }
     if (!watch_idle(state, door, sleeper, "menu_")) return;
     door.type("F");
     if (!door.wait_for("Captain Jim Kirk!")) {
       state.SkipWithError("voidlncr did not enter flight");
+      bench_goals::unmeasured("flight_idle");
       return;
     }
     watch_idle(state, door, sleeper, "flight_");
@@ -186,4 +231,4 @@ BENCHMARK(BM_IdleAtPrompt)->UseManualTime()->Iterations(1)->Unit(benchmark::kSec
 
 }  // namespace
 
-BENCHMARK_MAIN();
+VL_BENCHMARK_MAIN_WITH_GOALS()

@@ -1,7 +1,8 @@
 // Bytes and write() calls per screen: the title screen, Central Command and one menu cursor
 // move, drawn for a caller on the door's terminal (a BBS door on standard input and output)
 // and for a local player at the console, side by side in one run. The counts come from the
-// door's /proc/PID/io (write and read calls) and from the bytes its terminal received.
+// door's /proc/PID/io (write and read calls) and from the bytes its terminal received. The goal
+// is one write() per screen on each side.
 #include <benchmark/benchmark.h>
 #include <stdlib.h>
 
@@ -11,6 +12,7 @@
 #include <string>
 #include <vector>
 
+#include "bench/goal.h"
 #include "tests/e2e/harness.h"
 #include "tests/e2e/multinode_node.h"
 #include "tests/e2e/pilot.h"
@@ -103,6 +105,18 @@ bool measure(bool caller_line, scene which, io_counts& cost) {
   return false;
 }
 
+const char* scene_name(scene which) {
+  switch (which) {
+    case scene::title:
+      return "title screen";
+    case scene::central_command:
+      return "Central Command";
+    case scene::cursor_move:
+      return "menu cursor move";
+  }
+  return "";
+}
+
 double ratio(long long a, long long b) {
   return b == 0 ? 0.0 : static_cast<double>(a) / static_cast<double>(b);
 }
@@ -115,9 +129,16 @@ void BM_ScreenOutput(benchmark::State& state, scene which) {
   for (auto _ : state) {
     if (!measure(true, which, line) || !measure(false, which, console)) {
       state.SkipWithError("the game did not reach the screen");
+      bench_goals::unmeasured(scene_name(which));
       return;
     }
   }
+  // A screen leaves in one write on each side.
+  const std::string name = scene_name(which);
+  bench_goals::check((name + ": writes on the line vs 1").c_str(), static_cast<double>(line.writes),
+                     1, 1.0);
+  bench_goals::check((name + ": writes at the console vs 1").c_str(),
+                     static_cast<double>(console.writes), 1, 1.0);
   state.counters["line_writes"] = static_cast<double>(line.writes);
   state.counters["console_writes"] = static_cast<double>(console.writes);
   state.counters["writes_ratio"] = ratio(line.writes, console.writes);
@@ -133,4 +154,4 @@ BENCHMARK_CAPTURE(BM_ScreenOutput, menu_cursor_move, scene::cursor_move)->Iterat
 
 }  // namespace
 
-BENCHMARK_MAIN();
+VL_BENCHMARK_MAIN_WITH_GOALS()

@@ -12,11 +12,10 @@
 
 #include <algorithm>
 #include <chrono>
-#include <filesystem>
-#include <fstream>
 #include <string>
 #include <vector>
 
+#include "bench/door_nodes.h"
 #include "bench/goal.h"
 
 namespace {
@@ -47,60 +46,16 @@ double seconds_to_first_byte(const std::vector<const char*>& argv, const std::st
   return seen ? std::chrono::duration<double>(stop - start).count() : -1;
 }
 
-class scratch_dir {
- public:
-  scratch_dir() {
-    std::string pattern = (std::filesystem::temp_directory_path() / "vl-bench-XXXXXX").string();
-    if (mkdtemp(pattern.data()) != nullptr) path_ = pattern;
-  }
-  ~scratch_dir() {
-    std::error_code ignored;
-    if (!path_.empty()) std::filesystem::remove_all(path_, ignored);
-  }
-  const std::string& path() const { return path_; }
-
- private:
-  std::string path_;
-};
-
-void write_text(const std::string& name, const std::string& text) {
-  std::ofstream(name, std::ios::binary) << text;
-}
-
-// A world built by a first start (-R builds the missing files), and node 1's drop files for a
-// caller on the door's own terminal.
-bool prepare_door(const std::string& game) {
-  std::error_code ignored;
-  std::filesystem::copy(VL_DATA, game, std::filesystem::copy_options::recursive, ignored);
-  const std::string build = "cd '" + game + "' && '" VL_BINARY "' -R >/dev/null 2>&1 </dev/null";
-  if (std::system(build.c_str()) != 0) return false;
-  const std::string node = game + "/node1";
-  std::filesystem::create_directories(node);
-  write_text(node + "/NODES.BBS", "COM1\n");
-  write_text(node + "/PORTS.BBS", "COM1 3F8 IRQ4 INTR NONE NO\n");
-  std::vector<std::string> lines(31, "0");
-  lines[0] = "COM1:";
-  lines[5] = "Y";
-  lines[7] = "Y";
-  lines[9] = "Rhea Tarn";
-  lines[14] = "100";
-  lines[17] = "3600";
-  std::string door_sys;
-  for (const std::string& line : lines) door_sys += line + "\r\n";
-  write_text(node + "/DOOR.SYS", door_sys);
-  return true;
-}
-
 void BM_DoorStartToFirstByte(benchmark::State& state) {
   setenv("TERM", "ansi", 1);
   setenv("LC_ALL", "C.UTF-8", 1);
-  scratch_dir game;
-  if (game.path().empty() || !prepare_door(game.path())) {
+  const door_game_dir game;
+  if (!game.ready()) {
     state.SkipWithError("no game directory");
-    bench_goals::check("door start to first byte vs /bin/echo", -1, 0, 1.5);
+    bench_goals::unmeasured("door start to first byte vs /bin/echo");
     return;
   }
-  const std::string node = game.path() + "/node1";
+  const std::string node = game.add_node("node1", "DOOR.SYS", door_sys_text("Rhea Tarn"));
   const std::vector<const char*> door = {VL_BINARY, "1", node.c_str(), "GAP", nullptr};
   const std::vector<const char*> echo = {"/bin/echo", "x", nullptr};
   double door_best = 0;
@@ -110,7 +65,7 @@ void BM_DoorStartToFirstByte(benchmark::State& state) {
     const double echo_now = seconds_to_first_byte(echo, game.path());
     if (door_now < 0 || echo_now < 0) {
       state.SkipWithError("a program did not start or stayed silent");
-      bench_goals::check("door start to first byte vs /bin/echo", -1, 0, 1.5);
+      bench_goals::unmeasured("door start to first byte vs /bin/echo");
       return;
     }
     state.SetIterationTime(door_now);

@@ -1,6 +1,7 @@
 // One world tick of a full flight object table (15 computer ships chasing the player's ship in
 // interstellar space, missiles and probes in flight, 250 entries in use), beside the movement
-// step of the same table alone, as a ratio, and the computer ships' step alone.
+// step of the same table alone, as a ratio, and the computer ships' step alone. The goal of a
+// 20 us tick, where the movement step takes 16 us, is a tick within 1.25 times the step.
 
 #include <benchmark/benchmark.h>
 
@@ -10,6 +11,7 @@
 #include <string>
 
 #include "bench/flight_bench_session.h"
+#include "bench/goal.h"
 #include "core/angles.h"
 #include "core/game_state.h"
 #include "core/settings.h"
@@ -195,11 +197,11 @@ void world_tick_full_table(benchmark::State& state) {
   state.counters["world_tick_ns"] = ticked;
   state.counters["move_all_ns"] = moved;
   state.counters["computer_ships_ns"] = acted;
-  state.counters["tick_vs_move_all"] = moved > 0 ? ticked / moved : 0.0;
+  bench_goals::check("world tick vs the movement step of its table", ticked, moved, 1.25);
 }
 
 BENCHMARK(world_tick_full_table)->Iterations(5)->UseManualTime()->Unit(benchmark::kMicrosecond);
 
 }  // namespace
 
-BENCHMARK_MAIN();
+VL_BENCHMARK_MAIN_WITH_GOALS()
