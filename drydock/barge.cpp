@@ -139,4 +139,4 @@ void install_barge(const dock_visit& visit) {
   press_any_key("", "");
 }
 
-void barge_items(dock_visit visit) { run_trade_screen(visit, barge_screen); }
+void barge_items(const dock_visit& visit) { run_trade_screen(visit, barge_screen); }

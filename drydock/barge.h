@@ -5,4 +5,4 @@
 // The Assault Barge: its hookups bought at the dock, and the screen where its quarters,
 // bays, mercenaries and fighters are bought and sold.
 void install_barge(const dock_visit& visit);
-void barge_items(dock_visit visit);
+void barge_items(const dock_visit& visit);

@@ -92,4 +92,4 @@ constexpr trade_screen yards_screen{
 
 }  // namespace
 
-void ship_yards(dock_visit visit) { run_trade_screen(visit, yards_screen); }
+void ship_yards(const dock_visit& visit) { run_trade_screen(visit, yards_screen); }

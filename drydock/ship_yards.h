@@ -4,4 +4,4 @@
 
 // The Ship Yards screen: the ship's components row by row, bought and sold with the cursor
 // until ESC. Each trade is stored as it is made.
-void ship_yards(dock_visit visit);
+void ship_yards(const dock_visit& visit);
