@@ -111,7 +111,11 @@ void run_game(int argc, char** argv) {
   if (active_mode == sysop_mode::initialise) remove_old_game();
   load_world();
   // Maintenance checks the whole world itself and names every damaged file.
-  if (active_mode != sysop_mode::maintenance) refuse_damaged_world();
+  if (active_mode == sysop_mode::maintenance) {
+    refuse_changed_player_count();
+  } else {
+    refuse_damaged_world();
+  }
   run_sysop_mode();
   run_player_session(door_setup.user_name);
 }

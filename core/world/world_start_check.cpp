@@ -41,21 +41,28 @@ void check_size(const char* name, std::uintmax_t size, std::uintmax_t expected) 
          expected);
 }
 
+std::uintmax_t player_slots_setting() {
+  return static_cast<std::uintmax_t>(settings().max_players);
+}
+
 // The index and the roster hold one record per player slot. A file of whole records for
 // another number of slots is no damage but a changed setting, which the sysop can put back.
-void check_slot_file(const char* name, std::uintmax_t header, std::uintmax_t record_size) {
+void refuse_other_slot_count(const char* name, std::uintmax_t header, std::uintmax_t record_size) {
   const std::uintmax_t size = size_of(name);
-  if (size == no_file) return;
-  const auto slots = static_cast<std::uintmax_t>(settings().max_players);
-  if (size >= header && (size - header) % record_size == 0 &&
-      (size - header) / record_size != slots) {
-    refuse(
-        "'%s' holds %ju players where MAX_PLAYERS is %ju: the setting cannot change once the "
-        "players' files exist. Set MAX_PLAYERS back to %ju in VOIDLNCR.CFG, or start a new "
-        "game with -I.",
-        name, (size - header) / record_size, slots, (size - header) / record_size);
-  }
-  check_size(name, size, header + record_size * slots);
+  if (size == no_file || size < header || (size - header) % record_size != 0) return;
+  const std::uintmax_t held = (size - header) / record_size;
+  if (held == player_slots_setting()) return;
+  refuse(
+      "'%s' holds %ju players where MAX_PLAYERS is %ju: the setting cannot change once the "
+      "players' files exist. Set MAX_PLAYERS back to %ju in VOIDLNCR.CFG, or start a new "
+      "game with -I.",
+      name, held, player_slots_setting(), held);
+}
+
+void check_slot_file(const char* name, std::uintmax_t header, std::uintmax_t record_size) {
+  refuse_other_slot_count(name, header, record_size);
+  const std::uintmax_t size = size_of(name);
+  if (size != no_file) check_size(name, size, header + record_size * player_slots_setting());
 }
 
 void check_present_file(const char* name, std::uintmax_t expected) {
@@ -79,6 +86,11 @@ void check_colony_file() {
 }
 
 }  // namespace
+
+void refuse_changed_player_count() {
+  refuse_other_slot_count("VLIndex.DAT", index_header::size, index_entry::size);
+  refuse_other_slot_count("VLRoster.DAT", 0, roster_record::size);
+}
 
 void refuse_damaged_world() {
   check_slot_file("VLIndex.DAT", index_header::size, index_entry::size);

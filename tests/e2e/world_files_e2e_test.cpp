@@ -65,7 +65,7 @@ TEST(DamagedWorldFile, IsRefusedByNameAndNeverWrittenBack) {
     const char* name;
     const char* file;
     std::function<void(const game_dir&)> damage;
-    bool login;
+    const char* mode;  // nullptr: a caller's login
     const char* shown;
   } cases[] = {
       {"garbled roster record", "VLRoster.DAT",
@@ -74,16 +74,19 @@ TEST(DamagedWorldFile, IsRefusedByNameAndNeverWrittenBack) {
          roster.replace(0, 3833, noise(3833));
          d.write_file("VLRoster.DAT", roster);
        },
-       true, "The file 'VLRoster.DAT' is damaged: record 0:"},
+       nullptr, "The file 'VLRoster.DAT' is damaged: record 0:"},
       {"team file of random bytes", "VLTeams.DAT",
-       [](const game_dir& d) { d.write_file("VLTeams.DAT", noise(24500)); }, false,
+       [](const game_dir& d) { d.write_file("VLTeams.DAT", noise(24500)); }, "-R",
        "The file 'VLTeams.DAT' is damaged: record 0:"},
       {"star file one byte too long", "VLPlanet.DAT",
-       [](const game_dir& d) { std::filesystem::resize_file(d / "VLPlanet.DAT", 378001); }, true,
+       [](const game_dir& d) { std::filesystem::resize_file(d / "VLPlanet.DAT", 378001); }, nullptr,
        "The file 'VLPlanet.DAT' is damaged: it is 378001 bytes long"},
       {"MAX_PLAYERS raised", "VLIndex.DAT",
-       [](const game_dir& d) { d.write_file("VOIDLNCR.CFG", "MAX_PLAYERS = 30\r\n"); }, false,
+       [](const game_dir& d) { d.write_file("VOIDLNCR.CFG", "MAX_PLAYERS = 30\r\n"); }, "-R",
        "'VLIndex.DAT' holds 20 players where MAX_PLAYERS is 30"},
+      {"MAX_PLAYERS raised, at maintenance", "VLIndex.DAT",
+       [](const game_dir& d) { d.write_file("VOIDLNCR.CFG", "MAX_PLAYERS = 30\r\n"); }, "-M",
+       "Set MAX_PLAYERS back to 20 in VOIDLNCR.CFG"},
   };
   for (const auto& c : cases) {
     game_dir dir;
@@ -91,9 +94,9 @@ TEST(DamagedWorldFile, IsRefusedByNameAndNeverWrittenBack) {
     ASSERT_TRUE(register_and_leave(dir, "Rhea Tarn", "Rhea", "Kestrel"));
     c.damage(dir);
     const std::string before = read_bytes(dir, c.file);
-    door_session s(
-        game_options(dir, c.login ? std::vector<std::string>{} : std::vector<std::string>{"-R"}));
-    if (c.login) type_login(s, "Rhea Tarn");
+    door_session s(game_options(
+        dir, c.mode == nullptr ? std::vector<std::string>{} : std::vector<std::string>{c.mode}));
+    if (c.mode == nullptr) type_login(s, "Rhea Tarn");
     EXPECT_TRUE(s.wait_for_text(c.shown)) << c.name << "\n" << s.dump();
     s.wait_exit();
     EXPECT_NE(read_bytes(dir, "VOIDLNCR.ERR").find(c.shown), std::string::npos) << c.name;
