@@ -410,20 +410,22 @@ int close_shared_file(SharedFile& shared) {
   if (replacing && written) {
     written = std::fflush(file.stream) == 0 && (!file.durable || fsync(file.handle) == 0);
   }
+  // The rename comes while the new file is still open: closing it lets go of the writer's mark,
+  // and a starting node would then take the new file for one a dead writer left.
+  bool renamed = false;
+  if (replacing && written) {
+    renamed = std::rename(file.replacement, file.resolved) == 0;
+    written = renamed;
+  }
   if (std::fclose(file.stream) != 0) written = false;
   file.stream = nullptr;
   file.handle = -1;
-  int result = written ? file_ok : file_failed;
-  if (replacing && written) {
-    if (std::rename(file.replacement, file.resolved) == 0) {
-      file.replacement[0] = '\0';
-      if (file.durable) sync_directory_of(file.resolved);
-    } else {
-      result = file_failed;
-    }
+  if (renamed) {
+    file.replacement[0] = '\0';
+    if (file.durable) sync_directory_of(file.resolved);
   }
   forget_handles(file);
-  return result;
+  return written ? file_ok : file_failed;
 }
 
 void remove_abandoned_replacements(const char* directory) {
