@@ -51,7 +51,8 @@ void refuse_other_slot_count(const char* name, std::uintmax_t header, std::uintm
   const std::uintmax_t size = size_of(name);
   if (size == no_file || size < header || (size - header) % record_size != 0) return;
   const std::uintmax_t held = (size - header) / record_size;
-  if (held == player_slots_setting()) return;
+  // An emptied file is damage, not a setting.
+  if (held == 0 || held == player_slots_setting()) return;
   refuse(
       "'%s' holds %ju players where MAX_PLAYERS is %ju: the setting cannot change once the "
       "players' files exist. Set MAX_PLAYERS back to %ju in VOIDLNCR.CFG, or start a new "
