@@ -6,6 +6,7 @@
 #include "flight/display.h"
 #include "flight/flight_clock.h"
 #include "flight/flight_state.h"
+#include "flight/listing_page.h"
 
 namespace {
 
@@ -52,8 +53,7 @@ void put_cursor_at_line_end(const command_line_state& c) {
 void finish_line(command_line_state& c) {
   c.line[c.line_length] = '\0';
   c.line_length = 0;
-  move_cursor(command_column, command_row);
-  clear_to_eol();
+  clear_command_row();
   expand_line(c.line);
   split_commands(c.line);
 }
@@ -61,6 +61,8 @@ void finish_line(command_line_state& c) {
 void type_character(command_line_state& c, int key) {
   if (key < ' ' || key > '~' || c.line_length >= typed_line_limit) return;
   if (key == ' ' && c.line_length == 0) return;
+  put_cursor_at_line_end(c);
+  c.row_clear = false;
   c.line[c.line_length++] = static_cast<char>(key);
   c.line[c.line_length] = '\0';
   door_putc(key);
@@ -82,7 +84,8 @@ bool poll_command_line() {
     return true;
   }
   if (poll_key() == 0) return false;
-  put_cursor_at_line_end(c);
+  // The cursor goes to the line only for a key that is echoed there: another key would leave
+  // the placement unused.
   const int key = read_flight_key();
   if (is_enter(key)) {
     finish_line(c);
@@ -90,6 +93,7 @@ bool poll_command_line() {
   }
   if (key == key_backspace) {
     if (c.line_length > 0) {
+      put_cursor_at_line_end(c);
       c.line[--c.line_length] = '\0';
       erase_chars(1);
     }
@@ -97,6 +101,7 @@ bool poll_command_line() {
     full_redraw();
     c.line[c.line_length] = '\0';
     print_field(command_column, command_row, c.line, 12);
+    c.row_clear = false;
   } else {
     type_character(c, key);
   }

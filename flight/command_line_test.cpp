@@ -65,6 +65,29 @@ TEST_F(command_line, commands_are_found_by_their_first_three_letters) {
   EXPECT_EQ(std::strlen(words[0]), 34u);
 }
 
+TEST_F(command_line, the_command_row_is_cleared_once_and_the_cursor_placed_only_for_an_echo) {
+  const std::string row_clear = "\x1b[22;48H\x1b[K";
+  flight().command.row_clear = true;
+  line.take_sent();
+  // Keys that write nothing on the line place no cursor there, and a clear row is left alone.
+  EXPECT_TRUE(type(std::string("\x01\x08\r", 3)));
+  EXPECT_EQ(line.take_sent(), "");
+  EXPECT_FALSE(type("s"));
+  EXPECT_EQ(line.take_sent(), "\x1b[22;48Hs");
+  // A scan's page begins on the row the Enter has just cleared, and the Enter that ends the
+  // page clears its prompt.
+  EXPECT_TRUE(type("ca\r"));
+  dispatch_command(parse_command());
+  std::string sent = line.take_sent();
+  EXPECT_EQ(occurrences(sent, row_clear), 1) << sent;
+  EXPECT_LT(sent.find(row_clear), sent.find("Scanning star system."));
+  EXPECT_TRUE(type("\r"));
+  dispatch_command(parse_command());
+  sent = line.take_sent();
+  EXPECT_EQ(occurrences(sent, row_clear), 1) << sent;
+  EXPECT_EQ(flight().popups.page_kind, 0);
+}
+
 TEST_F(command_line, history_lines_come_back_and_the_oldest_goes) {
   for (const char* text : {"one", "two", "three", "four", "five"}) finished(text);
   EXPECT_EQ(finished("!!"), "five");

@@ -47,6 +47,8 @@ void full_redraw() {
   const index_entry& me = g.index[static_cast<std::size_t>(g.current_slot)];
   reset_drawn_map();
   show_screen_file(flight().popups.page_kind != 0);
+  // The frame may hold anything on the command row.
+  flight().command.row_clear = false;
   char text[32];
   std::snprintf(text, sizeof text, "USS %s", me.ship_name);
   print_field(61 + (13 - static_cast<int>(std::strlen(me.ship_name))) / 2, 5, text, 14);

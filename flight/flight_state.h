@@ -110,6 +110,8 @@ struct command_line_state {
   // Time of day of the last key read in flight, or of the return from time away (a chat, the
   // dock); the inactivity guard counts from here.
   std::int32_t last_key_time = 0;
+  // Nothing stands on the command row from its start since it was last cleared.
+  bool row_clear = false;
 };
 
 struct display_state {

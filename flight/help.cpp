@@ -6,6 +6,7 @@
 #include "flight/commands.h"
 #include "flight/display.h"
 #include "flight/flight_state.h"
+#include "flight/listing_page.h"
 
 namespace {
 
@@ -55,8 +56,7 @@ void help_page() {
 void help_command() {
   char name[32];
   help_file_name(name, sizeof name);
-  move_cursor(command_column, command_row);
-  clear_to_eol();
+  clear_command_row();
   page_begin(help_page_kind);
   SharedFile& file = flight().popups.help_file;
   close_shared_file(file);
@@ -76,8 +76,4 @@ void help_command() {
   end_of_help();
 }
 
-void continue_help() {
-  move_cursor(command_column, command_row);
-  clear_to_eol();
-  help_page();
-}
+void continue_help() { help_page(); }

@@ -89,4 +89,5 @@ void finish_listing() {
 
 void prompt_for_enter() {
   print_field(command_column, command_row, "Press [RETURN] to continue...", 12);
+  flight().command.row_clear = false;
 }

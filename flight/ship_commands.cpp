@@ -26,7 +26,7 @@ constexpr std::int64_t fuel_per_tank = 250000;
 
 // Asks on the command row; true for Y.
 bool confirmed(const char* question) {
-  clear_command_row();
+  begin_on_command_row();
   door_printf("%s%s", colour_code(5), question);
   const int key = get_key_from("", true);
   clear_command_row();
