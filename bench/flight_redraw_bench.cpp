@@ -10,6 +10,7 @@
 #include <string>
 
 #include "bench/flight_bench_session.h"
+#include "bench/goal.h"
 #include "bench/terminal_cells.h"
 #include "core/angles.h"
 #include "core/game_state.h"
@@ -185,10 +186,15 @@ void flight_redraw(benchmark::State& state) {
     state.counters["ours_to_ncurses"] = static_cast<double>(ours) / static_cast<double>(theirs);
     state.counters["ours_clock_only_tick"] = static_cast<double>(clock_only.size());
     state.counters["ncurses_clock_only_tick"] = static_cast<double>(theirs_clock_only);
+    bench_goals::check("flight redraw bytes vs ncurses", static_cast<double>(ours),
+                       static_cast<double>(theirs), 1.0);
+    bench_goals::check("star-date-only tick bytes vs ncurses",
+                       static_cast<double>(clock_only.size()),
+                       static_cast<double>(theirs_clock_only), 1.0);
   }
 }
 BENCHMARK(flight_redraw)->Iterations(1)->Unit(benchmark::kMillisecond);
 
 }  // namespace
 
-BENCHMARK_MAIN();
+VL_BENCHMARK_MAIN_WITH_GOALS()

@@ -3,7 +3,7 @@
 // update_colony_record over colonies that all processes share. Beside them the same roster
 // round trips with each process on a roster file of its own: what the machine allows when the
 // processes share no file, since the kernel takes every byte-range lock and every write of
-// one file in turn.
+// one file in turn. The goal: more processes never make fewer trips than two thirds of one.
 
 #include <benchmark/benchmark.h>
 #include <sys/stat.h>
@@ -16,6 +16,7 @@
 #include <string>
 #include <vector>
 
+#include "bench/goal.h"
 #include "core/data_files.h"
 #include "core/game_state.h"
 #include "core/settings.h"
@@ -93,7 +94,8 @@ void write_colony_file() {
   std::fclose(file);
 }
 
-void measure(benchmark::State& state, round_trip trip_once, double& single_process_rate) {
+void measure(benchmark::State& state, const char* kind, round_trip trip_once,
+             double& single_process_rate) {
   const int processes = static_cast<int>(state.range(0));
   scratch_dir dir;
   settings().max_players = 20;
@@ -106,27 +108,35 @@ void measure(benchmark::State& state, round_trip trip_once, double& single_proce
   }
   if (trips < 0) {
     state.SkipWithError("a node process failed");
+    bench_goals::unmeasured("round trips");
     return;
   }
   const double rate = static_cast<double>(trips) / std::chrono::duration<double>(window).count();
   if (processes == 1) single_process_rate = rate;
   state.counters["trips_per_s"] = rate;
   state.counters["vs_1_process"] = single_process_rate > 0 ? rate / single_process_rate : 0.0;
+  // Nodes sharing a file must not fall below two thirds of one node's rate: a slower round trip
+  // per node is fine, a file that turns more nodes into fewer trips is not.
+  if (processes > 1) {
+    const std::string goal =
+        std::string(kind) + ": 1 process's rate vs " + std::to_string(processes) + " processes'";
+    bench_goals::check(goal.c_str(), single_process_rate, rate, 1.5);
+  }
 }
 
 void roster_round_trips(benchmark::State& state) {
   static double single_process_rate = 0.0;
-  measure(state, roster_trip, single_process_rate);
+  measure(state, "roster", roster_trip, single_process_rate);
 }
 
 void shared_colony_round_trips(benchmark::State& state) {
   static double single_process_rate = 0.0;
-  measure(state, colony_trip, single_process_rate);
+  measure(state, "shared colonies", colony_trip, single_process_rate);
 }
 
 void own_roster_file_round_trips(benchmark::State& state) {
   static double single_process_rate = 0.0;
-  measure(state, own_file_trip, single_process_rate);
+  measure(state, "own roster files", own_file_trip, single_process_rate);
 }
 
 // 1, 4 and 16 processes, one timed window each.
@@ -140,4 +150,4 @@ BENCHMARK(own_roster_file_round_trips)->Apply(process_counts);
 
 }  // namespace
 
-BENCHMARK_MAIN();
+VL_BENCHMARK_MAIN_WITH_GOALS()
