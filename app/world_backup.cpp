@@ -1,6 +1,5 @@
 #include "app/world_backup.h"
 
-#include <signal.h>
 #include <unistd.h>
 
 #include <algorithm>
@@ -161,21 +160,14 @@ fs::path new_backup_name() {
   return name;
 }
 
-bool is_abandoned_partial(const std::string& name) {
-  if (name.rfind(partial_prefix, 0) != 0) return false;
-  const long pid =
-      std::strtol(name.c_str() + std::char_traits<char>::length(partial_prefix), nullptr, 10);
-  return pid <= 0 || (kill(static_cast<pid_t>(pid), 0) != 0 && errno == ESRCH);
-}
-
 // Keeps the newest backups and removes what killed runs left half made.
 void prune_backups() {
   std::vector<fs::path> backups;
   std::error_code error;
   for (const fs::directory_entry& entry : fs::directory_iterator(backup_directory, error)) {
     const std::string name = entry.path().filename().string();
-    if (is_abandoned_partial(name)) {
-      fs::remove_all(entry.path(), error);
+    if (name.rfind(partial_prefix, 0) == 0) {
+      remove_abandoned_work_directory(entry.path().c_str());
     } else if (entry.is_directory() && name[0] != '.') {
       backups.push_back(entry.path());
     }
@@ -213,17 +205,18 @@ bool back_up_world() {
   // The nodes go on while the copy is written.
   held.clear();
   std::error_code error;
-  const fs::path partial = fs::path(backup_directory) / (partial_prefix + std::to_string(getpid()));
-  // An earlier process of the same number may have left its half-made copy.
-  fs::remove_all(partial, error);
-  fs::create_directories(partial, error);
-  const bool written = !error && taken && write_world(copies, partial);
+  fs::create_directories(backup_directory, error);
+  held_work_directory work;
+  const bool made =
+      !error && work.make((std::string(backup_directory) + "/" + partial_prefix).c_str());
+  const fs::path partial = work.path();
+  const bool written = made && taken && write_world(copies, partial);
   if (!written) log_backup_failure("cannot write in ", backup_directory);
   if (written && copy_is_sound(partial)) {
     fs::rename(partial, new_backup_name(), error);
     if (error) log_backup_failure("cannot name the new backup in ", backup_directory);
   }
-  if (fs::exists(partial)) {
+  if (!made || fs::exists(partial)) {
     fs::remove_all(partial, error);
     return false;
   }

@@ -5,6 +5,7 @@
 
 #include <algorithm>
 #include <cstdio>
+#include <cstring>
 #include <filesystem>
 #include <string>
 #include <vector>
@@ -12,6 +13,7 @@
 #include "core/settings.h"
 #include "door/door.h"
 #include "door/testing/session_fixture.h"
+#include "door/testing/short_lock_deadline.h"
 #include "tests/support/scratch_dir.h"
 #include "tests/support/sound_world.h"
 
@@ -97,6 +99,7 @@ TEST_F(world_backup_test, two_backups_in_one_second_are_both_kept) {
 // While another node writes one file, no set is taken: a copy then could mix its old and new
 // state with the rest.
 TEST_F(world_backup_test, a_file_another_node_writes_holds_the_backup_back) {
+  const short_lock_deadline deadline;
   {
     const child_holding writer([] {
       SharedFile file;
@@ -113,12 +116,34 @@ TEST_F(world_backup_test, a_file_another_node_writes_holds_the_backup_back) {
   EXPECT_EQ(backups().size(), 1U);
 }
 
-TEST_F(world_backup_test, a_half_made_backup_of_a_killed_run_is_removed) {
-  const std::string abandoned = std::string(backup_directory) + "/.partial-999999999";
-  fs::create_directories(abandoned);
+// Whether a half-made backup's writer is alive is told by its lock, not by a process id.
+TEST_F(world_backup_test, a_half_made_backup_of_a_killed_run_is_removed_and_a_live_one_kept) {
+  const std::string prefix = std::string(backup_directory) + "/.partial-";
+  fs::create_directories(backup_directory);
+  const std::string earlier_version = prefix + "999999999";
+  fs::create_directories(earlier_version);
+  const int killed = exit_code_of_child([&] {
+    held_work_directory work;
+    return work.make(prefix.c_str()) ? 0 : 1;
+  });
+  ASSERT_EQ(killed, 0);
+  char live[256] = "";
+  int ready[2];
+  ASSERT_EQ(pipe(ready), 0);
+  const child_holding writer([&] {
+    static held_work_directory work;  // held on while the child waits
+    if (!work.make(prefix.c_str())) return 1;
+    [[maybe_unused]] const auto sent = write(ready[1], work.path(), std::strlen(work.path()));
+    return 0;
+  });
+  ASSERT_EQ(writer.setup_result(), 0);
+  ASSERT_GT(read(ready[0], live, sizeof live - 1), 0);
   back_up_world();
-  EXPECT_FALSE(fs::exists(abandoned));
-  EXPECT_EQ(backups().size(), 1U);
+  EXPECT_FALSE(fs::exists(earlier_version));
+  EXPECT_TRUE(fs::exists(live));
+  EXPECT_EQ(backups().size(), 2U) << "the new backup and the live writer's half-made one";
+  close(ready[0]);
+  close(ready[1]);
 }
 
 }  // namespace

@@ -10,6 +10,7 @@
 #include "door/files/file_utils.h"
 #include "door/files/lock_file.h"
 #include "door/files/shared_file.h"
+#include "door/files/work_directory.h"
 #include "door/input/clock.h"
 #include "door/input/input_line.h"
 #include "door/input/key_codes.h"

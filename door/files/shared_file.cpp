@@ -2,7 +2,6 @@
 
 #include <dirent.h>
 #include <fcntl.h>
-#include <sys/random.h>
 #include <sys/stat.h>
 #include <unistd.h>
 
@@ -17,6 +16,7 @@
 #include "door/files/dos_path.h"
 #include "door/files/file_lock.h"
 #include "door/files/shared_file_access.h"
+#include "door/files/unique_name.h"
 
 namespace {
 
@@ -150,17 +150,6 @@ void open_replacements::remove_all() {
   for (shared_file_fields* file : list.files_) {
     if (file != nullptr && file->replacement[0] != '\0') unlink(file->replacement);
   }
-}
-
-// Eight random bytes in hex: unique among nodes in other containers too, where process ids
-// mean nothing; the exclusive create settles the rare clash.
-void random_suffix(char* text, std::size_t size) {
-  std::uint64_t bits = 0;
-  if (getrandom(&bits, sizeof bits, 0) != static_cast<ssize_t>(sizeof bits)) {
-    bits = static_cast<std::uint64_t>(std::chrono::steady_clock::now().time_since_epoch().count()) ^
-           (std::uint64_t{door_state_of_process().replacement_serial++} << 40);
-  }
-  std::snprintf(text, size, "%016llx", static_cast<unsigned long long>(bits));
 }
 
 // Opens a new file under a fresh name with the writer's mark held on it. A cleaner that met

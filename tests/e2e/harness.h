@@ -74,6 +74,9 @@ struct spawn_options {
   int rows = 25;
   // pty mode: changes the terminal's modes before the child starts (as a host leaves them).
   std::function<void(termios&)> pty_modes;
+  // The child starts as process 1 of a PID namespace of its own, as in a container of its
+  // own (root only).
+  bool own_pid_namespace = false;
 };
 
 // VL_BINARY with args, started in the game directory.

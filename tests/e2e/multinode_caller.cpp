@@ -46,9 +46,10 @@ struct node_view {
   std::size_t mark = 0;  // output before this was there before the last key
 };
 
-node_view open_node(const game_dir& dir, int node, line_type line, const std::string& user) {
+node_view open_node(const game_dir& dir, int node, line_type line, const std::string& user,
+                    bool own_pid_namespace) {
   node_view view;
-  view.session = start_node(dir, node, line, user);
+  view.session = start_node(dir, node, line, user, own_pid_namespace);
   view.line = &caller_end(*view.session, line);
   return view;
 }
@@ -62,7 +63,7 @@ class call final : public call_steps {
     before_ = saved_state();
     if (plan_.credits != nullptr) plan_.credits->call_begins(p_.who.user, before_);
     try {
-      node_ = open_node(dir_, plan_.node, plan_.line, p_.who.user);
+      node_ = open_node(dir_, plan_.node, plan_.line, p_.who.user, plan_.own_pid_namespace);
     } catch (const std::system_error& error) {
       note(std::string("the node could not be started: ") + error.what());
       if (plan_.credits != nullptr) plan_.credits->call_ends(p_.who.user);
@@ -500,7 +501,7 @@ class call final : public call_steps {
     const line_type other = plan_.line == line_type::socket ? line_type::pty : line_type::socket;
     node_view second;
     try {
-      second = open_node(dir_, plan_.probe_node, other, p_.who.user);
+      second = open_node(dir_, plan_.probe_node, other, p_.who.user, plan_.own_pid_namespace);
     } catch (const std::system_error& error) {
       note(std::string("the second node could not be started: ") + error.what());
       return true;

@@ -35,6 +35,7 @@ struct call_plan {
   bool probe = false;  // a second login of the same player on another node while in the game
   int probe_node = 0;  // that node: one no other call uses
   std::uint32_t seed = 1;
+  bool own_pid_namespace = false;  // the program runs in a PID namespace of its own
   leave_gate* gate = nullptr;
   std::vector<pilot> addressees;  // Captains a note may be written to
   conquest_book* conquests = nullptr;

@@ -73,11 +73,12 @@ void leave_gate::end_leaving() {
 }
 
 std::unique_ptr<door_session> start_node(const game_dir& dir, int node, line_type line,
-                                         const std::string& user) {
+                                         const std::string& user, bool own_pid_namespace) {
   const std::string drop = drop_directory(dir, node, user);
   spawn_options options =
       game_options(dir, {std::to_string(node), drop, line == line_type::socket ? "DOOR32" : "GAP"});
   if (line == line_type::socket) options.line_fd = socket_fd;
+  options.own_pid_namespace = own_pid_namespace;
   return std::make_unique<door_session>(options);
 }
 

@@ -37,9 +37,10 @@ class leave_gate {
 };
 
 // Starts the program for user on node as a BBS does, with fresh drop files in the node's own
-// directory; the end the caller types into is caller_end.
+// directory, in a PID namespace of its own when asked (root only); the end the caller types
+// into is caller_end.
 std::unique_ptr<door_session> start_node(const game_dir& dir, int node, line_type line,
-                                         const std::string& user);
+                                         const std::string& user, bool own_pid_namespace = false);
 terminal& caller_end(door_session& session, line_type line);
 
 }  // namespace e2e::multinode

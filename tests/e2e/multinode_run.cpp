@@ -133,6 +133,7 @@ class many_nodes {
     std::uniform_real_distribution<double> share(0.0, 1.0);
     call_plan plan;
     plan.node = node;
+    plan.own_pid_namespace = config_.pid_namespaces && node % 2 == 0;
     plan.line = share(random) < 0.5 ? line_type::socket : line_type::pty;
     const double roll = share(random);
     plan.planned = roll < config_.kill_share                           ? fault::kill
@@ -288,6 +289,7 @@ class many_nodes {
         for (std::size_t i = next++; i < players_.size(); i = next++) {
           call_plan plan;
           plan.node = node;
+          plan.own_pid_namespace = config_.pid_namespaces && node % 2 == 0;
           plan.line = i % 2 == 0 ? line_type::socket : line_type::pty;
           plan.actions = 0;
           plan.seed = config_.seed + static_cast<std::uint32_t>(i);

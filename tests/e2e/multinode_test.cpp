@@ -2,6 +2,7 @@
 // short run on every test run, and the long one when VL_SOAK_MINUTES asks for it (on
 // VL_SOAK_NODES nodes).
 #include <gtest/gtest.h>
+#include <unistd.h>
 
 #include <algorithm>
 #include <cstdlib>
@@ -32,6 +33,20 @@ TEST(ManyNodes, ShortRunWithKillsHangUpsAndMaintenanceLeavesTheWorldSound) {
   EXPECT_GT(summary.logins, config.nodes);
   EXPECT_GT(summary.kills + summary.hang_ups, 0);
   EXPECT_GT(summary.maintenance_runs, 0);
+}
+
+// Containers that mount one game directory: the callers of every other node run in PID
+// namespaces of their own, where each program is process 1 and process ids mean nothing to
+// the other nodes.
+TEST(ManyNodes, NodesInOtherPidNamespacesShareOneGameDirectory) {
+  if (geteuid() != 0) GTEST_SKIP() << "programs in PID namespaces of their own need root";
+  run_config config;
+  config.pid_namespaces = true;
+  config.seed = static_cast<std::uint32_t>(std::random_device{}());
+  const run_summary summary = run_many_nodes(config);
+  report(config, summary);
+  EXPECT_GT(summary.logins, config.nodes);
+  EXPECT_GT(summary.kills + summary.hang_ups, 0);
 }
 
 // Other work on the host keeps every core busy: a caller who hangs up still leaves the game

@@ -2,6 +2,7 @@
 
 #include <fcntl.h>
 #include <pty.h>
+#include <sched.h>
 #include <signal.h>
 #include <sys/ioctl.h>
 #include <sys/socket.h>
@@ -158,7 +159,9 @@ child_process spawn_child(const spawn_options& options) {
   }
   std::sort(plan.keep.begin(), plan.keep.end());
 
-  child.pid = fork();
+  child.pid = options.own_pid_namespace
+                  ? static_cast<pid_t>(syscall(SYS_clone, CLONE_NEWPID | SIGCHLD, 0, 0, 0, 0))
+                  : fork();
   if (child.pid < 0) fail("fork");
   if (child.pid == 0) run_child(plan);
 
