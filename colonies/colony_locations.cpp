@@ -8,7 +8,6 @@
 namespace {
 
 constexpr int locations_page = 6;
-constexpr int no_bases_message = 38;
 constexpr int colonies_per_page = 6;
 
 struct point {
@@ -59,7 +58,7 @@ void show_location(const colony_record& c, const space_object& ship, page_window
 void colony_locations(bool from_start, int& next_entry, const space_object& ship,
                       page_window& window) {
   if (!used_from(0)) {
-    window.error(no_bases_message);
+    window.no_bases();
     return;
   }
   window.clear_command_row();

@@ -20,7 +20,7 @@ class recorded_window : public page_window {
   void end() override { shown.emplace_back("<end>"); }
   void finish() override { shown.emplace_back("<finish>"); }
   void prompt_next_page() override { shown.emplace_back("<next>"); }
-  void error(int message) override { shown.push_back("<error " + std::to_string(message) + ">"); }
+  void no_bases() override { shown.push_back("<no bases>"); }
   // Simple stand-ins that still tell which points were measured.
   std::int32_t distance(std::int32_t x1, std::int32_t y1, std::int32_t x2,
                         std::int32_t y2) const override {
@@ -214,7 +214,7 @@ TEST_F(colony_views_test, the_colony_list_pages_six_colonies_at_a_time) {
 TEST_F(colony_views_test, a_player_without_colonies_gets_the_error_popup) {
   int next = 0;
   colony_locations(true, next, space_object{}, window);
-  EXPECT_EQ(window.take(), (lines{"<error 38>"}));
+  EXPECT_EQ(window.take(), (lines{"<no bases>"}));
 }
 
 }  // namespace

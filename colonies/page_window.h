@@ -24,8 +24,8 @@ class page_window {
   virtual void finish() = 0;
   // More pages follow: the prompt after which the next Enter shows the next page.
   virtual void prompt_next_page() = 0;
-  // The flight error popup with message number.
-  virtual void error(int message) = 0;
+  // The flight error popup saying the Captain has no bases.
+  virtual void no_bases() = 0;
 
   // Flight mode's distance and compass heading between two points of one frame.
   virtual std::int32_t distance(std::int32_t x1, std::int32_t y1, std::int32_t x2,

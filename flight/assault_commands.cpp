@@ -16,6 +16,7 @@
 #include "flight/commands.h"
 #include "flight/damage.h"
 #include "flight/display.h"
+#include "flight/errors.h"
 #include "flight/flight_session.h"
 #include "flight/flight_state.h"
 #include "flight/world_tick.h"
@@ -42,7 +43,7 @@ int orbited_colony() {
 bool colony_in_reach(int& number) {
   number = orbited_colony();
   if (number == no_colony) {
-    show_error(5);
+    show_error(flight_error::no_colony_here);
     return false;
   }
   update_colony(number, false);
@@ -53,11 +54,11 @@ bool colony_in_reach(int& number) {
 bool hostile_colony() {
   const std::int16_t owner = game().colony.owner;
   if (owner == owner_nobody) {
-    show_error(5);
+    show_error(flight_error::no_colony_here);
     return false;
   }
   if (owner == game().current_slot) {
-    show_error(29);
+    show_error(flight_error::your_colony);
     return false;
   }
   return true;

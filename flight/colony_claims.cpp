@@ -8,6 +8,7 @@
 #include "core/vocabulary.h"
 #include "flight/commands.h"
 #include "flight/display.h"
+#include "flight/errors.h"
 #include "flight/flight_clock.h"
 #include "flight/flight_session.h"
 #include "flight/flight_state.h"
@@ -17,10 +18,6 @@
 namespace {
 
 constexpr int founded_colony_limit = 6;
-constexpr int uninhabited_only = 19;
-constexpr int habitability_too_low = 20;
-constexpr int no_colony_here = 5;
-constexpr int not_your_colony = 28;
 constexpr int no_free_entry = -1;
 
 // The last free entry of the player's colony list; none while six or more are in use, since
@@ -72,22 +69,22 @@ void colonize_command() {
     show_colony_limit();
     return;
   }
-  const std::int16_t number = orbited_colony(habitability_too_low);
+  const std::int16_t number = orbited_colony(flight_error::habitability_too_low);
   if (number == no_colony) return;
   if (!claim_colony(number, entry)) {
-    show_error(uninhabited_only);
+    show_error(flight_error::uninhabited_only);
     return;
   }
   show_report({" Colony established."});
 }
 
 void abandon_command() {
-  const std::int16_t number = orbited_colony(no_colony_here);
+  const std::int16_t number = orbited_colony(flight_error::no_colony_here);
   if (number == no_colony) return;
   {
     const colony_store_batch abandon;
     load_colony(number);
-    if (!own_colony_or(not_your_colony)) return;
+    if (!own_colony_or(flight_error::not_your_colony)) return;
     colony_record& c = game().colony;
     // The colony keeps a garrison of 5 % of its people.
     const double garrison = c.colonists * 0.05;

@@ -6,19 +6,13 @@
 #include "core/game_state.h"
 #include "flight/commands.h"
 #include "flight/dry_command.h"
+#include "flight/errors.h"
 #include "flight/flight_session.h"
 #include "flight/flight_state.h"
 #include "flight/orbited_colony.h"
 #include "flight/planet_commands.h"
 
 namespace {
-
-constexpr int too_much = 1;
-constexpr int invalid_amount = 2;
-constexpr int invalid_banking_option = 3;
-constexpr int no_permission = 4;
-constexpr int no_colony_here = 5;
-constexpr int not_owned = 25;
 
 bool collect_taxes(colony_record& c) {
   const double collected = std::floor(c.taxes);
@@ -32,7 +26,7 @@ bool pay_loan(colony_record& c) {
   ship_record& ship = game().roster.ship;
   double amount = read_decimal(flight().command.words[1]);
   if (amount < 0.0 || amount > ship.credits) {
-    show_error(invalid_amount);
+    show_error(flight_error::invalid_amount);
     return false;
   }
   amount = std::min(amount, c.loan_left);
@@ -55,11 +49,11 @@ char option_letter(const char* word) {
 bool read_transfer(const char* word, double all, double& amount) {
   amount = is_all_word(word) ? all : read_decimal(word);
   if (amount > all) {
-    show_error(too_much);
+    show_error(flight_error::too_much);
     return false;
   }
   if (amount < 0.0) {
-    show_error(invalid_amount);
+    show_error(flight_error::invalid_amount);
     return false;
   }
   return true;
@@ -76,20 +70,20 @@ void move_credits(double& from, double& to, const char* done) {
 
 }  // namespace
 
-void tax_command() { change_own_colony(not_owned, collect_taxes); }
+void tax_command() { change_own_colony(flight_error::not_owned, collect_taxes); }
 
-void pay_command() { change_own_colony(not_owned, pay_loan); }
+void pay_command() { change_own_colony(flight_error::not_owned, pay_loan); }
 
-void debt_command() { change_own_colony(not_owned, report_debt); }
+void debt_command() { change_own_colony(flight_error::not_owned, report_debt); }
 
 void bank_command() {
-  const std::int16_t number = orbited_colony(no_colony_here);
+  const std::int16_t number = orbited_colony(flight_error::no_colony_here);
   if (number == no_colony) return;
   load_colony(number);
   // The player may have joined or left a team on another node since login.
   load_index();
   if (!port_open_to_player(game().colony.owner, game().colony.port_access)) {
-    show_error(no_permission);
+    show_error(flight_error::no_permission);
     return;
   }
   roster_record& roster = game().roster;
@@ -106,6 +100,6 @@ void bank_command() {
       move_credits(roster.bank_credits, roster.ship.credits, "withdrawn.");
       break;
     default:
-      show_error(invalid_banking_option);
+      show_error(flight_error::invalid_banking_option);
   }
 }

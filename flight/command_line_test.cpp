@@ -9,6 +9,7 @@
 
 #include "core/game_state.h"
 #include "flight/commands.h"
+#include "flight/errors.h"
 #include "flight/flight_state.h"
 #include "flight/flight_test_fixture.h"
 
@@ -145,9 +146,9 @@ TEST_F(command_line, a_wrong_command_shows_its_error_popup) {
   const std::string sent = line.take_sent();
   EXPECT_NE(sent.find(std::string(colour_code(1)) + "\a>> Unrecognized command <<"),
             std::string::npos);
-  EXPECT_FALSE(check_range(0, 150, 151, 33));
+  EXPECT_FALSE(check_range(0, 150, 151, flight_error::radius_0_to_150));
   EXPECT_NE(line.take_sent().find(">> Radius must be 0-150 <<"), std::string::npos);
-  EXPECT_TRUE(check_range(0, 150, 150, 33));
+  EXPECT_TRUE(check_range(0, 150, 150, flight_error::radius_0_to_150));
   EXPECT_EQ(line.take_sent(), "");
 }
 

@@ -8,6 +8,7 @@
 #include "flight/command_handlers.h"
 #include "flight/display.h"
 #include "flight/dry_command.h"
+#include "flight/errors.h"
 #include "flight/flight_navigation.h"
 #include "flight/flight_state.h"
 #include "flight/listing_page.h"
@@ -104,6 +105,6 @@ void dispatch_command(int index) {
   } else if (index >= 0 && index < command_count) {
     command_table[index].handler();
   } else {
-    show_error(0);
+    show_error(flight_error::unrecognized_command);
   }
 }

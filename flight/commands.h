@@ -27,10 +27,6 @@ int command_index(const char* word);
 // Splits the line into words and looks the first one up: an index, unknown_command or
 // empty_line.
 int parse_command();
-// Runs the command, shows error 0 for an unknown one, or applies the rule for an empty line.
+// Runs the command, shows the unrecognized-command error for an unknown one, or applies the rule
+// for an empty line.
 void dispatch_command(int index);
-
-// The error popup: ">> text <<" in the message window, in colour 1.
-void show_error(int error);
-// False, after the error popup, when value lies outside low to high.
-bool check_range(std::int32_t low, std::int32_t high, std::int32_t value, int error);

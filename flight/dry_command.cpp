@@ -9,6 +9,7 @@
 #include "drydock/dry_dock.h"
 #include "flight/commands.h"
 #include "flight/display.h"
+#include "flight/errors.h"
 #include "flight/flight_clock.h"
 #include "flight/flight_session.h"
 #include "flight/flight_state.h"
@@ -16,8 +17,6 @@
 
 namespace {
 
-constexpr int no_docks_error = 24;
-constexpr int no_permission_error = 4;
 constexpr std::int32_t dock_safety_range = 10000;
 
 // The colony below the ship, loaded into game().colony; false after the error popup.
@@ -29,13 +28,13 @@ bool load_orbited_colony() {
     number = game().system.planets[static_cast<std::size_t>(ship.planet)].colony;
   }
   if (number < 0) {
-    show_error(no_docks_error);
+    show_error(flight_error::no_docks);
     return false;
   }
   load_colony(number);
   const colony_record& c = game().colony;
   if (!port_open_to_player(c.owner, c.port_access)) {
-    show_error(no_permission_error);
+    show_error(flight_error::no_permission);
     return false;
   }
   return true;

@@ -1,4 +1,7 @@
-#include "flight/commands.h"
+#include "flight/errors.h"
+
+#include <iterator>
+
 #include "flight/display.h"
 
 namespace {
@@ -49,18 +52,17 @@ constexpr const char* error_texts[] = {
     "AutoNav is not on",
     "Destination non-existant",
 };
-constexpr int error_count = sizeof error_texts / sizeof error_texts[0];
-static_assert(error_count == 44);
+static_assert(std::size(error_texts) == static_cast<std::size_t>(flight_error::no_destination) + 1);
 
 }  // namespace
 
-void show_error(int error) {
+void show_error(flight_error error) {
   clear_messages();
-  set_message(0, "\a>> %s <<", error_texts[error >= 0 && error < error_count ? error : 0]);
+  set_message(0, "\a>> %s <<", error_texts[static_cast<int>(error)]);
   show_messages(1);
 }
 
-bool check_range(std::int32_t low, std::int32_t high, std::int32_t value, int error) {
+bool check_range(std::int32_t low, std::int32_t high, std::int32_t value, flight_error error) {
   if (value >= low && value <= high) return true;
   show_error(error);
   return false;

@@ -5,6 +5,7 @@
 #include "community/exploration.h"
 #include "flight/commands.h"
 #include "flight/display.h"
+#include "flight/errors.h"
 #include "flight/flight_clock.h"
 #include "flight/flight_state.h"
 #include "flight/hits.h"
@@ -43,8 +44,8 @@ letter_targets shown_letters() {
   return targets;
 }
 
-void show_any_error(int error) {
-  if (error != no_command_error) show_error(error);
+void show_any_error(helm_result error) {
+  if (error) show_error(*error);
 }
 
 const char* word(int index) { return flight().command.words[index]; }

@@ -3,6 +3,7 @@
 #include "core/game_state.h"
 #include "flight/commands.h"
 #include "flight/display.h"
+#include "flight/errors.h"
 #include "flight/listing_page.h"
 #include "flight/navigation.h"
 
@@ -20,7 +21,7 @@ void flight_page_window::finish() { finish_listing(); }
 
 void flight_page_window::prompt_next_page() { prompt_for_enter(); }
 
-void flight_page_window::error(int message) { show_error(message); }
+void flight_page_window::no_bases() { show_error(flight_error::no_bases); }
 
 std::int32_t flight_page_window::distance(std::int32_t x1, std::int32_t y1, std::int32_t x2,
                                           std::int32_t y2) const {

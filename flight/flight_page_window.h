@@ -12,7 +12,7 @@ class flight_page_window final : public page_window {
   void end() override;
   void finish() override;
   void prompt_next_page() override;
-  void error(int message) override;
+  void no_bases() override;
   std::int32_t distance(std::int32_t x1, std::int32_t y1, std::int32_t x2,
                         std::int32_t y2) const override;
   int bearing(std::int32_t target_x, std::int32_t target_y, std::int32_t origin_x,

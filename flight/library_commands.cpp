@@ -2,6 +2,7 @@
 
 #include "core/game_state.h"
 #include "flight/commands.h"
+#include "flight/errors.h"
 #include "flight/flight_state.h"
 #include "flight/library.h"
 #include "flight/listing_page.h"
@@ -12,8 +13,6 @@
 namespace {
 
 constexpr int library_list_page = 10;
-constexpr int bad_star = 14;
-constexpr int not_probed = 21;
 
 // The report of the system, now loaded; the planet is checked against that system, whose
 // planets may differ from those of the one the ship is in, and one it lacks means them all.
@@ -30,11 +29,11 @@ void library_list_command() {
 void library_command() {
   const int star = read_star_argument(flight().command.words[1]);
   if (star == no_argument) {
-    show_error(bad_star);
+    show_error(flight_error::bad_star);
     return;
   }
   if (game().roster.explored[static_cast<std::size_t>(star)] == 0) {
-    show_error(not_probed);
+    show_error(flight_error::not_probed);
     return;
   }
   const int planet = read_planet_argument(flight().command.words[2]);

@@ -130,7 +130,10 @@ const example examples[] = {
        EXPECT_EQ(game().system.number, 3);
      }},
     {"NAV PL 9 inside a system", [](space_object& s) { s.nav_lock = 1; },
-     [](flight_test& t) { EXPECT_EQ(command_nav(t.context(), letter_targets{}, "PL", "9"), 23); },
+     [](flight_test& t) {
+       EXPECT_EQ(command_nav(t.context(), letter_targets{}, "PL", "9"),
+                 flight_error::no_such_planet);
+     },
      [](const space_object& s, const flight_test& t) {
        EXPECT_EQ(s.nav_lock, 0);
        EXPECT_TRUE(t.events.reports.empty());

@@ -7,6 +7,7 @@
 
 #include "core/game_state.h"
 #include "flight/commands.h"
+#include "flight/errors.h"
 #include "flight/movement.h"
 #include "flight/navigation.h"
 #include "flight/report_line.h"
@@ -15,12 +16,6 @@
 
 namespace {
 
-constexpr int bad_warp = 10;
-constexpr int bad_star = 14;
-constexpr int no_such_planet = 23;
-constexpr int bad_heading = 36;
-constexpr int autonav_not_on = 42;
-constexpr int no_destination = 43;
 constexpr std::int16_t star_letter = 3;
 constexpr std::int16_t planet_letter = 4;
 // Coordinates are typed in map cells of 100 units; the last cell inside the frame.
@@ -52,23 +47,24 @@ void enter_warp(const movement_context& context, space_object& ship) {
   }
 }
 
-int lock_on_planet(space_object& ship, const char* number_word) {
+helm_result lock_on_planet(space_object& ship, const char* number_word) {
   const long planet = read_whole(number_word);
-  if (!in_star_system(ship) || planet < 0 || planet >= planets_per_system) return no_such_planet;
+  if (!in_star_system(ship) || planet < 0 || planet >= planets_per_system)
+    return flight_error::no_such_planet;
   const planet_entry& entry = game().system.planets[static_cast<std::size_t>(planet)];
-  if (entry.exists == 0) return no_such_planet;
+  if (entry.exists == 0) return flight_error::no_such_planet;
   set_course_for(ship, entry.x, entry.y, static_cast<std::int16_t>(planet), false);
   return no_command_error;
 }
 
-int autonav_off(space_object& ship) {
-  if (ship.nav_lock == 0) return autonav_not_on;
+helm_result autonav_off(space_object& ship) {
+  if (ship.nav_lock == 0) return flight_error::autonav_not_on;
   ship.nav_lock = 0;
   return no_command_error;
 }
 
-int lock_on_letter(space_object& ship, const letter_target& shown) {
-  if (shown.type == 0) return no_destination;
+helm_result lock_on_letter(space_object& ship, const letter_target& shown) {
+  if (shown.type == 0) return flight_error::no_destination;
   std::int16_t target = no_system;
   if (shown.type == star_letter && !in_star_system(ship)) target = shown.id;
   if (shown.type == planet_letter) target = shown.id;
@@ -76,9 +72,9 @@ int lock_on_letter(space_object& ship, const letter_target& shown) {
   return no_command_error;
 }
 
-int lock_on_star(space_object& ship, const char* number_word) {
+helm_result lock_on_star(space_object& ship, const char* number_word) {
   const long star = read_whole(number_word);
-  if (star < 0 || star >= star_count) return bad_star;
+  if (star < 0 || star >= star_count) return flight_error::bad_star;
   if (star == ship.system) {
     set_course_for(ship, star_centre, star_centre, no_system, false);
   } else {
@@ -89,17 +85,17 @@ int lock_on_star(space_object& ship, const char* number_word) {
   return no_command_error;
 }
 
-int lock_on_coordinates(space_object& ship, const char* x_word, const char* y_word) {
+helm_result lock_on_coordinates(space_object& ship, const char* x_word, const char* y_word) {
   const long x = read_whole(x_word);
   const long y = read_whole(y_word);
-  if (x < 0 || x > last_cell || y < 0 || y > last_cell) return no_destination;
+  if (x < 0 || x > last_cell || y < 0 || y > last_cell) return flight_error::no_destination;
   set_course_for(ship, static_cast<std::int32_t>(x * 100), static_cast<std::int32_t>(y * 100),
                  no_system, false);
   return no_command_error;
 }
 
-int choose_target(space_object& ship, const letter_targets& letters, const char* first_word,
-                  const char* second_word) {
+helm_result choose_target(space_object& ship, const letter_targets& letters, const char* first_word,
+                          const char* second_word) {
   const auto letter = [&](int i) {
     return static_cast<char>(std::toupper(static_cast<unsigned char>(first_word[i])));
   };
@@ -149,11 +145,11 @@ void confirm_lock(const movement_context& context, space_object& ship) {
 
 }  // namespace
 
-int command_war(const movement_context& context, const char* warp_word) {
+helm_result command_war(const movement_context& context, const char* warp_word) {
   move_all(context);
   space_object& ship = own_ship(context);
   const double hundredths = std::trunc(read_decimal(warp_word) * 100.0);
-  if (hundredths < 0.0 || hundredths > ship.max_warp) return bad_warp;
+  if (hundredths < 0.0 || hundredths > ship.max_warp) return flight_error::bad_warp;
   const auto w = static_cast<std::int32_t>(hundredths);
   ship.nav_lock = 0;
   if (!in_star_system(ship)) {
@@ -167,20 +163,20 @@ int command_war(const movement_context& context, const char* warp_word) {
   return no_command_error;
 }
 
-int command_hea(const movement_context& context, const char* heading_word) {
+helm_result command_hea(const movement_context& context, const char* heading_word) {
   move_all(context);
   space_object& ship = own_ship(context);
   const long heading = read_whole(heading_word);
-  if (heading < 0 || heading > 359) return bad_heading;
+  if (heading < 0 || heading > 359) return flight_error::bad_heading;
   ship.heading = static_cast<std::int16_t>(heading);
   ship.nav_lock = 0;
   return no_command_error;
 }
 
-int command_nav(const movement_context& context, const letter_targets& letters,
-                const char* first_word, const char* second_word) {
+helm_result command_nav(const movement_context& context, const letter_targets& letters,
+                        const char* first_word, const char* second_word) {
   space_object& ship = own_ship(context);
-  const int error = choose_target(ship, letters, first_word, second_word);
+  const helm_result error = choose_target(ship, letters, first_word, second_word);
   if (error != no_command_error) {
     ship.nav_lock = 0;
     return error;

@@ -2,14 +2,17 @@
 
 #include <array>
 #include <cstdint>
+#include <optional>
 
+#include "flight/errors.h"
 #include "flight/movement_events.h"
 
 // The player's helm: WAR (speed), HEA (heading) and NAV (AutoNav). Each works on the player's
 // own entry of the context's table, reports in the message window through the context's events
-// and returns the number of the error to show, or no_command_error.
+// and returns the error to show, or no_command_error.
 
-inline constexpr int no_command_error = -1;
+using helm_result = std::optional<flight_error>;
+inline constexpr helm_result no_command_error{};
 
 // What the display shows at one letter A-Q of its object list.
 struct letter_target {
@@ -21,7 +24,7 @@ struct letter_target {
 inline constexpr int target_letter_count = 17;
 using letter_targets = std::array<letter_target, target_letter_count>;
 
-int command_war(const movement_context& context, const char* warp_word);
-int command_hea(const movement_context& context, const char* heading_word);
-int command_nav(const movement_context& context, const letter_targets& letters,
-                const char* first_word, const char* second_word);
+helm_result command_war(const movement_context& context, const char* warp_word);
+helm_result command_hea(const movement_context& context, const char* heading_word);
+helm_result command_nav(const movement_context& context, const letter_targets& letters,
+                        const char* first_word, const char* second_word);

@@ -2,6 +2,7 @@
 
 #include <gtest/gtest.h>
 
+#include "flight/errors.h"
 #include "flight/movement_test_fixture.h"
 #include "flight/navigation.h"
 #include "flight/report_line.h"
@@ -20,7 +21,7 @@ void in_galaxy(space_object& s, std::int32_t x, std::int32_t y) {
 TEST_F(nav_commands, WarRefusesWhatIsNoWarpFactorAndChangesNothing) {
   own().nav_lock = 1;
   for (const char* word : {"-1", "8.01", "-0.5", "9e0"}) {
-    EXPECT_EQ(command_war(context(), word), 10) << word;
+    EXPECT_EQ(command_war(context(), word), flight_error::bad_warp) << word;
     EXPECT_EQ(own().target_speed, 0) << word;
     EXPECT_EQ(own().nav_lock, 1) << word;
   }
@@ -66,9 +67,9 @@ TEST_F(nav_commands, WarAndHeaFirstBringTheWorldUpToNow) {
 
 TEST_F(nav_commands, HeaTakesOnlyACompassHeading) {
   own().nav_lock = 1;
-  EXPECT_EQ(command_hea(context(), "360"), 36);
-  EXPECT_EQ(command_hea(context(), "-1"), 36);
-  EXPECT_EQ(command_hea(context(), "99999999999999999999"), 36);
+  EXPECT_EQ(command_hea(context(), "360"), flight_error::bad_heading);
+  EXPECT_EQ(command_hea(context(), "-1"), flight_error::bad_heading);
+  EXPECT_EQ(command_hea(context(), "99999999999999999999"), flight_error::bad_heading);
   EXPECT_EQ(own().nav_lock, 1);
   EXPECT_EQ(command_hea(context(), "359"), no_command_error);
   EXPECT_EQ(own().heading, 359);
@@ -93,7 +94,8 @@ TEST_F(nav_commands, NavToCoordinatesConfirmsDistanceAndHeading) {
 TEST_F(nav_commands, NavCoordinatesOutsideTheFrameAreNoDestination) {
   for (const auto& [x, y] : {std::pair{"1000", "5"}, {"5", "1000"}, {"-1", "5"}, {"5", "-3"}}) {
     own().nav_lock = 1;
-    EXPECT_EQ(command_nav(context(), letter_targets{}, x, y), 43) << x << " " << y;
+    EXPECT_EQ(command_nav(context(), letter_targets{}, x, y), flight_error::no_destination)
+        << x << " " << y;
     EXPECT_EQ(own().nav_lock, 0);
   }
   EXPECT_EQ(command_nav(context(), letter_targets{}, "999", "999"), no_command_error);
@@ -115,15 +117,15 @@ TEST_F(nav_commands, NavToAPlanetFromOrbitLeavesOrbitOnTheBearing) {
 }
 
 TEST_F(nav_commands, NavToAMissingPlanetOrFromTheGalaxyIsNoSuchPlanet) {
-  EXPECT_EQ(command_nav(context(), letter_targets{}, "pl", "4"), 23);
-  EXPECT_EQ(command_nav(context(), letter_targets{}, "pl", "-1"), 23);
+  EXPECT_EQ(command_nav(context(), letter_targets{}, "pl", "4"), flight_error::no_such_planet);
+  EXPECT_EQ(command_nav(context(), letter_targets{}, "pl", "-1"), flight_error::no_such_planet);
   in_galaxy(own(), 100, 100);
-  EXPECT_EQ(command_nav(context(), letter_targets{}, "pl", "1"), 23);
+  EXPECT_EQ(command_nav(context(), letter_targets{}, "pl", "1"), flight_error::no_such_planet);
   EXPECT_TRUE(events.reports.empty());
 }
 
 TEST_F(nav_commands, NavOffNeedsAutoNavOn) {
-  EXPECT_EQ(command_nav(context(), letter_targets{}, "of", ""), 42);
+  EXPECT_EQ(command_nav(context(), letter_targets{}, "of", ""), flight_error::autonav_not_on);
   own().nav_lock = 1;
   EXPECT_EQ(command_nav(context(), letter_targets{}, "OFF", ""), no_command_error);
   EXPECT_EQ(own().nav_lock, 0);
@@ -131,7 +133,7 @@ TEST_F(nav_commands, NavOffNeedsAutoNavOn) {
 }
 
 TEST_F(nav_commands, NavToAStarFromASystemLeavesItAndMeasuresFromItsStar) {
-  EXPECT_EQ(command_nav(context(), letter_targets{}, "S", "1000"), 14);
+  EXPECT_EQ(command_nav(context(), letter_targets{}, "S", "1000"), flight_error::bad_star);
   ASSERT_EQ(command_nav(context(), letter_targets{}, "s", "5"), no_command_error);
   const star_position from = game().stars[3];
   const star_position to = game().stars[5];
@@ -171,7 +173,7 @@ TEST_F(nav_commands, NavToALetterAimsAtTheCentreOfItsCell) {
   ASSERT_EQ(command_nav(context(), letters, "O", ""), no_command_error);
   EXPECT_EQ(own().nav_target_x, 51050);
   EXPECT_EQ(own().nav_target_system, no_system);
-  EXPECT_EQ(command_nav(context(), letters, "Q", ""), 43);
+  EXPECT_EQ(command_nav(context(), letters, "Q", ""), flight_error::no_destination);
   EXPECT_EQ(own().nav_lock, 0);
 
   in_galaxy(own(), 30000, 30000);

@@ -8,30 +8,26 @@
 #include "core/game_state.h"
 #include "flight/commands.h"
 #include "flight/display.h"
+#include "flight/errors.h"
 #include "flight/flight_session.h"
 #include "flight/flight_state.h"
 #include "flight/world_tick.h"
 
-namespace {
-
-constexpr int no_colony_here = 5;
-constexpr int not_in_orbit = 18;
-
-}  // namespace
+namespace {}  // namespace
 
 const planet_entry* orbited_planet() {
   if (!in_orbit(true)) return nullptr;
   const space_object& ship = own_object();
   if (ship.planet < 0 || ship.planet >= planets_per_system || ship.system < 0 ||
       ship.system >= star_count) {
-    show_error(not_in_orbit);
+    show_error(flight_error::not_in_orbit);
     return nullptr;
   }
   load_system(ship.system);
   return &game().system.planets[static_cast<std::size_t>(ship.planet)];
 }
 
-std::int16_t orbited_colony(int no_colony_error) {
+std::int16_t orbited_colony(flight_error no_colony_error) {
   const planet_entry* planet = orbited_planet();
   if (planet == nullptr) return no_colony;
   if (planet->colony < 0) {
@@ -41,14 +37,15 @@ std::int16_t orbited_colony(int no_colony_error) {
   return planet->colony;
 }
 
-bool own_colony_or(int error) {
+bool own_colony_or(flight_error error) {
   if (game().colony.owner == game().current_slot) return true;
   show_error(error);
   return false;
 }
 
-void change_own_colony(int not_owned_error, const std::function<bool(colony_record&)>& change) {
-  const std::int16_t number = orbited_colony(no_colony_here);
+void change_own_colony(flight_error not_owned_error,
+                       const std::function<bool(colony_record&)>& change) {
+  const std::int16_t number = orbited_colony(flight_error::no_colony_here);
   if (number == no_colony) return;
   bool changed = false;
   {

@@ -6,15 +6,13 @@
 #include "core/game_state.h"
 #include "flight/commands.h"
 #include "flight/display.h"
+#include "flight/errors.h"
 #include "flight/flight_state.h"
 #include "flight/missiles.h"
 #include "flight/movement_events.h"
 
 namespace {
 
-constexpr int bad_star = 14;
-constexpr int not_enough_fuel = 26;
-constexpr int no_probes_left = 27;
 constexpr std::int16_t star_letter = 3;
 
 // A star number from a word: digits, or a letter of the object list that shows a star; -1 for
@@ -39,17 +37,17 @@ void refuse_launch() {
 void probe_command() {
   const int star = read_star(flight().command.words[1]);
   if (star < 0 || star >= star_count) {
-    show_error(bad_star);
+    show_error(flight_error::bad_star);
     return;
   }
   space_object& own = own_object();
   ship_record& ship = game().roster.ship;
   if (own.fuel < probe_fuel) {
-    show_error(not_enough_fuel);
+    show_error(flight_error::not_enough_fuel);
     return;
   }
   if (ship.probes <= 0) {
-    show_error(no_probes_left);
+    show_error(flight_error::no_probes_left);
     return;
   }
   const int slot = free_small_entry();

@@ -1,6 +1,7 @@
 #include <cstdint>
 
 #include "flight/commands.h"
+#include "flight/errors.h"
 #include "flight/flight_navigation.h"
 #include "flight/flight_state.h"
 #include "flight/listing_page.h"
@@ -13,15 +14,14 @@ namespace {
 
 constexpr int scan_page = 4;
 constexpr int search_page = 9;
-constexpr int bad_star = 14;
 
 struct radius_rule {
   std::int32_t highest = 0;
   std::int32_t fallback = 0;
-  int error = 0;
+  flight_error error = flight_error::unrecognized_command;
 };
-constexpr radius_rule scan_radius{50, 50, 31};
-constexpr radius_rule search_radius{300, 150, 32};
+constexpr radius_rule scan_radius{50, 50, flight_error::radius_1_to_50};
+constexpr radius_rule search_radius{300, 150, flight_error::radius_1_to_300};
 
 // The radius typed in light years or AU, as coordinate units; false after the error popup.
 bool read_radius(const radius_rule& rule, std::int32_t& units) {
@@ -61,7 +61,7 @@ void enemy_search_command() { search(true); }
 void find_command() {
   const int star = read_star_argument(flight().command.words[1]);
   if (star == no_argument) {
-    show_error(bad_star);
+    show_error(flight_error::bad_star);
     return;
   }
   flight_movement().events->report(find_star_lines(own_object(), star), report_colour);

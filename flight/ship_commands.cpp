@@ -10,6 +10,7 @@
 #include "drydock/design_rules.h"
 #include "flight/commands.h"
 #include "flight/display.h"
+#include "flight/errors.h"
 #include "flight/flight_page_window.h"
 #include "flight/flight_session.h"
 #include "flight/flight_state.h"
@@ -19,8 +20,6 @@
 
 namespace {
 
-constexpr int no_fuel_present = 17;
-constexpr int no_barge = 9;
 constexpr std::int16_t fuel_atmosphere = 2;
 constexpr std::int64_t fuel_per_tank = 250000;
 
@@ -66,7 +65,7 @@ void fuel_command() {
   const planet_entry* planet = orbited_planet();
   if (planet == nullptr) return;
   if (planet->atmosphere != fuel_atmosphere) {
-    show_error(no_fuel_present);
+    show_error(flight_error::no_fuel_present);
     return;
   }
   space_object& ship = own_object();
@@ -90,7 +89,7 @@ void continue_bases() { show_colony_page(false); }
 void barge_command() {
   ship_record& ship = game().roster.ship;
   if (ship.barge_hulls == 0) {
-    show_error(no_barge);
+    show_error(flight_error::none_aboard);
     return;
   }
   if (std::toupper(static_cast<unsigned char>(flight().command.words[1][0])) != 'D') {

@@ -7,6 +7,7 @@
 #include "core/ship_class.h"
 #include "flight/commands.h"
 #include "flight/computer_ship_size.h"
+#include "flight/errors.h"
 #include "flight/flight_navigation.h"
 #include "flight/flight_state.h"
 #include "flight/movement_events.h"
@@ -17,8 +18,6 @@
 namespace {
 
 constexpr int highest_ship_id = 1000;
-constexpr int unknown_ship = 30;
-constexpr int not_a_ship_id = 37;
 
 // Another player's ship as the roster holds it (a pilot in flight on another node as last
 // stored), read into a copy of its own; the caller's own as it flies now.
@@ -53,13 +52,13 @@ std::vector<std::string> size_lines(const char* kind, int number, const ship_siz
 void size_up_command() {
   const int number = read_ship_argument(flight().command.words[1]);
   if (number < 0 || number > highest_ship_id) {
-    show_error(not_a_ship_id);
+    show_error(flight_error::not_a_ship_id);
     return;
   }
   ship_size size;
   const bool player = number < player_slots();
   if (!(player ? player_ship_size(number, size) : computer_ship_size(number, size))) {
-    show_error(unknown_ship);
+    show_error(flight_error::unknown_ship);
     return;
   }
   const char* kind = player || number < first_skree_number ? "Imperial" : "Skree";

@@ -6,6 +6,7 @@
 #include "flight/command_handlers.h"
 #include "flight/commands.h"
 #include "flight/display.h"
+#include "flight/errors.h"
 #include "flight/flight_clock.h"
 #include "flight/flight_state.h"
 #include "flight/world_tick.h"
@@ -50,7 +51,7 @@ void shields_command() {
       ship.fore_shields = ship.fore_shields != 0 ? 0 : 1;
       break;
     default:
-      show_error(15);
+      show_error(flight_error::fore_or_aft);
       break;
   }
 }
@@ -77,7 +78,7 @@ void display_command() {
 
 void perimeter_command() {
   const std::int32_t radius = read_whole(argument(1));
-  if (!check_range(0, 150, radius, 33)) return;
+  if (!check_range(0, 150, radius, flight_error::radius_0_to_150)) return;
   flight().perimeter = radius * 100;
   clear_messages();
   set_message(0, " Defensive perimeter is now");
@@ -103,7 +104,7 @@ void page_command() {
   char who[command_word_size];
   std::strcpy(who, argument(1));
   if (std::strcmp(upper_string(who), "SYSOP") != 0) {
-    show_error(16);
+    show_error(flight_error::only_the_sysop);
     return;
   }
   if (flight().summon_sysop != nullptr) flight().summon_sysop();

@@ -8,18 +8,13 @@
 #include "core/data_files.h"
 #include "core/game_state.h"
 #include "flight/commands.h"
+#include "flight/errors.h"
 #include "flight/flight_session.h"
 #include "flight/flight_state.h"
 #include "flight/orbited_colony.h"
 #include "flight/planet_commands.h"
 
 namespace {
-
-constexpr int invalid_amount = 2;
-constexpr int no_permission = 4;
-constexpr int not_that_many = 6;
-constexpr int cannot_hold = 7;
-constexpr int invalid_transfer_option = 8;
 
 // Where one kind of unit is kept on the ship, on the barge and on the colony, and how many fit
 // in each of the ship's and the barge's holds.
@@ -68,11 +63,11 @@ std::int64_t read_count(std::int64_t all) {
   const char* word = flight().command.words[2];
   const std::int64_t count = is_all_word(word) ? all : std::int64_t{read_whole(word)};
   if (count > all) {
-    show_error(not_that_many);
+    show_error(flight_error::not_that_many);
     return -1;
   }
   if (count < 0) {
-    show_error(invalid_amount);
+    show_error(flight_error::invalid_amount);
     return -1;
   }
   return count;
@@ -104,7 +99,7 @@ bool take_units(colony_record& c, const unit_kind& kind) {
   const std::int64_t count = read_count(stock);
   if (count < 0) return false;
   if (held.ship_units + held.barge_units + count > held.ship_room + held.barge_room) {
-    show_error(cannot_hold);
+    show_error(flight_error::cannot_hold);
     return false;
   }
   const std::int64_t to_barge =
@@ -119,7 +114,7 @@ bool take_units(colony_record& c, const unit_kind& kind) {
 // FIG and TRO: S shows the colony's stock, D drops units to it, T takes them from it; the
 // colony changes in one locked step, brought up to date first.
 void transfer_command(const unit_kind& kind) {
-  change_own_colony(no_permission, [&kind](colony_record& c) {
+  change_own_colony(flight_error::no_permission, [&kind](colony_record& c) {
     switch (std::toupper(static_cast<unsigned char>(flight().command.words[1][0]))) {
       case 'S':
         show_report({"You currently have",
@@ -131,7 +126,7 @@ void transfer_command(const unit_kind& kind) {
       case 'T':
         return take_units(c, kind);
       default:
-        show_error(invalid_transfer_option);
+        show_error(flight_error::invalid_transfer_option);
         return false;
     }
   });

@@ -8,6 +8,7 @@
 #include "flight/combatant.h"
 #include "flight/commands.h"
 #include "flight/display.h"
+#include "flight/errors.h"
 #include "flight/flight_state.h"
 #include "flight/hits.h"
 #include "flight/missiles.h"
@@ -21,17 +22,6 @@ constexpr int launcher_count = 3;
 constexpr std::int32_t torpedo_fuel = 10000;
 constexpr std::int32_t laser_fuel = 10000;
 constexpr std::int32_t missile_fuel = 5000;
-
-constexpr int not_enough_torpedoes = 11;
-constexpr int not_enough_missiles = 12;
-constexpr int unknown_weapon = 13;
-constexpr int not_enough_fuel = 26;
-constexpr int bad_tube = 34;
-constexpr int bad_launcher = 35;
-constexpr int bad_heading = 36;
-constexpr int must_be_in_hyperspace = 39;
-constexpr int bad_target = 40;
-constexpr int must_be_in_normal_space = 41;
 
 const char* argument(int word) { return flight().command.words[word]; }
 
@@ -55,7 +45,7 @@ void tick_after_load() {
 }
 
 // A slot number 1 to count from a word, as an index; -1 after the error popup.
-int read_slot(const char* word, int count, int error) {
+int read_slot(const char* word, int count, flight_error error) {
   const std::int32_t number = read_whole(word);
   if (!check_range(1, count, number, error)) return -1;
   return number - 1;
@@ -81,16 +71,16 @@ bool load_launcher(int launcher) {
 
 void load_torpedoes(const char* which) {
   if (is_all_word(which)) {
-    if (ship().torpedoes <= 0) show_error(not_enough_torpedoes);
+    if (ship().torpedoes <= 0) show_error(flight_error::not_enough_torpedoes);
     for (int tube = 0; tube < tube_count && ship().torpedoes > 0 && !destroyed(); ++tube) {
       if (load_tube(tube)) tick_after_load();
     }
     return;
   }
-  const int tube = read_slot(which, tube_count, bad_tube);
+  const int tube = read_slot(which, tube_count, flight_error::bad_tube);
   if (tube < 0) return;
   if (ship().torpedoes <= 0) {
-    show_error(not_enough_torpedoes);
+    show_error(flight_error::not_enough_torpedoes);
     return;
   }
   load_tube(tube);
@@ -98,7 +88,7 @@ void load_torpedoes(const char* which) {
 
 void load_missiles(const char* which) {
   if (is_all_word(which)) {
-    if (ship().missiles <= 0) show_error(not_enough_missiles);
+    if (ship().missiles <= 0) show_error(flight_error::not_enough_missiles);
     for (int launcher = 0; launcher < launcher_count; ++launcher) {
       for (int pass = 0; pass < 2 && ship().missiles > 0 && !destroyed(); ++pass) {
         if (load_launcher(launcher)) tick_after_load();
@@ -106,10 +96,10 @@ void load_missiles(const char* which) {
     }
     return;
   }
-  const int launcher = read_slot(which, launcher_count, bad_launcher);
+  const int launcher = read_slot(which, launcher_count, flight_error::bad_launcher);
   if (launcher < 0) return;
   if (ship().missiles <= 0) {
-    show_error(not_enough_missiles);
+    show_error(flight_error::not_enough_missiles);
     return;
   }
   load_launcher(launcher);
@@ -152,7 +142,7 @@ void launched(int launcher, int target, const char* count_line, const char* shor
 void fire_launcher(int launcher, int target, int count, bool second_lost) {
   space_object& own = own_object();
   if (!launch_missiles(flight().own_slot, target, count)) {
-    show_error(bad_target);
+    show_error(flight_error::bad_target);
     return;
   }
   own.fuel -= missile_fuel * count;
@@ -165,13 +155,13 @@ void fire_launcher(int launcher, int target, int count, bool second_lost) {
 void fire_missiles_at(int launcher, const char* target_word) {
   const int target = read_target(target_word);
   if (target < 0) {
-    show_error(bad_target);
+    show_error(flight_error::bad_target);
     return;
   }
   const std::int16_t held = ship().missile_launchers[static_cast<std::size_t>(launcher)];
   const std::int32_t fuel = own_object().fuel;
   if (held == slot_not_fitted) {
-    show_error(bad_launcher);
+    show_error(flight_error::bad_launcher);
   } else if (held == slot_damaged) {
     clear_messages();
     set_message(0, "\a>> Launcher %d is damaged <<", launcher + 1);
@@ -181,7 +171,7 @@ void fire_missiles_at(int launcher, const char* target_word) {
     set_message(0, "\a>> Launcher %d is not loaded <<", launcher + 1);
     show_messages(warning_colour);
   } else if (fuel < missile_fuel) {
-    show_error(not_enough_fuel);
+    show_error(flight_error::not_enough_fuel);
   } else if (held == launcher_pair && fuel >= 2 * missile_fuel) {
     fire_launcher(launcher, target, 2, false);
   } else {
@@ -191,7 +181,7 @@ void fire_missiles_at(int launcher, const char* target_word) {
 
 bool read_heading(const char* word, int& heading) {
   const std::int32_t value = read_whole(word);
-  if (!check_range(0, 359, value, bad_heading)) return false;
+  if (!check_range(0, 359, value, flight_error::bad_heading)) return false;
   heading = value;
   return true;
 }
@@ -199,7 +189,7 @@ bool read_heading(const char* word, int& heading) {
 void fire_tube(int tube) {
   std::int16_t& held = ship().torpedo_tubes[static_cast<std::size_t>(tube)];
   if (held == slot_not_fitted) {
-    show_error(bad_tube);
+    show_error(flight_error::bad_tube);
   } else if (held == slot_damaged) {
     clear_messages();
     set_message(0, "\a>> Tube %d is damaged <<", tube + 1);
@@ -244,27 +234,27 @@ void load_command() {
       load_missiles(argument(2));
       break;
     default:
-      show_error(unknown_weapon);
+      show_error(flight_error::unknown_weapon);
       break;
   }
 }
 
 void torpedo_command() {
   if (own_object().system != no_system) {
-    show_error(must_be_in_hyperspace);
+    show_error(flight_error::must_be_in_hyperspace);
     return;
   }
-  const int tube = read_slot(argument(1), tube_count, bad_tube);
+  const int tube = read_slot(argument(1), tube_count, flight_error::bad_tube);
   if (tube < 0) return;
   if (own_object().fuel < torpedo_fuel) {
-    show_error(not_enough_fuel);
+    show_error(flight_error::not_enough_fuel);
     return;
   }
   fire_tube(tube);
 }
 
 void missile_command() {
-  const int launcher = read_slot(argument(1), launcher_count, bad_launcher);
+  const int launcher = read_slot(argument(1), launcher_count, flight_error::bad_launcher);
   if (launcher >= 0) fire_missiles_at(launcher, argument(2));
 }
 
@@ -281,13 +271,13 @@ void salvo_command() {
 
 void laser_command() {
   if (own_object().system == no_system) {
-    show_error(must_be_in_normal_space);
+    show_error(flight_error::must_be_in_normal_space);
     return;
   }
   int heading = 0;
   if (!read_heading(argument(1), heading)) return;
   if (own_object().fuel <= laser_fuel - 1) {
-    show_error(not_enough_fuel);
+    show_error(flight_error::not_enough_fuel);
     return;
   }
   report(report_colour, " Laser fired");

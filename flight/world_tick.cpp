@@ -7,6 +7,7 @@
 #include "core/game_state.h"
 #include "flight/commands.h"
 #include "flight/display.h"
+#include "flight/errors.h"
 #include "flight/flight_clock.h"
 #include "flight/flight_state.h"
 #include "flight/navigation.h"
@@ -47,6 +48,6 @@ bool enemy_within(std::int32_t range) {
 bool in_orbit(bool report) {
   const space_object& ship = own_object();
   if (ship.planet != no_planet && ship.system != no_system) return true;
-  if (report) show_error(18);
+  if (report) show_error(flight_error::not_in_orbit);
   return false;
 }

@@ -10,5 +10,5 @@ void world_tick();
 void perimeter_check();
 // Some object not the player's is in the ship's frame within range coordinate units.
 bool enemy_within(std::int32_t range);
-// The ship orbits a planet; with report, error 18 says it does not.
+// The ship orbits a planet; with report, the not-in-orbit error says it does not.
 bool in_orbit(bool report);
