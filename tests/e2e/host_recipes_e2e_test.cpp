@@ -265,14 +265,18 @@ TEST_F(HostStart, WwivsEnterInFlightLeavesTheWorldTicking) {
   write_plain_frames(dir);
   use_short_update_period(dir);
   const host_recipe& wwiv = recipe_named("Wwiv");
-  door_session s(host_start(wwiv));
+  spawn_options options = host_start(wwiv);
+  options.driven_clock = true;
+  door_session s(options);
   ASSERT_TRUE(register_pilot(s, "Rhea Tarn", "Kestrel")) << s.dump();
   ASSERT_TRUE(reach_central_command(s)) << s.dump();
   fly_from_central_command(s.console());
   ASSERT_TRUE(s.console().contains("In orbit above Planet 0.")) << s.dump();
   s.type("nav pl 1" + wwiv.enter);
   ASSERT_TRUE(s.wait_for_text(" Navigation lock on Planet 1 at")) << s.dump();
-  EXPECT_TRUE(s.wait_for_text(" Arrived at Planet 1.", 20s)) << s.dump();
+  // Two update periods in a moment: the ship gets there only if the world went on ticking.
+  ASSERT_TRUE(s.advance_clock(10s)) << s.dump();
+  EXPECT_TRUE(s.wait_for_text(" Arrived at Planet 1.")) << s.dump();
   s.hang_up();
   EXPECT_EQ(s.wait_exit(seconds(5)), 0);
 }
