@@ -99,7 +99,7 @@ TEST_F(flight_session, three_minutes_without_a_key_end_an_idle_flight_as_a_hang_
   setup.exit_handler = save_flight;
   state().setup = &setup;
   const struct {
-    std::int8_t planet;
+    std::int16_t planet;
     std::int32_t hull_points;
   } cases[] = {{0, 300}, {8, 0}};
   for (const auto& c : cases) {

@@ -4,6 +4,7 @@
 
 #include <algorithm>
 #include <atomic>
+#include <cmath>
 #include <condition_variable>
 #include <cstdio>
 #include <mutex>
@@ -351,7 +352,8 @@ class figure_list {
 std::int64_t run_summary::echo_percentile(double q) const {
   if (echo_us.empty()) return 0;
   std::vector<std::int64_t> sorted = echo_us;
-  const auto rank = static_cast<std::size_t>(q * static_cast<double>(sorted.size() - 1) + 0.5);
+  const auto rank =
+      static_cast<std::size_t>(std::lround(q * static_cast<double>(sorted.size() - 1)));
   std::nth_element(sorted.begin(), sorted.begin() + static_cast<long>(rank), sorted.end());
   return sorted[rank];
 }
