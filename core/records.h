@@ -108,6 +108,10 @@ struct ship_record : space_object {
   std::int32_t barge_fighters = 0;
 };
 
+// What one crew's quarters or one fighter bay holds, on the ship and on its barge.
+inline constexpr int mercenaries_per_quarter = 2000;
+inline constexpr int fighters_per_bay = 100;
+
 struct roster_record {
   static constexpr std::size_t size = 3833;
   char user_name[32] = {};

@@ -72,8 +72,10 @@ void show_values(const dock_visit& visit, shown_values& shown) {
   shown.show(acceleration_slot, 32, summary_row + 1, printed("%4.1f", s.acceleration * 0.01));
   shown.show(turn_slot, 31, summary_row + 2, printed("%5d", s.max_turn));
   shown.show(shield_slot, 31, summary_row + 3, printed("%5ld", s.fore_shield_level / 100L));
-  shown.show(crew_slot, 60, summary_row, counted_text(s.barge_crew_quarters * 2000L));
-  shown.show(fighter_slot, 60, summary_row + 1, counted_text(s.barge_fighter_bays * 100L));
+  shown.show(crew_slot, 60, summary_row,
+             counted_text(s.barge_crew_quarters * long{mercenaries_per_quarter}));
+  shown.show(fighter_slot, 60, summary_row + 1,
+             counted_text(s.barge_fighter_bays * long{fighters_per_bay}));
   shown.show(credits_slot, 60, summary_row + 2, format_amount(s.credits, credits, sizeof credits));
 }
 

@@ -25,9 +25,9 @@ constexpr double long_field = std::numeric_limits<std::int32_t>::max();
 // What the barge's quarters or bays can still hold of mercenaries or fighters.
 double free_capacity(int row, const ship_record& ship) {
   if (row == barge_mercenaries_row) {
-    return 2000.0 * ship.barge_crew_quarters - ship.barge_mercenaries;
+    return double{mercenaries_per_quarter} * ship.barge_crew_quarters - ship.barge_mercenaries;
   }
-  return 100.0 * ship.barge_fighter_bays - ship.barge_fighters;
+  return double{fighters_per_bay} * ship.barge_fighter_bays - ship.barge_fighters;
 }
 
 }  // namespace
@@ -58,8 +58,9 @@ double barge_offer(int row, const ship_record& ship, const colony_record& colony
 
 double barge_sell_limit(int row, const ship_record& ship) {
   double limit = static_cast<double>(barge_carried(row, ship));
-  if (row == barge_quarters_row) limit -= std::ceil(ship.barge_mercenaries / 2000.0);
-  if (row == barge_bays_row) limit -= std::ceil(ship.barge_fighters / 100.0);
+  if (row == barge_quarters_row)
+    limit -= std::ceil(ship.barge_mercenaries / double{mercenaries_per_quarter});
+  if (row == barge_bays_row) limit -= std::ceil(ship.barge_fighters / double{fighters_per_bay});
   return limit > 0.0 ? limit : 0.0;
 }
 

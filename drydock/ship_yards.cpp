@@ -65,11 +65,13 @@ void show_summary(shown_values& shown) {
   shown.show(warp_slot, 19, summary_row + 1, printed("%4.1f", s.max_warp * 0.01));
   shown.show(acceleration_slot, 19, summary_row + 2, printed("%4.1f", s.acceleration * 0.01));
   shown.show(fuel_slot, 39, summary_row, printed("%5ld", s.fuel_tanks * 2500L));
-  shown.show(crew_slot, 39, summary_row + 1, counted_text(s.crew_quarters * 2000L));
+  shown.show(crew_slot, 39, summary_row + 1,
+             counted_text(s.crew_quarters * long{mercenaries_per_quarter}));
   shown.show(turn_slot, 39, summary_row + 2, printed("%5d", s.max_turn));
   const long shield_cap = s.hulls > 0 ? s.shield_power / s.hulls / 100 : 0;
   shown.show(shield_slot, 61, summary_row, printed("%5ld", shield_cap));
-  shown.show(fighter_slot, 61, summary_row + 1, counted_text(s.fighter_bays * 100L));
+  shown.show(fighter_slot, 61, summary_row + 1,
+             counted_text(s.fighter_bays * long{fighters_per_bay}));
   shown.show(credits_slot, 73, summary_row + 1, format_amount(s.credits, credits, sizeof credits));
 }
 

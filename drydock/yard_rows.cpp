@@ -42,8 +42,9 @@ double field_room(int row, const ship_record& ship) {
 
 // Room for mercenaries and fighters is their quarters and bays, not the hull.
 double capacity_room(int row, const ship_record& ship) {
-  if (row == mercenaries_row) return 2000.0 * ship.crew_quarters - ship.mercenaries;
-  if (row == fighters_row) return 100.0 * ship.fighter_bays - ship.fighters;
+  if (row == mercenaries_row)
+    return double{mercenaries_per_quarter} * ship.crew_quarters - ship.mercenaries;
+  if (row == fighters_row) return double{fighters_per_bay} * ship.fighter_bays - ship.fighters;
   if (row == engine_row) return std::floor(14.0 * ship.hulls - ship.engine_power / 100.0);
   return long_field;
 }
@@ -155,10 +156,10 @@ double sell_limit(int row, const ship_record& ship) {
       limit = ship.fuel_tanks - 1;
       break;
     case quarters_row:
-      limit = ship.crew_quarters - std::ceil(ship.mercenaries / 2000.0);
+      limit = ship.crew_quarters - std::ceil(ship.mercenaries / double{mercenaries_per_quarter});
       break;
     case bays_row:
-      limit = ship.fighter_bays - std::ceil(ship.fighters / 100.0);
+      limit = ship.fighter_bays - std::ceil(ship.fighters / double{fighters_per_bay});
       break;
     case hulls_row:
     case launchers_row:

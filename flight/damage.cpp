@@ -76,9 +76,9 @@ std::int32_t barge_takes(ship_record& ship, std::int32_t damage) {
   }
   ship.barge_hulls = barge_hulls_needed(ship.barge_crew_quarters, ship.barge_fighter_bays);
   ship.barge_mercenaries = saturate(std::min<std::int64_t>(
-      ship.barge_mercenaries, std::int64_t{ship.barge_crew_quarters} * 2000));
-  ship.barge_fighters = saturate(
-      std::min<std::int64_t>(ship.barge_fighters, std::int64_t{ship.barge_fighter_bays} * 100));
+      ship.barge_mercenaries, std::int64_t{ship.barge_crew_quarters} * mercenaries_per_quarter));
+  ship.barge_fighters = saturate(std::min<std::int64_t>(
+      ship.barge_fighters, std::int64_t{ship.barge_fighter_bays} * fighters_per_bay));
   recompute_performance(ship, true);
   set_message(2, "\aAssault Barge Hit!");
   if (ship.barge_hulls == 0) {

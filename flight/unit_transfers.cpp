@@ -34,14 +34,14 @@ constexpr unit_kind fighter_kind = {"fighters",
                                     &ship_record::barge_fighters,
                                     &ship_record::barge_fighter_bays,
                                     &colony_record::fighters,
-                                    100};
+                                    fighters_per_bay};
 constexpr unit_kind troop_kind = {"troops",
                                   &ship_record::mercenaries,
                                   &ship_record::crew_quarters,
                                   &ship_record::barge_mercenaries,
                                   &ship_record::barge_crew_quarters,
                                   &colony_record::mercenaries,
-                                  2000};
+                                  mercenaries_per_quarter};
 
 // The ship's and, while it is engaged, the barge's stock and room for one kind of unit.
 struct carriers {
