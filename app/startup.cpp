@@ -2,6 +2,7 @@
 
 #include <cstdio>
 
+#include "app/directory_warning.h"
 #include "app/galaxy.h"
 #include "app/maintenance.h"
 #include "app/product.h"
@@ -101,6 +102,7 @@ void run_game(int argc, char** argv) {
   set_config_setup(&door_setup);
   door_open(door_setup);
   door_start(door_setup);
+  log_network_directory_warning();
   // The caller sees the sign-on while the world files load.
   send_pending_output();
   if (settings().test_config) {

@@ -3,7 +3,9 @@
 #include <unistd.h>
 
 #include <cstdio>
+#include <string>
 
+#include "app/directory_warning.h"
 #include "core/config.h"
 #include "core/world/world_check.h"
 #include "core/world/world_file_bytes.h"
@@ -26,5 +28,8 @@ int run_world_check(const char* directory) {
     read_config_file(config_name, config_handler);
   }
   std::printf("Checking the world in %s\n", directory);
+  if (const std::string warning = network_directory_warning(); !warning.empty()) {
+    std::printf("%s\n", warning.c_str());
+  }
   return print_world_report(stdout, check_world(settings())) ? 0 : 1;
 }

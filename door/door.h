@@ -7,6 +7,7 @@
 #include "door/entry.h"
 #include "door/files/byte_io.h"
 #include "door/files/dos_path.h"
+#include "door/files/file_system.h"
 #include "door/files/file_utils.h"
 #include "door/files/lock_file.h"
 #include "door/files/shared_file.h"

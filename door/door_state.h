@@ -73,6 +73,8 @@ struct door_state {
   // How long a node waits for another to let go of a file or record before it reports the
   // file locked: far beyond any store, so only a stuck holder is ever waited out.
   int lock_deadline_ms = 30'000;
+  // The system's error number behind the last open's or close's failure; 0 after a success.
+  int file_errno = 0;
   std::unique_ptr<std::uint8_t[]> index_bytes;
   std::size_t index_capacity = 0;
 

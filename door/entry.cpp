@@ -126,6 +126,7 @@ void append_log_entry(const char* message) {
 void door_open(DoorSetup& setup) {
   door_state& door = door_state_of_process();
   door.setup = &setup;
+  keep_new_files_private();
   install_hangup_handlers();
   // Errors before the configuration is read already go to the game's own log.
   if (setup.error_log_name[0] != '\0') {
@@ -199,6 +200,28 @@ void read_config_file(const char* path, void (*handler)(const char* key, const c
   close_shared_file(file);
 }
 
+namespace {
+
+// The log gets the system's own words beside the fixed text of a file failure, which is all
+// the screen shows: "Unknown file error (Stale file handle)" tells a sysop the storage failed,
+// not the game.
+std::string with_system_text(const char* message) {
+  int& error = door_state_of_process().file_errno;
+  std::string text = message;
+  if (error == 0) return text;
+  for (int status = file_exists; status >= file_failed; --status) {
+    const std::size_t at = text.find(file_error_text(status));
+    if (at == std::string::npos) continue;
+    text.insert(at + std::strlen(file_error_text(status)),
+                std::string(" (") + std::strerror(error) + ")");
+    break;
+  }
+  error = 0;
+  return text;
+}
+
+}  // namespace
+
 int log_error(bool show, const char* message) {
   if (show) {
     clear_screen();
@@ -206,7 +229,7 @@ int log_error(bool show, const char* message) {
     door_printf("%s", colour_code(4));
     print_centered(message, 11);
   }
-  append_log_entry(message);
+  append_log_entry(with_system_text(message).c_str());
   if (!show) return 0;
   door_printf("%s", colour_code(7));
   return press_any_key("", "");

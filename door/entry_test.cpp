@@ -11,6 +11,7 @@
 #include <vector>
 
 #include "door/door_state.h"
+#include "door/files/shared_file.h"
 #include "door/testing/fake_clock.h"
 
 namespace {
@@ -74,6 +75,23 @@ TEST_F(entry_test, LogEntriesAreAppended) {
   EXPECT_EQ(read_file(log_path),
             "Initializing at 09:30  1/15/2024\r\nfirst\r\n\r\n"
             "Initializing at 09:30  1/15/2024\r\nsecond\r\n\r\n");
+}
+
+// Only the log gets the system's words, beside the fixed text they explain, and only for the
+// failure they belong to.
+TEST_F(entry_test, TheLogNamesTheSystemsReasonBesideAFileFailure) {
+  scoped_fake_clock clock(9, 30, 0);
+  SharedFile folder;
+  set_shared_file_path(folder, dir.c_str());
+  ASSERT_EQ(open_shared_file(folder, open_mode::update, true, false), file_failed);
+  const char* message = "Could not open 'folder': Unknown file error";
+  log_error(false, message);
+  log_error(false, message);
+  EXPECT_EQ(read_file(log_path),
+            "Initializing at 09:30  1/15/2024\r\n"
+            "Could not open 'folder': Unknown file error (Is a directory)\r\n\r\n"
+            "Initializing at 09:30  1/15/2024\r\n"
+            "Could not open 'folder': Unknown file error\r\n\r\n");
 }
 
 TEST_F(entry_test, AnUnwritableLogIsSilent) {

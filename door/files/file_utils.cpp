@@ -35,6 +35,11 @@ int remove_file(const char* path, bool announce) {
   return unlink(shared_file_name(file));
 }
 
+void keep_new_files_private() {
+  const mode_t mask = umask(0);
+  umask(mask | S_IRWXO);
+}
+
 int ensure_directory(const char* path) {
   std::string resolved(std::strlen(path) + 1, '\0');
   if (!resolve_dos_path(path, resolved.data(), resolved.size())) return -1;

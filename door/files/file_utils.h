@@ -8,6 +8,9 @@
 // announced then), else the deletion's result (0 success). With announce set it prints
 // "Removing '%s'." first.
 int remove_file(const char* path, bool announce);
+// Files and folders made from now on give nothing to other users: 0660 and 0770 at most,
+// less what the umask already withholds.
+void keep_new_files_private();
 // 0 when the directory exists or was made.
 int ensure_directory(const char* path);
 // Copies one line (up to CR, LF, Ctrl-Z or the end) of at most size - 1 characters, always

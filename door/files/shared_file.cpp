@@ -54,6 +54,7 @@ struct outcome {
 };
 
 outcome from_errno(int error) {
+  door_state_of_process().file_errno = error;
   switch (error) {
     case ENOENT:
     case ENOTDIR:
@@ -349,6 +350,7 @@ int open_shared_file(SharedFile& shared, open_mode mode, bool binary, bool creat
       !resolve_dos_path(file.path, file.resolved, sizeof file.resolved)) {
     return file_failed;
   }
+  door_state_of_process().file_errno = 0;
   file.binary = binary ? 1 : 0;
   file.handle = -1;
   file.lock_handle = -1;
@@ -407,6 +409,7 @@ int close_shared_file(SharedFile& shared) {
     written = renamed;
   }
   if (std::fclose(file.stream) != 0) written = false;
+  door_state_of_process().file_errno = written ? 0 : errno;
   file.stream = nullptr;
   file.handle = -1;
   if (renamed) {
