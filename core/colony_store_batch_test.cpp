@@ -5,6 +5,7 @@
 #include "core/data_files.h"
 #include "core/game_state.h"
 #include "core/settings.h"
+#include "door/testing/short_lock_deadline.h"
 #include "tests/support/scratch_dir.h"
 
 namespace {
@@ -68,6 +69,8 @@ TEST_F(colony_store_batch_test, a_step_on_one_colony_keeps_other_nodes_off_that_
   update_colony_record(2, [](colony_record& c) { c.colonists = 5.0; });
   EXPECT_EQ(stored_colonists(2), 5.0);
   EXPECT_EQ(stored_colonists(1), 0.0) << "readers still read it";
+  // The other node never lets go: the wait for it ends soon.
+  const short_lock_deadline soon;
   const colony_store_batch mine;
   EXPECT_EQ(std::string(try_load_colony(1).message), "Could not read 'VLColony.DAT'.");
   EXPECT_EQ(std::string(try_store_colony(1).message), "Could not write 'VLColony.DAT'.");
@@ -148,6 +151,7 @@ TEST_F(colony_range_pass_test, other_nodes_wait_only_for_the_run_the_pass_is_in)
   update_colony_record(69, [](colony_record& c) { c.colonists = 6.0; });
   EXPECT_EQ(stored_colonists(1), 5.0);
   EXPECT_EQ(stored_colonists(69), 6.0);
+  const short_lock_deadline soon;
   const colony_store_batch mine;
   EXPECT_EQ(std::string(try_store_colony(41).message), "Could not write 'VLColony.DAT'.");
 }

@@ -341,4 +341,9 @@ std::vector<std::optional<int>> session_group::wait_all_exit(duration timeout) {
   return statuses;
 }
 
+std::optional<int> wait_exit_past_pauses(door_session& s) {
+  s.advance_clock_until([&s] { return s.finished(); }, 4s, 3);
+  return s.wait_exit();
+}
+
 }  // namespace e2e

@@ -239,4 +239,8 @@ class session_group {
   std::vector<door_session*> members_;
 };
 
+// For a program started with spawn_options::driven_clock: waits for its end, moving its time
+// on past the pauses of its way out (the three seconds after a fatal error).
+std::optional<int> wait_exit_past_pauses(door_session& s);
+
 }  // namespace e2e

@@ -205,8 +205,10 @@ TEST_F(DamagedWorld, SevenDamagedNightsKeepSevenGoodBackups) {
     night.damage(dir);
     const bool present = fs::exists(dir / night.file);
     const std::string before = present ? read_bytes(dir, night.file) : "";
-    door_session s(game_options(dir, {"-M"}));
-    EXPECT_EQ(s.wait_exit(), 1) << night.file << "\n" << s.dump();
+    spawn_options options = game_options(dir, {"-M"});
+    options.driven_clock = true;
+    door_session s(options);
+    EXPECT_EQ(wait_exit_past_pauses(s), 1) << night.file << "\n" << s.dump();
     EXPECT_NE(log().find(std::string("The world check found '") + night.file + "' damaged"),
               std::string::npos)
         << night.file << "\n"

@@ -94,11 +94,13 @@ TEST(DamagedWorldFile, IsRefusedByNameAndNeverWrittenBack) {
     ASSERT_TRUE(register_and_leave(dir, "Rhea Tarn", "Rhea", "Kestrel"));
     c.damage(dir);
     const std::string before = read_bytes(dir, c.file);
-    door_session s(game_options(
-        dir, c.mode == nullptr ? std::vector<std::string>{} : std::vector<std::string>{c.mode}));
+    spawn_options options = game_options(
+        dir, c.mode == nullptr ? std::vector<std::string>{} : std::vector<std::string>{c.mode});
+    options.driven_clock = true;
+    door_session s(options);
     if (c.mode == nullptr) type_login(s, "Rhea Tarn");
     EXPECT_TRUE(s.wait_for_text(c.shown)) << c.name << "\n" << s.dump();
-    s.wait_exit();
+    wait_exit_past_pauses(s);
     EXPECT_NE(read_bytes(dir, "VOIDLNCR.ERR").find(c.shown), std::string::npos) << c.name;
     EXPECT_EQ(read_bytes(dir, c.file), before) << c.name << ": the file was written";
     EXPECT_FALSE(s.raw().find("C E N T R A L") != std::string::npos) << c.name;
