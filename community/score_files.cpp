@@ -61,8 +61,8 @@ void write_captains(std::FILE* out, std::span<const score_entry> captains, const
       std::fprintf(out, "     ");
     }
     std::fprintf(out, " %-13s %5d %4d %5s %s%12.0f\r\n", shown(captain.ship_name).c_str(),
-                 entry.kills, entry.deaths, ratio_text(entry.kills, entry.deaths), colour_code(15),
-                 entry.votes);
+                 entry.kills, entry.deaths, ratio_text(entry.kills, entry.deaths).c_str(),
+                 colour_code(15), entry.votes);
   }
   std::fprintf(out, "\r\n");
 }

@@ -36,8 +36,8 @@ void reduce(int& a, int& b) {
 
 }  // namespace
 
-const char* ratio_text(int kills, int deaths) {
-  static char text[32];
+std::string ratio_text(int kills, int deaths) {
+  char text[32];
   reduce(kills, deaths);
   std::snprintf(text, sizeof text, "%3d:%-3d", kills, deaths);
   return text;

@@ -17,7 +17,7 @@ TEST(ratio_text, reduces_by_division_and_small_primes_only) {
       {120, 1, "120:1  "}, {5, 5, "  1:1  "}, {1234, 1, "1234:1  "},
   };
   for (const auto& c : cases) {
-    EXPECT_EQ(std::string(ratio_text(c.kills, c.deaths)), c.text) << c.kills << ":" << c.deaths;
+    EXPECT_EQ(ratio_text(c.kills, c.deaths), c.text) << c.kills << ":" << c.deaths;
   }
 }
 

@@ -276,8 +276,8 @@ int computer_ship_at(int slot) {
   return computer_ship_count();
 }
 
-const char* computer_ship_kind(int number) {
-  static char name[32];
+std::string computer_ship_kind(int number) {
+  char name[32];
   std::snprintf(name, sizeof name, is_skree(number) ? "Skree ship %d" : "Imperial ship %d", number);
   return name;
 }

@@ -1,6 +1,7 @@
 #pragma once
 
 #include <cstdint>
+#include <string>
 
 #include "core/records.h"
 #include "flight/computer_ship_size.h"
@@ -30,4 +31,4 @@ int find_computer_ship(int number);
 int computer_ship_at(int slot);
 
 // "Imperial ship %d" or "Skree ship %d".
-const char* computer_ship_kind(int number);
+std::string computer_ship_kind(int number);

@@ -56,8 +56,8 @@ TEST_F(computer_ships, a_skree_ship_is_faster) {
   create_computer_ship(0, 0);
   EXPECT_EQ(object(0).owner, 950);
   EXPECT_EQ(object(0).max_warp, 1200);
-  EXPECT_STREQ(computer_ship_kind(950), "Skree ship 950");
-  EXPECT_STREQ(computer_ship_kind(899), "Imperial ship 899");
+  EXPECT_EQ(computer_ship_kind(950), "Skree ship 950");
+  EXPECT_EQ(computer_ship_kind(899), "Imperial ship 899");
 }
 
 TEST_F(computer_ships, a_one_hull_player_meets_three_hull_ships) {

@@ -87,7 +87,7 @@ void hit_ship(std::int16_t firer, int target, weapon kind, std::int32_t damage, 
   if (on_player) {
     clear_messages();
     set_message(0, texts.hit_from, int{firer});
-    damage_player_ship(direction, damage, computer_ship_kind(firer));
+    damage_player_ship(direction, damage, computer_ship_kind(firer).c_str());
   } else {
     const int ship = computer_ship_at(target);
     if (ship < computer_ship_count() &&

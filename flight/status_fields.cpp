@@ -192,7 +192,8 @@ void show_record_fields(const roster_record& roster) {
                 static_cast<unsigned long>(roster.flight_time) / 60,
                 static_cast<unsigned long>(roster.flight_time) % 60);
   show(field::flight_time, 73, 7, text, value_colour);
-  const char* ratio = ratio_text(roster.kills, roster.deaths);
+  const std::string ratio_padded = ratio_text(roster.kills, roster.deaths);
+  const char* ratio = ratio_padded.c_str();
   while (*ratio == ' ') ++ratio;
   char trimmed[16];
   std::snprintf(trimmed, sizeof trimmed, "%s", ratio);
