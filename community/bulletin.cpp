@@ -6,6 +6,7 @@
 #include <ctime>
 #include <memory>
 #include <new>
+#include <string>
 
 #include "core/game_state.h"
 #include "door/door.h"
@@ -31,10 +32,11 @@ long date_key(const char* text) {
 }
 
 // The star date the message base shows times in.
-const char* star_date(std::uint32_t time) {
+std::string star_date(std::uint32_t time) {
   const MessageBase* base = message_base();
-  const char* text = base != nullptr && base->time_text != nullptr ? base->time_text(time) : "";
-  return text != nullptr ? text : "";
+  char text[40] = "";
+  if (base != nullptr && base->time_text != nullptr) base->time_text(time, text, sizeof text);
+  return text;
 }
 
 // Prints each non-empty line until the reader chooses Stop.
@@ -72,7 +74,7 @@ void show_bulletin(bool only_if_new) {
   char updated[128];
   std::snprintf(updated, sizeof updated,
                 "Last updated: %s                  (Real world date: %s)\r\n",
-                star_date(saved_time), real_date);
+                star_date(saved_time).c_str(), real_date);
   if (paged_print("\r\n", 15, false) == 0 && paged_print("\r\n", 15, false) == 0 &&
       paged_print("\r\n", 15, false) == 0 && paged_print(updated, 7, false) == 0 &&
       paged_print("\r\n", 7, false) == 0) {

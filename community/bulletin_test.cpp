@@ -13,10 +13,8 @@
 
 namespace {
 
-const char* star_date(std::uint32_t time) {
-  static char text[32];
-  std::snprintf(text, sizeof text, "SD%u", time % 1000);
-  return text;
+void star_date(std::uint32_t time, char* text, std::size_t size) {
+  std::snprintf(text, size, "SD%u", time % 1000);
 }
 
 class bulletin_test : public session_fixture, public message_store {

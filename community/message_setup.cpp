@@ -27,36 +27,44 @@ bool leads_team(std::int16_t slot) {
 
 }  // namespace
 
-const char* name_of(std::int16_t number, std::int16_t kind) {
-  static char name[80];
+void name_of(std::int16_t number, std::int16_t kind, char* text, std::size_t size) {
+  const char* fixed = "";
   switch (kind) {
     case kind_captain:
-      if (number < 0 || number >= max_players_limit) return "Captain";
-      std::snprintf(name, sizeof name, "Captain %s%s",
+      if (number < 0 || number >= max_players_limit) {
+        fixed = "Captain";
+        break;
+      }
+      std::snprintf(text, size, "Captain %s%s",
                     game().index[static_cast<std::size_t>(number)].captain_name,
                     leads_team(number) ? " (Team Leader)" : "");
-      return printable_copy(name, name, sizeof name);
+      printable_copy(text, text, size);
+      return;
     case kind_all:
-      return "All";
+      fixed = "All";
+      break;
     case kind_team:
-      if (!team_in_range(number)) return "Team";
-      std::snprintf(name, sizeof name, "%s (Team)",
-                    game().teams[static_cast<std::size_t>(number)].name);
-      return printable_copy(name, name, sizeof name);
+      if (!team_in_range(number)) {
+        fixed = "Team";
+        break;
+      }
+      std::snprintf(text, size, "%s (Team)", game().teams[static_cast<std::size_t>(number)].name);
+      printable_copy(text, text, size);
+      return;
     case kind_hyperwave_channels:
-      return "Imperial Hyperwave Channels";
+      fixed = "Imperial Hyperwave Channels";
+      break;
     case kind_bank:
-      return "First Interstellar Bank";
+      fixed = "First Interstellar Bank";
+      break;
     default:
-      return "";
+      break;
   }
+  std::snprintf(text, size, "%s", fixed);
 }
 
-const char* format_time(std::uint32_t time) {
-  // The message base keeps the pointer only until it asks again.
-  static char text[40];
-  std::snprintf(text, sizeof text, "%s", stamped_star_date(time).c_str());
-  return text;
+void format_time(std::uint32_t time, char* text, std::size_t size) {
+  std::snprintf(text, size, "%s", stamped_star_date(time).c_str());
 }
 
 bool is_for_player(const message_header& header) {

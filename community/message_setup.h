@@ -1,5 +1,8 @@
 #pragma once
 
+#include <cstddef>
+#include <cstdint>
+
 #include "core/vocabulary.h"
 #include "door/door.h"
 
@@ -8,7 +11,7 @@
 void setup_message_base();
 
 // The handlers the base asks: who a number names, a star date, and who may see or delete.
-const char* name_of(std::int16_t number, std::int16_t kind);
-const char* format_time(std::uint32_t time);
+void name_of(std::int16_t number, std::int16_t kind, char* text, std::size_t size);
+void format_time(std::uint32_t time, char* text, std::size_t size);
 bool is_for_player(const message_header& header);
 bool may_delete(const message_header& header);

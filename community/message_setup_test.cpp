@@ -5,10 +5,23 @@
 #include <cstdio>
 #include <cstring>
 #include <ctime>
+#include <string>
 
 #include "core/game_state.h"
 
 namespace {
+
+std::string name_text(std::int16_t number, std::int16_t kind) {
+  char text[81];
+  name_of(number, kind, text, sizeof text);
+  return text;
+}
+
+std::string time_text(std::uint32_t time) {
+  char text[40];
+  format_time(time, text, sizeof text);
+  return text;
+}
 
 // Slot 1 leads team 3 with slot 2 as member; slot 4 is on no team.
 class message_setup_test : public ::testing::Test {
@@ -39,19 +52,19 @@ class message_setup_test : public ::testing::Test {
 };
 
 TEST_F(message_setup_test, NamesFollowTheKind) {
-  EXPECT_STREQ(name_of(1, 0), "Captain Vera Holt (Team Leader)");
-  EXPECT_STREQ(name_of(2, 0), "Captain Ian Moss");
-  EXPECT_STREQ(name_of(0, 1), "All");
-  EXPECT_STREQ(name_of(3, 2), "Red Comets (Team)");
-  EXPECT_STREQ(name_of(0, 3), "Imperial Hyperwave Channels");
-  EXPECT_STREQ(name_of(0, 4), "First Interstellar Bank");
+  EXPECT_EQ(name_text(1, 0), "Captain Vera Holt (Team Leader)");
+  EXPECT_EQ(name_text(2, 0), "Captain Ian Moss");
+  EXPECT_EQ(name_text(0, 1), "All");
+  EXPECT_EQ(name_text(3, 2), "Red Comets (Team)");
+  EXPECT_EQ(name_text(0, 3), "Imperial Hyperwave Channels");
+  EXPECT_EQ(name_text(0, 4), "First Interstellar Bank");
 }
 
 TEST_F(message_setup_test, NamesFromTheFilesAreShownWithoutControlCodes) {
   std::strcpy(game().index[2].captain_name, "Ian\x1b[2J");
   std::strcpy(game().teams[3].name, "Red\x07");
-  EXPECT_STREQ(name_of(2, 0), "Captain Ian?[2J");
-  EXPECT_STREQ(name_of(3, 2), "Red? (Team)");
+  EXPECT_EQ(name_text(2, 0), "Captain Ian?[2J");
+  EXPECT_EQ(name_text(3, 2), "Red? (Team)");
 }
 
 TEST_F(message_setup_test, WhoMaySeeAndWhoMayDelete) {
@@ -90,7 +103,7 @@ TEST_F(message_setup_test, StarDateCountsFromTheGalaxysYear) {
   game().galaxy_year = 125;
   const auto time = static_cast<std::uint32_t>(std::mktime(&when));
   // Hour 13 of day 2: watch 7, (60 + 9) / 4 + 1 = 18, and 366 + 2 + 2400 = 2768.
-  EXPECT_STREQ(format_time(time), "13:09  7/18/2768 ");
+  EXPECT_EQ(time_text(time), "13:09  7/18/2768 ");
 }
 
 }  // namespace

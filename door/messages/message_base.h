@@ -1,5 +1,6 @@
 #pragma once
 
+#include <cstddef>
 #include <cstdint>
 
 #include "door/messages/message_header.h"
@@ -17,8 +18,10 @@ struct MessageBase {
   std::uint16_t max = 0;             // index entries; at most max - 1 messages are kept
   std::uint16_t text_size = 0;       // lines x 80
 
-  const char* (*addressee_name)(std::int16_t id, std::int16_t kind) = nullptr;
-  const char* (*time_text)(std::uint32_t time) = nullptr;
+  // The two text handlers write into the base's buffer of size bytes, cutting the text to fit.
+  void (*addressee_name)(std::int16_t id, std::int16_t kind, char* text,
+                         std::size_t size) = nullptr;
+  void (*time_text)(std::uint32_t time, char* text, std::size_t size) = nullptr;
   bool (*may_see)(const message_header& header) = nullptr;
   bool (*may_delete)(const message_header& header) = nullptr;
   // Called when the reader reaches a message with a special type; true deletes it.

@@ -17,10 +17,6 @@ constexpr int width = 80;
 constexpr int last_column = width - 1;
 constexpr int tab_width = 4;
 
-void copy_name(char (&to)[81], const char* name) {
-  std::snprintf(to, sizeof to, "%s", name != nullptr ? name : "");
-}
-
 class text_editor {
  public:
   text_editor(char* text, std::size_t size, const editor_layout& layout)
@@ -307,8 +303,8 @@ class text_editor {
 editor_layout message_layout(const MessageBase& base, const message_header& header) {
   editor_layout layout;
   if (base.addressee_name != nullptr) {
-    copy_name(layout.to_name, base.addressee_name(header.to, header.to_kind));
-    copy_name(layout.from_name, base.addressee_name(header.from, header.from_kind));
+    base.addressee_name(header.to, header.to_kind, layout.to_name, sizeof layout.to_name);
+    base.addressee_name(header.from, header.from_kind, layout.from_name, sizeof layout.from_name);
   }
   layout.frame_colour = base.frame_colour;
   layout.notice_colour = base.notice_colour;

@@ -157,7 +157,9 @@ class compose_test : public session_fixture, public message_store {};
 int compose_calls = 0;
 
 TEST_F(compose_test, AMessageWithoutAddresseeIsAddressedFirstAndCanBeCancelled) {
-  base.addressee_name = [](std::int16_t id, std::int16_t) { return id == 3 ? "Three" : "Me"; };
+  base.addressee_name = [](std::int16_t id, std::int16_t, char* text, std::size_t size) {
+    std::snprintf(text, size, "%s", id == 3 ? "Three" : "Me");
+  };
   for (const bool agree : {false, true}) {
     compose_calls = 0;
     base.compose = agree ? [](message_header& header, bool) {

@@ -18,6 +18,7 @@ namespace {
 
 constexpr int page_lines = 15;
 constexpr int text_top_row = 5;
+constexpr std::size_t field_text_size = 81;
 
 class message_reader {
  public:
@@ -196,14 +197,16 @@ class message_reader {
     }
   }
 
-  const char* name_of(std::int16_t id, std::int16_t kind) const {
-    const char* name = base_.addressee_name != nullptr ? base_.addressee_name(id, kind) : "";
-    return name != nullptr ? name : "";
+  void show_name(int row, std::int16_t id, std::int16_t kind) const {
+    char name[field_text_size] = "";
+    if (base_.addressee_name != nullptr) base_.addressee_name(id, kind, name, sizeof name);
+    show_field(6, row, 51, name);
   }
 
-  const char* time_of(std::uint32_t time) const {
-    const char* text = base_.time_text != nullptr ? base_.time_text(time) : "";
-    return text != nullptr ? text : "";
+  void show_time(int row, std::uint32_t time) const {
+    char text[field_text_size] = "";
+    if (base_.time_text != nullptr) base_.time_text(time, text, sizeof text);
+    show_field(63, row, 17, text);
   }
 
   void show_field(int column, int row, int width, const char* text) const {
@@ -217,11 +220,11 @@ class message_reader {
     show_number(32, 23, !empty, base_.next_number - 1);
     show_number(59, 23, has_current_, current_.number);
     if (has_current_) {
-      show_field(6, 2, 51, name_of(current_.to, current_.to_kind));
-      show_field(6, 3, 51, name_of(current_.from, current_.from_kind));
-      show_field(63, 2, 17, time_of(current_.sent));
+      show_name(2, current_.to, current_.to_kind);
+      show_name(3, current_.from, current_.from_kind);
+      show_time(2, current_.sent);
       if (current_.read == 0) mark_read();
-      show_field(63, 3, 17, time_of(current_.read));
+      show_time(3, current_.read);
     } else {
       show_field(6, 2, 51, "");
       show_field(6, 3, 51, "");

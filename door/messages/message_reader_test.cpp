@@ -11,16 +11,12 @@
 
 namespace {
 
-const char* name_text(std::int16_t id, std::int16_t kind) {
-  static char name[32];
-  std::snprintf(name, sizeof name, "Name %d/%d", id, kind);
-  return name;
+void name_text(std::int16_t id, std::int16_t kind, char* text, std::size_t size) {
+  std::snprintf(text, size, "Name %d/%d", id, kind);
 }
 
-const char* time_words(std::uint32_t time) {
-  static char text[32];
-  std::snprintf(text, sizeof text, "T%u", time);
-  return text;
+void time_words(std::uint32_t time, char* text, std::size_t size) {
+  std::snprintf(text, size, "T%u", time);
 }
 
 class reader_test : public session_fixture, public message_store {

@@ -19,20 +19,22 @@ constexpr std::int16_t other_captain = 1;
 constexpr std::int16_t hidden_captain = 2;
 constexpr int message_lines = 50;
 
-const char* captain_name(std::int16_t id, std::int16_t kind) {
+const char* name_for(std::int16_t id, std::int16_t kind) {
   static const char* const names[] = {"Rhea Tarn", "Ivo Marsh", "Kell Dunmore"};
   if (kind == 1) return "All Captains";
   if (kind != 0 || id < 0 || id > 2) return "Unknown";
   return names[id];
 }
 
-const char* time_text(std::uint32_t time) {
-  static char text[20];
+void captain_name(std::int16_t id, std::int16_t kind, char* text, std::size_t size) {
+  std::snprintf(text, size, "%s", name_for(id, kind));
+}
+
+void time_text(std::uint32_t time, char* text, std::size_t size) {
   const std::time_t when = time;
   std::tm parts{};
   gmtime_r(&when, &parts);
-  std::strftime(text, sizeof text, "%H:%M %d %b %Y", &parts);
-  return text;
+  if (std::strftime(text, size, "%H:%M %d %b %Y", &parts) == 0 && size > 0) text[0] = '\0';
 }
 
 bool may_see(const message_header& header) {
