@@ -3,6 +3,7 @@
 #include <gtest/gtest.h>
 
 #include <array>
+#include <ostream>
 #include <vector>
 
 namespace {
@@ -28,6 +29,8 @@ struct merge_case {
   colony_list base, on_disk, mine, merged;
   double base_bank, disk_bank, mine_bank, merged_bank;
 };
+
+void PrintTo(const merge_case& c, std::ostream* out) { *out << c.what; }
 
 const merge_case merge_cases[] = {
     {"nothing changed elsewhere: mine is stored as it is", list_of({3, 5}), list_of({3, 5}),

@@ -3,6 +3,7 @@
 #include <gtest/gtest.h>
 
 #include <cstring>
+#include <ostream>
 #include <string>
 
 #include "flight/combat_test_fixture.h"
@@ -25,6 +26,8 @@ struct shield_case {
   std::int32_t fore_after;
   std::int32_t aft_after;
 };
+
+void PrintTo(const shield_case& c, std::ostream* out) { *out << c.name; }
 
 const shield_case shield_cases[] = {
     {"against_course_aft_takes_30", 0, 180, 100, 0, 0, 1, 3000, false, 70, 0, 0, 0},
@@ -75,6 +78,8 @@ struct weapon_roll_case {
   std::array<std::int16_t, 4> tubes;
   std::array<std::int16_t, 3> launchers;
 };
+
+void PrintTo(const weapon_roll_case& c, std::ostream* out) { *out << c.name; }
 
 const weapon_roll_case weapon_roll_cases[] = {
     {"no_hull_damage_no_roll", 0, {face(100)}, {0, 255, 255, 255}, {0, 255, 255}},

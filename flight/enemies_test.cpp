@@ -2,6 +2,7 @@
 
 #include <gtest/gtest.h>
 
+#include <ostream>
 #include <set>
 
 #include "flight/combat_test_fixture.h"
@@ -90,6 +91,8 @@ struct engage_case {
   std::int32_t dx;
   bool torpedo;
 };
+
+void PrintTo(const engage_case& c, std::ostream* out) { *out << c.name; }
 
 const engage_case engage_cases[] = {
     {"imperial_2000_torpedo", 300, 2000, true}, {"imperial_3000_missiles", 300, 3000, false},

@@ -3,6 +3,7 @@
 #include <gtest/gtest.h>
 
 #include <functional>
+#include <ostream>
 
 #include "flight/autonav.h"
 #include "flight/movement_test_fixture.h"
@@ -19,6 +20,8 @@ struct example {
   std::function<void(flight_test&)> act;
   std::function<void(const space_object&, const flight_test&)> check;
 };
+
+void PrintTo(const example& c, std::ostream* out) { *out << c.name; }
 
 void in_galaxy(space_object& s, std::int32_t x, std::int32_t y) {
   s.system = no_system;
@@ -292,6 +295,8 @@ struct loss_case {
   std::vector<std::string> lines;
   int colour;
 };
+
+void PrintTo(const loss_case& c, std::ostream* out) { *out << c.name; }
 
 class small_object_loss : public flight_test, public ::testing::WithParamInterface<loss_case> {};
 

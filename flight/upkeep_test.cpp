@@ -2,6 +2,7 @@
 
 #include <gtest/gtest.h>
 
+#include <ostream>
 #include <string>
 
 namespace {
@@ -16,6 +17,8 @@ struct recharge_case {
   std::int32_t fuel_after;
   std::uint8_t raised_after;
 };
+
+void PrintTo(const recharge_case& c, std::ostream* out) { *out << c.name; }
 
 // Shield power 30000 over 3 hulls caps each shield at 10000; a step of one full period.
 const recharge_case recharge_cases[] = {
@@ -60,6 +63,8 @@ struct reload_case {
   std::int16_t stock_after;
   std::array<std::int16_t, 3> launchers_after;
 };
+
+void PrintTo(const reload_case& c, std::ostream* out) { *out << c.name; }
 
 const reload_case reload_cases[] = {
     {"two_periods_fill_launcher_1", 0, 250, 500, {0, 255, 255}, 50, 498, {2, 255, 255}},

@@ -3,6 +3,7 @@
 #include <gtest/gtest.h>
 
 #include <cstring>
+#include <ostream>
 #include <string>
 #include <vector>
 
@@ -46,6 +47,8 @@ struct refusal_case {
   std::int16_t stock;
   const char* shown;
 };
+
+void PrintTo(const refusal_case& c, std::ostream* out) { *out << c.name; }
 
 const refusal_case refusal_cases[] = {
     {"unknown_weapon",

@@ -3,6 +3,7 @@
 #include <gtest/gtest.h>
 
 #include <cstring>
+#include <ostream>
 #include <string>
 
 #include "door/door_state.h"
@@ -41,6 +42,8 @@ struct drop_case {
   char snoop = '1';
   char sysop_available = '1';
 };
+
+void PrintTo(const drop_case& c, std::ostream* out) { *out << c.what; }
 
 std::string spitfire(int count, const std::string& speed = "2400") {
   return text_file(count, {{2, "  JOHN SMITH"}, {5, speed}, {7, " 30"}, {11, "50"}});
@@ -237,6 +240,8 @@ struct door32_case {
   int port = 0;
   line_kind kind = line_kind::none;
 };
+
+void PrintTo(const door32_case& c, std::ostream* out) { *out << c.what; }
 
 const door32_case door32_cases[] = {
     {"telnet socket", "2", "7", 11, 0, 1, line_kind::socket_fd},

@@ -2,6 +2,8 @@
 
 #include <gtest/gtest.h>
 
+#include <ostream>
+
 #include "door/testing/drop_files_testing.h"
 
 namespace {
@@ -13,6 +15,8 @@ struct nodes_case {
   int result;
   int port = 0;
 };
+
+void PrintTo(const nodes_case& c, std::ostream* out) { *out << c.what; }
 
 const nodes_case nodes_cases[] = {
     {"node 1 uses line 1", "COM1\r\nCOM2\r\n", 1, 0, 1},
@@ -48,6 +52,8 @@ struct ports_case {
   const char* bytes;
   int result;
 };
+
+void PrintTo(const ports_case& c, std::ostream* out) { *out << c.what; }
 
 const ports_case ports_cases[] = {
     {"plain line", "COM2 2F8 IRQ3 INTR HARD NO\r\n", 0},

@@ -2,6 +2,7 @@
 
 #include <gtest/gtest.h>
 
+#include <ostream>
 #include <string>
 #include <vector>
 
@@ -13,6 +14,10 @@ struct bytes_case {
   std::vector<int> keys;
   bool partial = false;  // a sequence is still waiting for its rest
 };
+
+void PrintTo(const bytes_case& c, std::ostream* out) {
+  *out << ::testing::PrintToString(c.bytes) << (c.utf8_line ? " on a UTF-8 line" : "");
+}
 
 class caller_keys_test : public ::testing::TestWithParam<bytes_case> {};
 

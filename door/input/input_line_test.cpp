@@ -3,6 +3,7 @@
 #include <gtest/gtest.h>
 
 #include <cstring>
+#include <ostream>
 #include <string>
 
 #include "door/testing/session_fixture.h"
@@ -19,6 +20,8 @@ struct line_case {
   const char* result;
   const char* echoed;
 };
+
+void PrintTo(const line_case& c, std::ostream* out) { *out << c.name; }
 
 class input_line_test : public session_fixture, public ::testing::WithParamInterface<line_case> {};
 

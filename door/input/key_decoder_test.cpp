@@ -2,6 +2,7 @@
 
 #include <gtest/gtest.h>
 
+#include <ostream>
 #include <string>
 
 #include "door/screen/console_keys.h"
@@ -14,6 +15,10 @@ struct decode_case {
   int key;
   std::size_t used;
 };
+
+void PrintTo(const decode_case& c, std::ostream* out) {
+  *out << ::testing::PrintToString(c.bytes) << (c.more_may_come ? ", more may come" : "");
+}
 
 class decode_key_test : public ::testing::TestWithParam<decode_case> {};
 

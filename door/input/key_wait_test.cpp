@@ -2,6 +2,7 @@
 
 #include <gtest/gtest.h>
 
+#include <ostream>
 #include <string>
 #include <utility>
 #include <vector>
@@ -52,6 +53,10 @@ struct inactivity_case {
   std::int32_t ends_at;  // time of day at which the wait gives up
 };
 
+void PrintTo(const inactivity_case& c, std::ostream* out) {
+  *out << "waiting from " << c.hour << ":" << c.minute << ":" << c.second;
+}
+
 class inactivity_test : public session_fixture,
                         public ::testing::WithParamInterface<inactivity_case> {};
 
@@ -80,6 +85,8 @@ struct time_case {
   int result;
   std::int32_t ends_at;
 };
+
+void PrintTo(const time_case& c, std::ostream* out) { *out << c.name; }
 
 class time_guard_test : public session_fixture, public ::testing::WithParamInterface<time_case> {};
 

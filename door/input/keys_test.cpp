@@ -6,6 +6,7 @@
 
 #include <cstdio>
 #include <fstream>
+#include <ostream>
 #include <sstream>
 #include <string>
 #include <vector>
@@ -166,6 +167,11 @@ struct key_from_case {
   const char* echoed;
   bool all_read;
 };
+
+void PrintTo(const key_from_case& c, std::ostream* out) {
+  *out << "typed " << ::testing::PrintToString(std::string(c.typed)) << " from "
+       << ::testing::PrintToString(std::string(c.allowed));
+}
 
 class key_from_test : public session_fixture,
                       public ::testing::WithParamInterface<key_from_case> {};

@@ -3,6 +3,7 @@
 #include <gmock/gmock.h>
 #include <gtest/gtest.h>
 
+#include <ostream>
 #include <string>
 
 #include "door/testing/session_fixture.h"
@@ -60,6 +61,10 @@ struct choice_case {
   const char* typed;
   int result;
 };
+
+void PrintTo(const choice_case& c, std::ostream* out) {
+  *out << "typed " << ::testing::PrintToString(std::string(c.typed));
+}
 
 class menu_choice_test : public menus_test, public ::testing::WithParamInterface<choice_case> {};
 

@@ -2,6 +2,7 @@
 
 #include <gtest/gtest.h>
 
+#include <ostream>
 #include <string>
 
 #include "door/testing/drop_files_testing.h"
@@ -27,6 +28,8 @@ struct telnet_case {
   std::string data;
   std::string replies;
 };
+
+void PrintTo(const telnet_case& c, std::ostream* out) { *out << c.what; }
 
 const telnet_case telnet_cases[] = {
     {"plain text", "abc", "abc", ""},

@@ -7,6 +7,7 @@
 #include <algorithm>
 #include <cstdio>
 #include <filesystem>
+#include <ostream>
 #include <set>
 #include <string>
 #include <vector>
@@ -183,6 +184,10 @@ struct crowd_case {
   int nodes;
   int each;
 };
+
+void PrintTo(const crowd_case& c, std::ostream* out) {
+  *out << c.nodes << " nodes of " << c.each << " messages, " << c.max << " entries";
+}
 
 class concurrent_store : public message_base_fixture,
                          public ::testing::WithParamInterface<crowd_case> {};

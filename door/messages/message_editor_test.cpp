@@ -2,6 +2,7 @@
 
 #include <gtest/gtest.h>
 
+#include <ostream>
 #include <string>
 #include <vector>
 
@@ -48,6 +49,8 @@ struct edit_case {
   int bells = 0;
   bool saved = true;
 };
+
+void PrintTo(const edit_case& c, std::ostream* out) { *out << c.name; }
 
 class editing : public editor_test, public ::testing::WithParamInterface<edit_case> {};
 

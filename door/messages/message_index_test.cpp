@@ -3,6 +3,7 @@
 #include <gtest/gtest.h>
 
 #include <cstdint>
+#include <ostream>
 #include <vector>
 
 namespace {
@@ -53,6 +54,10 @@ struct slots_case {
   std::vector<int> stored;
   std::vector<std::uint32_t> live_numbers;
 };
+
+void PrintTo(const slots_case& c, std::ostream* out) {
+  *out << "slots " << ::testing::PrintToString(c.stored);
+}
 
 class IndexSlots : public ::testing::TestWithParam<slots_case> {};
 

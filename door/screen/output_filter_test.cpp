@@ -2,6 +2,7 @@
 
 #include <gtest/gtest.h>
 
+#include <ostream>
 #include <random>
 #include <string>
 #include <vector>
@@ -40,6 +41,8 @@ struct filter_case {
   std::string stream;
   std::string sent;
 };
+
+void PrintTo(const filter_case& c, std::ostream* out) { *out << c.what; }
 
 const filter_case filter_cases[] = {
     {"first colour is sent", "\x1b[0;33mA", "\x1b[0;33mA"},

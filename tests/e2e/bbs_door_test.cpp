@@ -10,6 +10,7 @@
 #include <chrono>
 #include <csignal>
 #include <filesystem>
+#include <ostream>
 #include <string>
 #include <vector>
 
@@ -226,6 +227,8 @@ struct socket_case {
   bool telnet_offered;
   const char* goodbye;
 };
+
+void PrintTo(const socket_case& c, std::ostream* out) { *out << c.what; }
 
 class BbsDoorSocket : public BbsDoor, public ::testing::WithParamInterface<socket_case> {};
 

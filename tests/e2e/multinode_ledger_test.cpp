@@ -4,6 +4,8 @@
 
 #include <gtest/gtest.h>
 
+#include <ostream>
+
 namespace e2e::multinode {
 namespace {
 
@@ -48,6 +50,10 @@ struct sides {
   std::size_t findings;
 };
 
+void PrintTo(const sides& c, std::ostream* out) {
+  *out << "sender " << c.sender_bank << ", receiver " << c.receiver_bank;
+}
+
 class CutTransfer : public Ledger, public ::testing::WithParamInterface<sides> {};
 
 TEST_P(CutTransfer, ShowsOnBothSidesOrOnNeither) {
@@ -86,6 +92,8 @@ struct ship_case {
   bool allowed;
 };
 
+void PrintTo(const ship_case& c, std::ostream* out) { *out << "bank after " << c.bank_after; }
+
 class ShipDuringTransfer : public Ledger, public ::testing::WithParamInterface<ship_case> {};
 
 // The bank pays for the ship from what it holds when the game reads the record; a transfer
@@ -113,6 +121,10 @@ struct chain_case {
   double ship;
   bool allowed;
 };
+
+void PrintTo(const chain_case& c, std::ostream* out) {
+  *out << "bank " << c.bank << ", ship " << c.ship;
+}
 
 class CutChain : public Ledger, public ::testing::WithParamInterface<chain_case> {};
 
