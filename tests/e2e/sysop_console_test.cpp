@@ -43,9 +43,11 @@ class SysopConsole : public ::testing::Test {
   }
 
   // A new pilot on the door's own terminal, at Central Command.
-  std::unique_ptr<door_session> caller_at_central_command() {
-    auto s = std::make_unique<door_session>(
-        game_options(dir, {"1", (dir.path() / "node1").string(), "gap"}));
+  // With driven_clock on a clock the test moves.
+  std::unique_ptr<door_session> caller_at_central_command(bool driven_clock = false) {
+    spawn_options options = game_options(dir, {"1", (dir.path() / "node1").string(), "gap"});
+    options.driven_clock = driven_clock;
+    auto s = std::make_unique<door_session>(options);
     EXPECT_TRUE(register_pilot(*s, "Rhea Tarn", "Starfarer") && reach_central_command(*s))
         << s->dump();
     return s;
@@ -241,9 +243,12 @@ TEST_F(SysopConsole, APageAnsweredWithEscapeOpensTheChat) {
 
 // No console is attached: nobody answers, and the page runs its ten rounds.
 TEST_F(SysopConsole, APageNobodyAnswersEndsAfterTenRounds) {
-  auto caller = caller_at_central_command();
+  auto caller = caller_at_central_command(true);
   page(*caller);
-  ASSERT_TRUE(caller->wait_for_text("Sorry, but the Sysop is not responding.", 20s))
+  // Round by round in a moment: each jump of a second ends the round that is waiting.
+  ASSERT_TRUE(caller->advance_clock_until(
+      [&] { return caller->console().contains("Sorry, but the Sysop is not responding."); }, 1s,
+      12))
       << caller->dump();
   EXPECT_TRUE(caller->console().contains(" Paging Sysop now.........."));
 }
