@@ -73,39 +73,37 @@ int choose(const control_menu& m) {
 
 void imperial_control() {
   const control_menu m = menu_items();
-  for (;;) {
-    set_exit_prompt_shown(false);
-    switch (choose(m)) {
-      case 'C':
-        change_graphics();
-        break;
-      case 'T':
-        toggle_expert_mode();
-        break;
-      case 'P':
-        ask_to_page();
-        break;
-      case 'V':
-        view_documentation();
-        break;
-      case 'S':
-        show_bulletin(false);
-        break;
-      case 'D':
-        download_documentation();
-        break;
-      case 'E':
-        if (game().is_sysop) sysop_editor(true);
-        break;
-      case key_escape:
-        confirm_exit(22);
-        break;
-      case 'R':
-        return;
-      default:
-        break;
-    }
-  }
+  run_menu_loop(
+      22, [&] { return choose(m); },
+      [&](int key) {
+        switch (key) {
+          case 'C':
+            change_graphics();
+            return true;
+          case 'T':
+            toggle_expert_mode();
+            return true;
+          case 'P':
+            ask_to_page();
+            return true;
+          case 'V':
+            view_documentation();
+            return true;
+          case 'S':
+            show_bulletin(false);
+            return true;
+          case 'D':
+            download_documentation();
+            return true;
+          case 'E':
+            if (game().is_sysop) sysop_editor(true);
+            return true;
+          case 'R':
+            return false;
+          default:
+            return true;
+        }
+      });
 }
 
 void summon_sysop() {

@@ -83,38 +83,40 @@ int used_colony_entry(const std::array<std::int16_t, colonies_per_player>& list,
 void colony_command() {
   if (!refresh_colonies()) return;
   int current = 1;
-  for (;;) {
-    set_exit_prompt_shown(false);
-    if (current > used_count()) current = 1;
-    load_colony(colony_of(current));
-    bool still_owned = true;
-    switch (choose()) {
-      case 'W':
-        current = select_colony(current);
-        break;
-      case 'C':
-        colony_report(false);
-        break;
-      case 'S':
-        still_owned = stockpile_management();
-        break;
-      case 'I':
-        still_owned = industry_management();
-        break;
-      case 'P':
-        still_owned = planetary_operations();
-        break;
-      case key_escape:
-        confirm_exit(colony_prompt_row);
-        break;
-      case 'R':
-        return;
-      default:
-        break;
-    }
-    if (!still_owned) {
-      if (!refresh_colonies()) return;
-      current = 1;
-    }
-  }
+  run_menu_loop(
+      colony_prompt_row,
+      [&] {
+        if (current > used_count()) current = 1;
+        load_colony(colony_of(current));
+        return choose();
+      },
+      [&](int key) {
+        bool still_owned = true;
+        switch (key) {
+          case 'W':
+            current = select_colony(current);
+            break;
+          case 'C':
+            colony_report(false);
+            break;
+          case 'S':
+            still_owned = stockpile_management();
+            break;
+          case 'I':
+            still_owned = industry_management();
+            break;
+          case 'P':
+            still_owned = planetary_operations();
+            break;
+          case 'R':
+            return false;
+          default:
+            break;
+        }
+        if (!still_owned) {
+          if (!refresh_colonies()) return false;
+          current = 1;
+        }
+        return true;
+      });
 }

@@ -41,16 +41,21 @@ bool run_colony_sub_menu(const std::function<int(int redraw_item)>& choose,
                          const std::function<int(int key)>& act,
                          const std::function<bool()>& leave) {
   int changed = 0;
-  for (;;) {
-    set_exit_prompt_shown(false);
-    const int key = choose(changed);
-    changed = 0;
-    if (key == 'R') return leave();
-    if (key == key_escape) {
-      confirm_exit(colony_prompt_row);
-      continue;
-    }
-    changed = act(key);
-    if (changed < 0) return false;
-  }
+  bool result = false;
+  run_menu_loop(
+      colony_prompt_row,
+      [&] {
+        const int key = choose(changed);
+        changed = 0;
+        return key;
+      },
+      [&](int key) {
+        if (key == 'R') {
+          result = leave();
+          return false;
+        }
+        changed = act(key);
+        return changed >= 0;
+      });
+  return result;
 }

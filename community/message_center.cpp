@@ -208,22 +208,20 @@ bool after_read(const message_header& header) {
 }
 
 void message_center() {
-  for (;;) {
-    set_exit_prompt_shown(false);
-    switch (choose_in_message_center()) {
-      case 'V':
-        view_messages();
-        break;
-      case 'S':
-        send_message();
-        break;
-      case key_escape:
-        confirm_exit(22);
-        break;
-      case 'R':
-        return;
-      default:
-        break;
-    }
-  }
+  run_menu_loop(
+      22, [&] { return choose_in_message_center(); },
+      [&](int key) {
+        switch (key) {
+          case 'V':
+            view_messages();
+            return true;
+          case 'S':
+            send_message();
+            return true;
+          case 'R':
+            return false;
+          default:
+            return true;
+        }
+      });
 }

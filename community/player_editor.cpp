@@ -197,33 +197,29 @@ bool offer_deletion(std::int16_t slot, bool online) {
 }
 
 void edit_player(std::int16_t slot, bool online) {
-  for (;;) {
-    set_exit_prompt_shown(false);
-    const int key = choose_action(slot);
-    switch (key) {
-      case 'C':
-      case 'S':
-      case 'B':
-        change_name(slot, key);
-        break;
-      case 'A':
-        alter_bank_account(slot);
-        break;
-      case 'U':
-        reset_in_use_flag(slot);
-        break;
-      case 'D':
-        if (offer_deletion(slot, online)) return;
-        break;
-      case key_escape:
-        confirm_exit(22);
-        break;
-      case 'R':
-        return;
-      default:
-        break;
-    }
-  }
+  run_menu_loop(
+      22, [&] { return choose_action(slot); },
+      [&](int key) {
+        switch (key) {
+          case 'C':
+          case 'S':
+          case 'B':
+            change_name(slot, key);
+            return true;
+          case 'A':
+            alter_bank_account(slot);
+            return true;
+          case 'U':
+            reset_in_use_flag(slot);
+            return true;
+          case 'D':
+            return !offer_deletion(slot, online);
+          case 'R':
+            return false;
+          default:
+            return true;
+        }
+      });
 }
 
 }  // namespace

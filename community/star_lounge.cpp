@@ -40,36 +40,34 @@ int choose(const lounge_menu& m) {
 
 void star_lounge(std::vector<lane_ship> (*computer_ships)()) {
   const lounge_menu m = menu_items();
-  for (;;) {
-    set_exit_prompt_shown(false);
-    switch (choose(m)) {
-      case 'M':
-        message_center();
-        break;
-      case 'T':
-        team_management();
-        break;
-      case 'C':
-        space_lanes(computer_ships());
-        break;
-      case 'V':
-        vote_standings();
-        break;
-      case 'E':
-        exploration_details();
-        break;
-      case 'D':
-        // No colony report file is written yet, so the archive carries the standings and the
-        // exploration report.
-        download_status(write_colony_report);
-        break;
-      case key_escape:
-        confirm_exit(22);
-        break;
-      case 'R':
-        return;
-      default:
-        break;
-    }
-  }
+  run_menu_loop(
+      22, [&] { return choose(m); },
+      [&](int key) {
+        switch (key) {
+          case 'M':
+            message_center();
+            return true;
+          case 'T':
+            team_management();
+            return true;
+          case 'C':
+            space_lanes(computer_ships());
+            return true;
+          case 'V':
+            vote_standings();
+            return true;
+          case 'E':
+            exploration_details();
+            return true;
+          case 'D':
+            // No colony report file is written yet, so the archive carries the standings and the
+            // exploration report.
+            download_status(write_colony_report);
+            return true;
+          case 'R':
+            return false;
+          default:
+            return true;
+        }
+      });
 }

@@ -36,33 +36,31 @@ int choose(bool online) {
 
 void sysop_editor(bool online) {
   if (!sysop_password_accepted()) return;
-  for (;;) {
-    set_exit_prompt_shown(false);
-    switch (choose(online)) {
-      case 'V':
-        show_text_file(error_log_name(), 6, "The error log cannot be found.");
-        break;
-      case 'X':
-        offer_deletion(error_log_name(), "error log");
-        break;
-      case 'P':
-        edit_players(online);
-        break;
-      case 'B':
-        edit_bulletin(bulletin_file, static_cast<int>(bulletin_size), "Sysop's Opening Bulletin", 3,
-                      14, 7);
-        break;
-      case 'D':
-        offer_deletion(bulletin_file, "bulletin");
-        break;
-      case key_escape:
-        confirm_exit(22);
-        break;
-      case 'R':
-      case 'E':
-        return;
-      default:
-        break;
-    }
-  }
+  run_menu_loop(
+      22, [&] { return choose(online); },
+      [&](int key) {
+        switch (key) {
+          case 'V':
+            show_text_file(error_log_name(), 6, "The error log cannot be found.");
+            return true;
+          case 'X':
+            offer_deletion(error_log_name(), "error log");
+            return true;
+          case 'P':
+            edit_players(online);
+            return true;
+          case 'B':
+            edit_bulletin(bulletin_file, static_cast<int>(bulletin_size),
+                          "Sysop's Opening Bulletin", 3, 14, 7);
+            return true;
+          case 'D':
+            offer_deletion(bulletin_file, "bulletin");
+            return true;
+          case 'R':
+          case 'E':
+            return false;
+          default:
+            return true;
+        }
+      });
 }

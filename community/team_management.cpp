@@ -36,57 +36,60 @@ int choose(const team_menu& menu) {
 }
 
 menu_end run_member_menu() {
-  for (;;) {
-    set_exit_prompt_shown(false);
-    switch (choose(member_menu)) {
-      case 'D':
-        display_team_rosters();
-        break;
-      case 'A':
-        ask_to_join_team();
-        break;
-      case 'L':
-        leave_current_team();
-        return menu_end::changed;
-      case 'S':
-        start_own_team();
-        return menu_end::changed;
-      case key_escape:
-        confirm_exit(22);
-        break;
-      case 'R':
-        return menu_end::done;
-      default:
-        break;
-    }
-  }
+  menu_end end = menu_end::done;
+  run_menu_loop(
+      22, [&] { return choose(member_menu); },
+      [&](int key) {
+        switch (key) {
+          case 'D':
+            display_team_rosters();
+            return true;
+          case 'A':
+            ask_to_join_team();
+            return true;
+          case 'L':
+            leave_current_team();
+            end = menu_end::changed;
+            return false;
+          case 'S':
+            start_own_team();
+            end = menu_end::changed;
+            return false;
+          case 'R':
+            return false;
+          default:
+            return true;
+        }
+      });
+  return end;
 }
 
 menu_end run_leader_menu() {
-  for (;;) {
-    set_exit_prompt_shown(false);
-    switch (choose(leader_menu)) {
-      case 'D':
-        display_team_rosters();
-        break;
-      case 'S':
-        send_team_offer_from_menu();
-        break;
-      case 'C':
-        cut_team_member();
-        break;
-      case 'L':
-        leave_current_team();
-        return menu_end::changed;
-      case key_escape:
-        confirm_exit(22);
-        break;
-      case 'R':
-        return menu_end::done;
-      default:
-        break;
-    }
-  }
+  menu_end end = menu_end::done;
+  run_menu_loop(
+      22, [&] { return choose(leader_menu); },
+      [&](int key) {
+        switch (key) {
+          case 'D':
+            display_team_rosters();
+            return true;
+          case 'S':
+            send_team_offer_from_menu();
+            return true;
+          case 'C':
+            cut_team_member();
+            return true;
+          case 'L':
+            leave_current_team();
+            end = menu_end::changed;
+            return false;
+          case 'R':
+            return false;
+          default:
+            return true;
+        }
+      });
+  return end;
 }
 
 }  // namespace

@@ -48,22 +48,20 @@ void vote_standings() {
   // The computation reads every record again, the player's own among them.
   store_roster();
   compute_scores();
-  for (;;) {
-    set_exit_prompt_shown(false);
-    switch (choose()) {
-      case 'T':
-        show_team_votes();
-        break;
-      case 'I':
-        show_individual_votes();
-        break;
-      case key_escape:
-        confirm_exit(22);
-        break;
-      case 'R':
-        return;
-      default:
-        break;
-    }
-  }
+  run_menu_loop(
+      22, [&] { return choose(); },
+      [&](int key) {
+        switch (key) {
+          case 'T':
+            show_team_votes();
+            return true;
+          case 'I':
+            show_individual_votes();
+            return true;
+          case 'R':
+            return false;
+          default:
+            return true;
+        }
+      });
 }

@@ -8,6 +8,7 @@
 #include "door/door_state.h"
 #include "door/input/key_codes.h"
 #include "door/input/keys.h"
+#include "door/input/prompts.h"
 #include "door/screen/output.h"
 
 namespace {
@@ -179,6 +180,19 @@ int run_menu(const char* top_line, const char* title, const char* const* items, 
     }
   }
   return result;
+}
+
+void run_menu_loop(int confirm_row, const std::function<int()>& choose,
+                   const std::function<bool(int key)>& act) {
+  for (;;) {
+    set_exit_prompt_shown(false);
+    const int key = choose();
+    if (key == key_escape) {
+      confirm_exit(confirm_row);
+    } else if (!act(key)) {
+      return;
+    }
+  }
 }
 
 const char* menu_title(char* buffer, std::size_t size, const char* title, bool sysop) {

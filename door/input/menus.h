@@ -1,6 +1,7 @@
 #pragma once
 
 #include <cstddef>
+#include <functional>
 
 // The menu engine every screen of the game uses. Colours are PC colour numbers 0-15.
 
@@ -10,6 +11,10 @@
 int run_menu(const char* top_line, const char* title, const char* const* items, const char* keys,
              int redraw_item, int title_colour, int frame_colour, int highlight_colour,
              int item_colour);
+// A menu screen's loop: choose shows the menu and returns run_menu's key; ESC asks
+// confirm_exit on confirm_row and any other key goes to act, until act returns false.
+void run_menu_loop(int confirm_row, const std::function<int()>& choose,
+                   const std::function<bool(int key)>& act);
 // A title in the form sysops see ("%s  (Sysop)"), or the title itself.
 const char* menu_title(char* buffer, std::size_t size, const char* title, bool sysop);
 

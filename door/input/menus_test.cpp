@@ -160,4 +160,18 @@ TEST_F(menus_test, SysopsSeeTheirMarkAfterTheTitle) {
   EXPECT_THAT(line.sent(), HasSubstr("\x1b[9;21HC E N T R A L   C O M M A N D  (Sysop)"));
 }
 
+TEST_F(menus_test, AMenuLoopAsksBeforeLeavingOnEscAndEndsWhenTheChoiceSaysSo) {
+  line.type("\x1bnfc");
+  std::string chosen;
+  run_menu_loop(
+      22, [] { return run_menu("", central_title, central, central_keys, 0, 3, 1, 15, 7); },
+      [&](int key) {
+        chosen += static_cast<char>(key);
+        return key != 'C';
+      });
+  EXPECT_EQ(chosen, "FC");
+  EXPECT_THAT(line.sent(), HasSubstr("Do you wish to exit now"));
+  EXPECT_TRUE(line.typed_all());
+}
+
 }  // namespace
