@@ -28,6 +28,7 @@ TEST(sysop_mode, SwitchesAreRecognisedOnlyAlone) {
   };
   for (const switch_case& c : cases) {
     std::vector<char*> argv;
+    argv.reserve(c.arguments.size());
     for (const std::string& a : c.arguments) argv.push_back(const_cast<char*>(a.c_str()));
     EXPECT_EQ(recognise_switch(static_cast<int>(argv.size()), argv.data()), c.mode)
         << (c.arguments.empty() ? "(none)" : c.arguments[0]);
@@ -57,6 +58,7 @@ TEST(sysop_mode, TheWorldCheckTakesAnOptionalDirectory) {
   };
   for (const auto& c : cases) {
     std::vector<char*> argv;
+    argv.reserve(c.arguments.size());
     for (const std::string& a : c.arguments) argv.push_back(const_cast<char*>(a.c_str()));
     const char* directory = world_check_directory(static_cast<int>(argv.size()), argv.data());
     EXPECT_EQ(directory == nullptr, c.directory == nullptr);

@@ -337,6 +337,7 @@ bool session_group::wait_all_for_text(std::string_view text, duration timeout) {
 std::vector<std::optional<int>> session_group::wait_all_exit(duration timeout) {
   wait_all([](door_session& s) { return s.finished(); }, timeout);
   std::vector<std::optional<int>> statuses;
+  statuses.reserve(sessions_.size());
   for (const auto& s : sessions_) statuses.push_back(s->status_);
   return statuses;
 }

@@ -221,6 +221,7 @@ void conquest_book::call_ended(const pilot& who) {
 std::vector<int> conquest_book::targets() const {
   const std::lock_guard lock(mutex_);
   std::vector<int> numbers;
+  numbers.reserve(targets_.size());
   for (const auto& [number, t] : targets_) numbers.push_back(number);
   return numbers;
 }

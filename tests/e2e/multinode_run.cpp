@@ -53,6 +53,7 @@ class many_nodes {
     const auto start = clock::now();
     std::string why;
     std::vector<pilot> pilots;
+    pilots.reserve(players_.size());
     for (const player_expectation& e : players_) pilots.push_back(e.who);
     if (!seed_world(dir_, pilots, why) || !conquests_.open(dir_, pilots, why)) {
       summary_.findings.push_back(why);
