@@ -195,6 +195,20 @@ TEST_F(Flight, TheTimeWarningComesInFlightFiveMinutesBeforeTheEnd) {
   EXPECT_EQ(roster_slot(dir, 0).hull_points, 300) << "the ship was in orbit";
 }
 
+// A caller who stops typing in flight (a host that never says he is gone) is ended by the
+// keyboard guard after three minutes as a hang-up would end him: in orbit the ship is kept.
+TEST_F(Flight, ThreeMinutesWithoutAKeyEndAFlightAsAHangUpDoes) {
+  auto s = door_caller(3600);
+  ASSERT_TRUE(enter_flight(*s)) << s->dump();
+  ASSERT_TRUE(s->advance_clock(seconds(170))) << s->dump();
+  EXPECT_FALSE(s->console().contains("No keyboard activity")) << "not before three minutes";
+  s->advance_clock(seconds(11));
+  ASSERT_TRUE(s->wait_for_text("Error: No keyboard activity.")) << s->dump();
+  EXPECT_EQ(s->wait_exit(), 0) << s->dump();
+  EXPECT_NE(error_log().find("No keyboard activity."), std::string::npos) << error_log();
+  EXPECT_EQ(roster_slot(dir, 0).hull_points, 300) << "the ship was in orbit";
+}
+
 TEST_F(Flight, TheShipIsDestroyedWhenTheTimeRunsOutInFlight) {
   auto s = door_caller(150);
   ASSERT_TRUE(enter_flight(*s)) << s->dump();
