@@ -7,6 +7,8 @@
 #include <string>
 #include <vector>
 
+#include "tests/support/door_sys.h"
+
 // The game directory of a benchmark that starts real door processes: a world built by a first
 // start, and nodes with drop files for a caller. Removed with everything in it at the end.
 class door_game_dir {
@@ -50,17 +52,3 @@ class door_game_dir {
   std::string path_;
   bool built_ = false;
 };
-
-// A DOOR.SYS for a new caller with an hour left.
-inline std::string door_sys_text(const std::string& name) {
-  std::vector<std::string> lines(31, "0");
-  lines[0] = "COM1:";
-  lines[5] = "Y";
-  lines[7] = "Y";
-  lines[9] = name;
-  lines[14] = "100";
-  lines[17] = "3600";
-  std::string text;
-  for (const std::string& line : lines) text += line + "\r\n";
-  return text;
-}

@@ -12,24 +12,12 @@
 #include "tests/e2e/flight_pilot.h"
 #include "tests/e2e/harness.h"
 #include "tests/e2e/pilot.h"
+#include "tests/support/door_sys.h"
 
 namespace e2e {
 namespace {
 
 using std::chrono::seconds;
-
-std::string door_sys(const std::string& name, int seconds_left) {
-  std::vector<std::string> lines(31, "0");
-  lines[0] = "COM1:";
-  lines[5] = "Y";
-  lines[7] = "Y";
-  lines[9] = name;
-  lines[14] = "100";
-  lines[17] = std::to_string(seconds_left);
-  std::string text;
-  for (const std::string& line : lines) text += line + "\r\n";
-  return text;
-}
 
 class Flight : public ::testing::Test {
  protected:
@@ -67,7 +55,7 @@ class Flight : public ::testing::Test {
     std::filesystem::create_directories(dir.path() / "node1");
     dir.write_file("node1/NODES.BBS", "COM1\n");
     dir.write_file("node1/PORTS.BBS", "COM1 3F8 IRQ4 INTR NONE NO\n");
-    dir.write_file("node1/door.sys", door_sys("Jim Kirk", seconds_left));
+    dir.write_file("node1/door.sys", door_sys_text("Jim Kirk", seconds_left));
     spawn_options options = game_options(dir, {"1", (dir.path() / "node1").string(), "gap"});
     options.driven_clock = true;
     auto s = std::make_unique<door_session>(options);

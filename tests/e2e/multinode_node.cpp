@@ -3,6 +3,8 @@
 #include <filesystem>
 #include <vector>
 
+#include "tests/support/door_sys.h"
+
 namespace e2e::multinode {
 namespace {
 
@@ -16,19 +18,6 @@ std::string text_lines(const std::vector<std::string>& lines) {
   return text;
 }
 
-// DOOR.SYS: the port on line 1, the local screen off (6), the sysop there (8), the caller's
-// name (10), security level (15), seconds left (18), 31 lines in all.
-std::string door_sys(const std::string& user) {
-  std::vector<std::string> lines(31);
-  lines[0] = "COM1:";
-  lines[5] = "N";
-  lines[7] = "Y";
-  lines[9] = user;
-  lines[14] = "100";
-  lines[17] = "3600";
-  return text_lines(lines);
-}
-
 std::string drop_directory(const game_dir& dir, int node, const std::string& user) {
   const std::string name = "node" + std::to_string(node);
   std::filesystem::create_directories(dir / name);
@@ -38,7 +27,7 @@ std::string drop_directory(const game_dir& dir, int node, const std::string& use
   dir.write_file(name + "/DOOR32.SYS",
                  text_lines({"2", std::to_string(socket_fd), "38400", "Many Nodes BBS", "1", user,
                              user, "100", "60", "1", std::to_string(node)}));
-  dir.write_file(name + "/DOOR.SYS", door_sys(user));
+  dir.write_file(name + "/DOOR.SYS", door_sys_text(user, 3600, false));
   return (dir / name).string();
 }
 

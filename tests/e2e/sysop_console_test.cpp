@@ -14,6 +14,7 @@
 
 #include "tests/e2e/harness.h"
 #include "tests/e2e/pilot.h"
+#include "tests/support/door_sys.h"
 
 namespace e2e {
 namespace {
@@ -21,25 +22,12 @@ namespace {
 constexpr const char* control_last_item = "[R] Return to Central Command";
 constexpr const char* alt_f1 = "\x1b[1;3P";
 
-std::string door_sys(const std::string& name) {
-  std::vector<std::string> lines(31, "0");
-  lines[0] = "COM1:";
-  lines[5] = "Y";
-  lines[7] = "Y";
-  lines[9] = name;
-  lines[14] = "100";
-  lines[17] = "3600";
-  std::string text;
-  for (const std::string& line : lines) text += line + "\r\n";
-  return text;
-}
-
 class SysopConsole : public ::testing::Test {
  protected:
   SysopConsole() {
     write_small_world(dir);
     std::filesystem::create_directories(dir.path() / "node1");
-    dir.write_file("node1/door.sys", door_sys("Rhea Tarn"));
+    dir.write_file("node1/door.sys", door_sys_text("Rhea Tarn"));
   }
 
   // A new pilot on the door's own terminal, at Central Command.
