@@ -192,7 +192,7 @@ TEST_F(Flight, ThreeMinutesWithoutAKeyEndAFlightAsAHangUpDoes) {
   EXPECT_FALSE(s->console().contains("No keyboard activity")) << "not before three minutes";
   s->advance_clock(seconds(11));
   ASSERT_TRUE(s->wait_for_text("Error: No keyboard activity.")) << s->dump();
-  EXPECT_EQ(s->wait_exit(), 0) << s->dump();
+  EXPECT_EQ(wait_exit_past_pauses(*s), 0) << s->dump();
   EXPECT_NE(error_log().find("No keyboard activity."), std::string::npos) << error_log();
   EXPECT_EQ(roster_slot(dir, 0).hull_points, 300) << "the ship was in orbit";
 }
