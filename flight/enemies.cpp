@@ -15,10 +15,10 @@
 #include "flight/missiles.h"
 #include "flight/movement_events.h"
 #include "flight/navigation.h"
+#include "flight/sensor_grid.h"
 
 namespace {
 
-constexpr std::int32_t sensor_range = 5100;
 constexpr std::int32_t endless_fuel = 500000000;
 constexpr int number_draws = 1000;
 
@@ -111,28 +111,6 @@ void arm(enemy_record& enemy, const ship_record& player) {
   }
 }
 
-// The nearest of the player's objects within sensor range, or -1.
-int sense(const space_object& ship) {
-  const std::int16_t player = game().current_slot;
-  int nearest = -1;
-  std::int32_t nearest_distance = sensor_range;
-  const auto& objects = flight().objects;
-  for (int slot = 0; slot < flight_object_count; ++slot) {
-    const space_object& o = objects[static_cast<std::size_t>(slot)];
-    if (o.free != 0 || o.owner != player) continue;
-    if (std::llabs(std::int64_t{o.x} - ship.x) > sensor_range ||
-        std::llabs(std::int64_t{o.y} - ship.y) > sensor_range) {
-      continue;
-    }
-    const std::int32_t d = distance(o.x, o.y, ship.x, ship.y);
-    if (d < nearest_distance) {
-      nearest = slot;
-      nearest_distance = d;
-    }
-  }
-  return nearest;
-}
-
 int target_value(const space_object& target) {
   return target.object_type == ship_object ? target.owner : 1000 + target.owner;
 }
@@ -192,10 +170,10 @@ void head_for_corner(int i) {
   ship.nav_lock = 1;
 }
 
-void act(int i) {
+void act(int i, const sensor_grid& sensors) {
   enemy_record& enemy = computer_ship(i);
   const space_object& ship = computer_ship_object(i);
-  const int sensed = sense(ship);
+  const int sensed = sensors.nearest(flight().objects, ship);
   const std::uint8_t raised = sensed >= 0 ? 1 : 0;
   enemy.fore_shields = raised;
   enemy.aft_shields = raised;
@@ -257,8 +235,10 @@ void create_computer_ships() {
 }
 
 void computer_ships_act() {
+  sensor_grid sensors;
+  sensors.build(flight().objects, game().current_slot);
   for (int i = 0; i < computer_ship_count(); ++i) {
-    if (computer_ship_alive(i)) act(i);
+    if (computer_ship_alive(i)) act(i, sensors);
   }
 }
 
