@@ -146,6 +146,28 @@ TEST_F(display, objects_keep_their_letters_while_they_stay_in_the_window) {
   EXPECT_EQ(letters[0].id, 100) << "back in the window, the first free letter";
 }
 
+TEST_F(display, an_object_shows_in_the_cell_its_coordinate_truncates_to) {
+  const struct {
+    std::int32_t ship_x;
+    std::int32_t object_x;
+    int column;  // -1: not in the window
+  } cases[] = {{50050, 49099, -1}, {50050, 49100, 0}, {50050, 50999, 18}, {50050, 51000, -1},
+               {500, -500, -1},    {500, -499, 0},    {500, -100, 3},     {500, -99, 4},
+               {500, -1, 4},       {500, 0, 4},       {500, 1499, 18},    {500, 1500, -1}};
+  ship().system = no_system;
+  ship().y = 50050;
+  for (const auto& c : cases) {
+    ship().x = c.ship_x;
+    other(0, c.object_x, 50050);
+    rebuild_map();
+    int shown_at = -1;
+    for (int column = 0; column < map_size; ++column) {
+      if (flight().display.built[map_centre][column].glyph == 'a') shown_at = column;
+    }
+    EXPECT_EQ(shown_at, c.column) << c.object_x << " seen from " << c.ship_x;
+  }
+}
+
 TEST_F(display, map_cells_outside_the_galaxy_are_blank) {
   ship().system = no_system;
   ship().x = 500;

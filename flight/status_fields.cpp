@@ -1,3 +1,4 @@
+#include <charconv>
 #include <cstddef>
 #include <cstdint>
 #include <cstdio>
@@ -29,9 +30,19 @@ bool changed(field which, const char* shown) {
   return true;
 }
 
+// What the shadow keeps of a field: blinking or steady, the colour and the text, as
+// "%c%d%s" would write them, built by hand because every field makes one on every tick.
+void make_key(char (&key)[display_shadow::text_size], bool blinking, int colour, const char* text) {
+  char* end = key + sizeof key - 1;
+  key[0] = blinking ? 'b' : 's';
+  char* at = std::to_chars(key + 1, end, colour).ptr;
+  while (at < end && *text != '\0') *at++ = *text++;
+  *at = '\0';
+}
+
 void show(field which, int column, int row, const char* text, int colour, bool blinking = false) {
   char key[display_shadow::text_size];
-  std::snprintf(key, sizeof key, "%c%d%s", blinking ? 'b' : 's', colour, text);
+  make_key(key, blinking, colour, text);
   if (!changed(which, key)) return;
   if (blinking) {
     print_blinking(column, row, text, colour);
