@@ -102,12 +102,18 @@ class BbsDoor : public ::testing::Test {
     dir.write_file("node1/PORTS.BBS", "COM1 3F8 IRQ4 INTR NONE NO\n");
   }
 
+  // The door on node 1 with the drop file kind names, on a clock the test drives.
+  spawn_options driven_door(const std::string& kind) const {
+    spawn_options options = game_options(dir, {"1", (dir.path() / "node1").string(), kind});
+    options.driven_clock = true;
+    return options;
+  }
+
   // A caller on the door's own terminal, as BBSes run native doors.
   std::unique_ptr<door_session> start_stdio_door(std::int64_t seconds_left,
                                                  const std::string& name = "Rhea Tarn") {
     dir.write_file("node1/door.sys", door_sys(name, seconds_left));
-    return std::make_unique<door_session>(
-        game_options(dir, {"1", (dir.path() / "node1").string(), "gap"}));
+    return std::make_unique<door_session>(driven_door("gap"));
   }
 
   std::string error_log() const { return read_bytes(dir, "VOIDLNCR.ERR"); }
@@ -132,7 +138,8 @@ TEST_F(BbsDoor, ACallerOnTheDoorsTerminalPlaysWithoutALocalStatusLine) {
 
 TEST_F(BbsDoor, TheTimeLeftFromTheDropFileEndsTheCall) {
   auto s = start_stdio_door(2);
-  EXPECT_EQ(s->wait_exit(seconds(15)), 0) << s->dump();
+  s->advance_clock_until([&] { return s->finished(); }, seconds(1), 20);
+  EXPECT_EQ(s->wait_exit(), 0) << s->dump();
   EXPECT_NE(s->raw().find('\a'), std::string::npos) << "the five-minute warning rings";
   EXPECT_NE(error_log().find("Error: Game connect time exhausted."), std::string::npos)
       << error_log();
@@ -163,8 +170,9 @@ TEST_F(BbsDoor, ASocketCallerThroughDoor32IsServedAndItsHangUpEndsTheDoor) {
 // held to the time the drop file gives, with no sysop's status line on the caller's screen.
 TEST_F(BbsDoor, ADoor32CommType0CallerIsHeldToItsTimeWithoutAStatusLine) {
   dir.write_file("node1/DOOR32.SYS", door32_sys("Jim Kirk", -1, 0, 0));
-  door_session s(game_options(dir, {"1", (dir.path() / "node1").string(), "DOOR32"}));
-  EXPECT_EQ(s.wait_exit(seconds(15)), 0) << s.dump();
+  door_session s(driven_door("DOOR32"));
+  s.advance_clock_until([&] { return s.finished(); }, seconds(1), 20);
+  EXPECT_EQ(s.wait_exit(), 0) << s.dump();
   EXPECT_TRUE(s.console().contains("Error: Game connect time exhausted.")) << s.dump();
   EXPECT_EQ(s.raw().find("\x1b[1;24r"), std::string::npos) << s.dump();
   EXPECT_EQ(s.raw().find("JIM KIRK"), std::string::npos) << "no status line: " << s.dump();
@@ -173,8 +181,8 @@ TEST_F(BbsDoor, ADoor32CommType0CallerIsHeldToItsTimeWithoutAStatusLine) {
 
 TEST_F(BbsDoor, AMissingOrShortDropFileEndsWithItsMessage) {
   dir.write_file("node1/DOOR.SYS", door_sys("Rhea Tarn", 600, 30));
-  door_session s(game_options(dir, {"1", (dir.path() / "node1").string(), "GAP"}));
-  EXPECT_EQ(s.wait_exit(seconds(10)), 0);
+  door_session s(driven_door("GAP"));
+  EXPECT_EQ(wait_exit_past_pauses(s), 0);
   EXPECT_NE(s.raw().find("Error: Can't read record in DOOR.SYS"), std::string::npos) << s.dump();
 }
 
@@ -211,7 +219,7 @@ TEST_F(BbsDoor, WithoutNodesBbsTheCallerIsOnTheDoorsTerminalAndSeesWholeScreens)
 TEST_F(BbsDoor, AFailureBeforeTheDropFileShowsItsMessageAloneAndNamesNoCaller) {
   dir.write_file("node1/NODES.BBS", "COMX\n");
   auto s = start_stdio_door(3600);
-  EXPECT_EQ(s->wait_exit(seconds(10)), 0) << s->dump();
+  EXPECT_EQ(wait_exit_past_pauses(*s), 0) << s->dump();
   EXPECT_TRUE(s->console().contains("Error: Invalid device in NODES.BBS")) << s->dump();
   // The door's terminal may be the caller's: no scroll region, no status line, no goodbye.
   EXPECT_EQ(s->raw().find("\x1b[1;24r"), std::string::npos) << s->dump();
@@ -298,7 +306,7 @@ TEST_F(BbsDoor, ADropFileWithoutANameEndsTheDoorWithItsMessage) {
   for (const std::string name : {"", "   ", "\x1b[0m\x07"}) {
     auto s = start_stdio_door(3600, name);
     ASSERT_TRUE(s->wait_for_text("Error: The drop file gives no user name.")) << s->dump();
-    EXPECT_EQ(s->wait_exit(seconds(10)), 0);
+    EXPECT_EQ(wait_exit_past_pauses(*s), 0);
     EXPECT_FALSE(std::filesystem::exists(dir / "VLIndex.DAT")) << "nobody was registered";
   }
 }

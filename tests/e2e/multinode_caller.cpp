@@ -488,11 +488,12 @@ class call final : public call_steps {
     return true;
   }
 
-  // Mostly thought better of; now and then the quarter of a minute of paging an absent sysop.
+  // Mostly thought better of; now and then, where the plan allows it, the quarter of a minute
+  // of paging an absent sysop.
   bool page_sysop() {
     press("P");
     if (expect({"page the sysop"}, "the page question") != 0) return false;
-    press(draw(0, 5) == 0 ? "Y" : "N");
+    press(draw(0, 5) == 0 && plan_.sysop_pages ? "Y" : "N");
     return true;
   }
 

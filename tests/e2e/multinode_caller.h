@@ -32,6 +32,7 @@ struct call_plan {
   bool fault_in_flight = false;              // fault_after counts from the take-off then
   int actions = 3;                           // menu visits before leaving
   bool voyages = false;                      // flights may go to other planets and stars
+  bool sysop_pages = false;                  // the page question is now and then answered yes
   bool probe = false;  // a second login of the same player on another node while in the game
   int probe_node = 0;  // that node: one no other call uses
   std::uint32_t seed = 1;

@@ -151,6 +151,7 @@ class many_nodes {
           0, static_cast<long>(config_.flight_fault_within.count()))(random));
     }
     plan.voyages = config_.voyages;
+    plan.sysop_pages = config_.sysop_pages;
     plan.actions = std::uniform_int_distribution<int>(1, 4)(random);
     plan.probe = share(random) < config_.probe_share;
     // Past every node of the run, so that the second login never shares a node's directory

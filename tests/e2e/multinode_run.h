@@ -26,6 +26,7 @@ struct run_config {
   double flight_fault_share = 0.3;  // of the calls planned without a fault, those cut in flight
   std::chrono::milliseconds flight_fault_within{3000};  // after the take-off
   bool voyages = false;
+  bool sysop_pages = false;     // now and then a caller pages the absent sysop: 15 s each time
   bool pid_namespaces = false;  // the programs of even nodes run in PID namespaces of their own
   std::chrono::milliseconds sysop_edit_every{1500};
   std::chrono::milliseconds stamp_every{200};

@@ -122,6 +122,7 @@ run_config long_run(int nodes, std::chrono::seconds length) {
   config.fault_within = std::chrono::milliseconds(1500);
   config.flight_fault_within = std::chrono::seconds(40);
   config.voyages = true;
+  config.sysop_pages = true;
   config.seed = static_cast<std::uint32_t>(std::random_device{}());
   return config;
 }

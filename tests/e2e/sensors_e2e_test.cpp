@@ -38,11 +38,12 @@ std::int64_t busy_ns(pid_t pid) {
   return running + waiting;
 }
 
-// The share of the next two seconds of wall time the program was busy.
+// The share of the next half second of wall time the program was busy: a spinning loop's is
+// near one over any span, a sleeping program's near nothing.
 double busy_share(door_session& s) {
   const auto start = std::chrono::steady_clock::now();
   const std::int64_t before = busy_ns(s.pid());
-  s.wait_until([] { return false; }, 2s);
+  s.wait_until([] { return false; }, 500ms);
   const std::int64_t busy = busy_ns(s.pid()) - before;
   const auto wall = std::chrono::duration_cast<std::chrono::nanoseconds>(
       std::chrono::steady_clock::now() - start);
