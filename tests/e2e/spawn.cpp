@@ -1,6 +1,7 @@
 #include "tests/e2e/spawn.h"
 
 #include <fcntl.h>
+#include <pthread.h>
 #include <pty.h>
 #include <sched.h>
 #include <signal.h>
@@ -12,6 +13,7 @@
 
 #include <algorithm>
 #include <cerrno>
+#include <memory>
 #include <system_error>
 
 extern char** environ;
@@ -93,6 +95,27 @@ struct child_plan {
   _exit(127);
 }
 
+int child_entry(void* plan) { run_child(*static_cast<const child_plan*>(plan)); }
+
+// The child shares this process's memory until its exec (as posix_spawn does), so starting it
+// copies no page tables: a fork of a process with hundreds of busy threads stalls all of them
+// on the copy and on the flushes of every core's address cache that follow it.
+pid_t start_child(const child_plan& plan, bool own_pid_namespace) {
+  constexpr std::size_t stack_size = 64 * 1024;
+  const std::unique_ptr<char[]> stack(new char[stack_size]);
+  // No handler of this process may run on the child's stack before the exec.
+  sigset_t all, before;
+  sigfillset(&all);
+  pthread_sigmask(SIG_SETMASK, &all, &before);
+  const int flags = CLONE_VM | CLONE_VFORK | SIGCHLD | (own_pid_namespace ? CLONE_NEWPID : 0);
+  const pid_t pid =
+      clone(child_entry, stack.get() + stack_size, flags, const_cast<child_plan*>(&plan));
+  const int error = errno;
+  pthread_sigmask(SIG_SETMASK, &before, nullptr);
+  errno = error;
+  return pid;
+}
+
 void make_pipe(int fds[2]) {
   if (pipe2(fds, O_CLOEXEC) != 0) fail("pipe2");
 }
@@ -159,11 +182,8 @@ child_process spawn_child(const spawn_options& options) {
   }
   std::sort(plan.keep.begin(), plan.keep.end());
 
-  child.pid = options.own_pid_namespace
-                  ? static_cast<pid_t>(syscall(SYS_clone, CLONE_NEWPID | SIGCHLD, 0, 0, 0, 0))
-                  : fork();
-  if (child.pid < 0) fail("fork");
-  if (child.pid == 0) run_child(plan);
+  child.pid = start_child(plan, options.own_pid_namespace);
+  if (child.pid < 0) fail("clone");
 
   for (int fd : close_after_fork) close(fd);
   for (int fd :
