@@ -5,6 +5,7 @@
 #include <algorithm>
 #include <cctype>
 #include <filesystem>
+#include <fstream>
 #include <memory>
 #include <optional>
 #include <random>
@@ -38,6 +39,21 @@ constexpr int killed_status = 128 + SIGKILL;
 constexpr int hang_up_status = 128 + SIGHUP;
 constexpr duration screen_timeout = 20s;
 constexpr duration end_timeout = 20s;
+
+// Where the kernel holds the program, to tell a node that waits on a lock from one that waits
+// for a key: its state and the kernel function it sleeps in.
+std::string waiting_in(const door_session& session) {
+  if (!session.running()) return "the program has ended";
+  const std::string proc = "/proc/" + std::to_string(session.pid()) + "/";
+  std::ifstream stat(proc + "stat");
+  std::string pid, name, state;
+  stat >> pid >> name >> state;
+  std::ifstream wchan_file(proc + "wchan");
+  std::string wchan;
+  std::getline(wchan_file, wchan);
+  return "the program is " + (state.empty() ? "?" : state) + " in " +
+         (wchan.empty() || wchan == "0" ? "no kernel wait" : wchan);
+}
 
 // One program and the end of it the caller types into and reads.
 struct node_view {
@@ -100,7 +116,8 @@ class call final : public call_steps {
     view.line->wait_until(seen, std::chrono::ceil<duration>(until - clock::now()));
     if (found >= 0) return found;
     if (faulting && clock::now() >= fault_time()) return fault_due;
-    note(std::string(what) + " did not come:\n" + view.line->dump());
+    note(std::string(what) + " did not come (" + waiting_in(*view.session) + "):\n" +
+         view.line->dump());
     return gone;
   }
 
@@ -218,8 +235,11 @@ class call final : public call_steps {
     leave();
   }
 
-  // One visit from Central Command; false when the call ended on the way.
+  // One visit from Central Command; false when the call ended on the way. A ship that an
+  // earlier call left in flight is flown back into orbit first: the raids, the foundings and
+  // the docks all begin in orbit.
   bool act() {
+    if (has_ship_ && !ship_in_orbit(dir_, p_.who.user)) return fly();
     switch (draw(0, 6)) {
       case 0:
       case 1:

@@ -29,6 +29,10 @@ constexpr double torpedo_reach_ly = 35.0;
 constexpr int combat_rounds = 2;
 constexpr int end_tries = 20;
 
+bool orbiting(const ship_record& ship) {
+  return ship.planet != not_orbiting && ship.system != interstellar;
+}
+
 // One line of a scan or search: a planet, a star or a ship, its distance and heading.
 struct contact {
   int number = 0;
@@ -90,11 +94,11 @@ class flight {
       return false;
     }
     const ship_record& ship = stored->ship;
-    const bool orbiting = ship.planet != not_orbiting && ship.system != interstellar;
-    if (!orbiting) away();
+    const bool in_orbit = orbiting(ship);
+    if (!in_orbit) away();
     risky_ = ship.system == interstellar;
-    const bool ended = take_off(orbiting ? ship.planet : -1) &&
-                       (orbiting ? from_orbit(ship.planet) : into_orbit(ship.system)) &&
+    const bool ended = take_off(in_orbit ? ship.planet : -1) &&
+                       (in_orbit ? from_orbit(ship.planet) : into_orbit(ship.system)) &&
                        end_flight();
     account(destroyed_ ? news_ : ended);
     return destroyed_ ? news_ : ended;
@@ -345,8 +349,11 @@ class flight {
       }
       if (r != 2 || !fight_off() || !steps_.think(1500)) return false;
     }
-    steps_.note("enemies kept the ship from ending the flight in orbit:\n" + last_search_ +
-                "\nand the last laser's answer:\n" + last_laser_);
+    steps_.note(
+        "enemies kept the ship from ending the flight in orbit; the missiles near it at "
+        "each try:" +
+        missiles_seen_ + "\nthe last search:\n" + last_search_ +
+        "\nand the last laser's answer:\n" + last_laser_);
     return false;
   }
 
@@ -355,6 +362,13 @@ class flight {
     const auto page = listing("ese", "the search for enemies");
     if (!page) return false;
     last_search_ = *page;
+    missiles_seen_ += "\n ";
+    for (const contact& c : listed(*page, "Missile/Probe")) {
+      char seen[64];
+      std::snprintf(seen, sizeof seen, " %d at %.2f AU heading %d;", c.number, c.distance,
+                    c.heading);
+      missiles_seen_ += seen;
+    }
     const std::optional<contact> missile = nearest(listed(*page, "Missile/Probe"), -1, 50.0);
     if (!missile) return true;
     if (!command("las " + std::to_string(missile->heading))) return false;
@@ -388,9 +402,10 @@ class flight {
   int shots_ = 0;
   bool risky_ = false;  // between the stars, where the computer ships fight
   bool destroyed_ = false;
-  bool news_ = false;        // after the loss, Central Command came
-  std::string last_search_;  // what the last search for enemies showed
-  std::string last_laser_;   // and the answer to the last laser fired after it
+  bool news_ = false;          // after the loss, Central Command came
+  std::string last_search_;    // what the last search for enemies showed
+  std::string last_laser_;     // and the answer to the last laser fired after it
+  std::string missiles_seen_;  // the missiles each search for enemies showed, a line a search
 };
 
 template <game_record R>
@@ -436,6 +451,12 @@ std::string misplaced(const ship_record& s, int slot, const charts& c) {
 }
 
 }  // namespace
+
+bool ship_in_orbit(const game_dir& dir, const std::string& user) {
+  const int slot = slot_of(dir, user);
+  const std::optional<roster_record> stored = slot < 0 ? std::nullopt : read_roster(dir, slot);
+  return stored && orbiting(stored->ship);
+}
 
 bool fly(call_steps& steps, const game_dir& dir, player_expectation& p, bool voyages,
          flight_tally& tally) {

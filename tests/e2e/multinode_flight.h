@@ -25,6 +25,10 @@ struct flight_tally {
 bool fly(call_steps& steps, const game_dir& dir, player_expectation& p, bool voyages,
          flight_tally& tally);
 
+// The player's ship as the roster holds it orbits a planet; false also when it cannot be read.
+// A call cut short in flight leaves the ship where it was, between planets or stars.
+bool ship_in_orbit(const game_dir& dir, const std::string& user);
+
 // What a node killed or hung up in flight must never leave in the roster: a ship in two places
 // (in orbit away from its planet, in no frame) or in another player's record, more hull points
 // than its hulls hold, kills and deaths outside what the run saw. The flight objects themselves
