@@ -3,19 +3,30 @@
 // a few lines on the same kind of line. Both on a pseudo-terminal (DOOR.SYS, the door's own
 // terminal) and on a socket (DOOR32.SYS); keys go to the door and the floor in turns. The goal
 // is at most 1.1 times the floor on each line.
+//
+// The caller, the door and the floor share one CPU, so that every trip takes the same path
+// through the scheduler. The door and the floor run at idle priority: the caller, woken by an
+// echo, runs at once, as a caller with a core of its own would, instead of waiting until the
+// program that echoed goes back to sleep; what the door does after the echo has left (the copy
+// for the sysop's screen) is no part of the echo's time. Before each measured key the caller
+// sleeps a moment, in which what is left of the last trip's work runs, so no trip pays for
+// another's.
 #include <benchmark/benchmark.h>
 #include <poll.h>
 #include <pty.h>
 #include <sched.h>
 #include <signal.h>
 #include <stdlib.h>
+#include <sys/prctl.h>
 #include <sys/socket.h>
 #include <sys/wait.h>
 #include <termios.h>
+#include <time.h>
 #include <unistd.h>
 
 #include <algorithm>
 #include <chrono>
+#include <fstream>
 #include <string>
 #include <vector>
 
@@ -27,6 +38,8 @@ namespace {
 using clock_type = std::chrono::steady_clock;
 constexpr int socket_descriptor = 60;
 constexpr int rounds = 1000;
+// Far longer than what a trip leaves to do after its echo (a few system calls).
+constexpr timespec settle_time{0, 20'000};
 
 // The floor: every byte that arrives goes straight back.
 [[noreturn]] void bare_echo(int in, int out) {
@@ -53,6 +66,8 @@ class line_peer {
     size.ws_col = 80;
     pid_ = forkpty(&terminal_, nullptr, nullptr, &size);
     if (pid_ == 0) {
+      const sched_param idle{};
+      sched_setscheduler(0, SCHED_IDLE, &idle);
       termios raw{};
       tcgetattr(0, &raw);
       cfmakeraw(&raw);
@@ -99,14 +114,33 @@ class line_peer {
     seen_.clear();
     return true;
   }
+  // How often the program has gone to sleep so far: its wake-ups.
+  long sleeps() const {
+    std::ifstream status("/proc/" + std::to_string(pid_) + "/status");
+    const std::string field = "voluntary_ctxt_switches:";
+    for (std::string line; std::getline(status, line);) {
+      if (line.compare(0, field.size(), field) == 0) return std::stol(line.substr(field.size()));
+    }
+    return -1;
+  }
   // Seconds from sending the key to the echo's arrival; -1 when it did not come back.
   double round_trip(char key, const std::string& echo) {
+    // The copy of earlier echoes on the door's own terminal is read before the clock starts.
+    drain_terminal();
     const auto start = clock_type::now();
     if (write(caller_, &key, 1) != 1 || !wait_for(echo)) return -1;
     return std::chrono::duration<double>(clock_type::now() - start).count();
   }
 
  private:
+  void drain_terminal() {
+    if (caller_ == terminal_) return;
+    pollfd ready{terminal_, POLLIN, 0};
+    char bytes[4096];
+    while (poll(&ready, 1, 0) > 0 && read(terminal_, bytes, sizeof bytes) > 0) {
+    }
+  }
+
   pid_t pid_ = -1;
   int terminal_ = -1;
   int caller_ = -1;
@@ -125,12 +159,13 @@ void key_echo(benchmark::State& state, bool on_socket) {
   const std::string goal = std::string("key echo on a ") + line + " vs a bare echo loop";
   setenv("TERM", "ansi", 1);
   setenv("LC_ALL", "C.UTF-8", 1);
-  // The caller, the door and the floor share one CPU, so every trip takes the same path through
-  // the scheduler: a hand-over on that CPU, never a wake-up on whichever CPU is free.
+  // A hand-over on one CPU, never a wake-up on whichever CPU is free.
   cpu_set_t one{};
   CPU_ZERO(&one);
   CPU_SET(static_cast<unsigned>(std::max(sched_getcpu(), 0)), &one);
   sched_setaffinity(0, sizeof one, &one);
+  // The settling sleep ends when it is due, not up to the default 50 us later.
+  prctl(PR_SET_TIMERSLACK, 1UL);
   const door_game_dir game;
   if (!game.ready()) {
     state.SkipWithError("no game directory");
@@ -163,9 +198,13 @@ void key_echo(benchmark::State& state, bool on_socket) {
   }
   std::vector<double> door_times;
   std::vector<double> floor_times;
+  const long door_sleeps = door.sleeps();
+  const long floor_sleeps = floor.sleeps();
   for (auto _ : state) {
     for (int round = 0; round < rounds; ++round) {
+      nanosleep(&settle_time, nullptr);
       const double at_door = door.round_trip('a', "a");
+      nanosleep(&settle_time, nullptr);
       const double at_floor = floor.round_trip('a', "a");
       // The line is cleared again before the next key, outside the measure.
       if (at_door < 0 || at_floor < 0 || !(door.round_trip('\b', "\b \b") >= 0) ||
@@ -182,6 +221,11 @@ void key_echo(benchmark::State& state, bool on_socket) {
   state.counters["door_us"] = 1e6 * lower_decile(door_times);
   state.counters["floor_us"] = 1e6 * lower_decile(floor_times);
   bench_goals::check(goal.c_str(), lower_decile(door_times), lower_decile(floor_times), 1.1);
+  // Two keys a round; the floor wakes once for each.
+  const double keys = 2.0 * rounds;
+  bench_goals::check((std::string("wake-ups per key on a ") + line + " vs the loop's").c_str(),
+                     static_cast<double>(door.sleeps() - door_sleeps) / keys,
+                     static_cast<double>(floor.sleeps() - floor_sleeps) / keys, 1.0);
 }
 
 void BM_KeyEchoOnAPty(benchmark::State& state) { key_echo(state, false); }

@@ -52,8 +52,17 @@ clock_source& door_clock() { return current_clock != nullptr ? *current_clock : 
 void set_door_clock(clock_source* clock) { current_clock = clock; }
 
 std::int32_t seconds_since_midnight() {
-  const std::tm parts = local_now();
-  return parts.tm_hour * 3600 + parts.tm_min * 60 + parts.tm_sec;
+  // Every key wait asks several times; the local time is worked out once per second.
+  static std::time_t known_second = -1;
+  static std::int32_t known_value = 0;
+  const std::time_t now = door_clock().wall_time();
+  if (now != known_second) {
+    std::tm parts{};
+    localtime_r(&now, &parts);
+    known_second = now;
+    known_value = parts.tm_hour * 3600 + parts.tm_min * 60 + parts.tm_sec;
+  }
+  return known_value;
 }
 
 void current_date_string(char* buffer) {

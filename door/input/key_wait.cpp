@@ -77,7 +77,7 @@ caller_input take_caller_bytes(connection& line) {
   caller_key_decoder& keys = door_state_of_process().caller_keys;
   const std::int64_t deadline = door_clock().monotonic_ms() + sequence_timeout_ms;
   while (!keys.has_key()) {
-    if (line.bytes_waiting() > 0) {
+    if (line.bytes_taken_in() > 0) {
       const int byte = line.receive_byte();
       if (byte < 0) return caller_input::unreadable;
       keys.feed(static_cast<std::uint8_t>(byte));
@@ -100,13 +100,16 @@ void wait_for_sources(std::int64_t timeout_ms) {
   // would sleep through the hang-up until the timeout.
   if (carrier_lost()) return;
   // The local keys first and the console's socket second: the wait's findings are read there.
-  pollfd watch[4] = {{console::input_fd(), POLLIN, 0}, {node_console_listen_fd(), POLLIN, 0}};
+  pollfd watch[3] = {{console::input_fd(), POLLIN, 0}, {node_console_listen_fd(), POLLIN, 0}};
   nfds_t count = 2;
-  if (const int fd = hangup_fd(); fd >= 0) watch[count++] = {fd, POLLIN, 0};
   connection* line = caller_line();
   if (line != nullptr && line->input_fd() >= 0) {
+    // The line's descriptor wakes on a hang-up signal too: every descriptor more in a wait is
+    // paid for on every key.
     const short events = line->has_queued_output() ? POLLIN | POLLOUT : POLLIN;
     watch[count++] = {line->input_fd(), events, 0};
+  } else if (const int fd = hangup_fd(); fd >= 0) {
+    watch[count++] = {fd, POLLIN, 0};
   }
   door_clock().wait(watch, count, timeout_ms);
   if (watch[0].revents != 0) console::note_readable();

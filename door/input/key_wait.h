@@ -34,8 +34,8 @@ void wait_for_sources(std::int64_t timeout_ms);
 // What the caller's bytes gave: a decoded key is ready, nothing yet, or the line reported a
 // byte it then could not give.
 enum class caller_input { none, key, unreadable };
-// Decodes what the caller's line holds until a key is ready; the rest of a begun UTF-8
-// sequence gets a short moment to arrive.
+// Decodes what the caller's line has taken in until a key is ready; the rest of a begun UTF-8
+// sequence gets a short moment to arrive. The descriptor is read only by the waits.
 caller_input take_caller_bytes(connection& line);
 // What get_key gives for a key read from the local keyboard.
 int local_key_result(int key);

@@ -23,6 +23,9 @@ class connection {
   virtual void flush() = 0;
   // 1 when a received byte is waiting, 0 when none, -1 when the carrier is lost.
   virtual int bytes_waiting() = 0;
+  // The same for what the line has already taken in, without reading the descriptor: a wait's
+  // pump() takes in everything that arrived, and a wait still to come is woken by the rest.
+  virtual int bytes_taken_in() = 0;
   // The next received byte, or -1 when none can be read (carrier lost).
   virtual int receive_byte() = 0;
   virtual bool carrier() = 0;

@@ -111,10 +111,13 @@ void fd_line::flush() {
 }
 
 int fd_line::bytes_waiting() {
-  if (!carrier()) return -1;
   // Bytes already in the ring need no look at the descriptor.
-  if (rx_count_ > 0) return 1;
+  if (const int taken = bytes_taken_in(); taken != 0) return taken;
   pump();
+  return bytes_taken_in();
+}
+
+int fd_line::bytes_taken_in() {
   if (!carrier()) return -1;
   return rx_count_ > 0 ? 1 : 0;
 }

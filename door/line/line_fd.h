@@ -31,6 +31,7 @@ class fd_line : public connection {
   int send_byte(std::uint8_t byte) override;
   void flush() override;
   int bytes_waiting() override;
+  int bytes_taken_in() override;
   int receive_byte() override;
   bool carrier() override;
   int drain() override;

@@ -85,6 +85,23 @@ TEST_F(SocketLine, InputDescriptorWakesForNewInputOnly) {
   EXPECT_TRUE(line_wakes(*line));
 }
 
+// A key wait reads the descriptor only after its poll said there is something to read.
+TEST_F(SocketLine, BytesTakenInAreOnlyWhatAPumpReadAfterTheWait) {
+  auto line = socket_line::open(door_fd(), false);
+  ASSERT_NE(line, nullptr);
+  write_all(caller_fd(), "k");
+  ASSERT_TRUE(line_wakes(*line));
+  EXPECT_EQ(line->bytes_taken_in(), 0) << "the byte is still on the descriptor";
+  line->pump();
+  EXPECT_EQ(line->bytes_taken_in(), 1);
+  EXPECT_EQ(line->receive_byte(), 'k');
+  EXPECT_EQ(line->bytes_taken_in(), 0);
+  hang_up();
+  ASSERT_TRUE(line_wakes(*line));
+  line->pump();
+  EXPECT_EQ(line->bytes_taken_in(), -1);
+}
+
 TEST(SocketLineQueue, QueuedBytesWaitForTheFlushAndLeaveInOneWrite) {
   // Each write is one packet here, so the caller's reads count the door's writes.
   int fds[2];

@@ -48,6 +48,7 @@ class fake_connection final : public connection {
     if (!carrier_) return -1;
     return incoming_.empty() ? 0 : 1;
   }
+  int bytes_taken_in() override { return bytes_waiting(); }
   int receive_byte() override {
     if (!carrier_ || incoming_.empty()) return -1;
     const int byte = incoming_.front();
