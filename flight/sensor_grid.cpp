@@ -5,15 +5,6 @@
 
 #include "flight/navigation.h"
 
-namespace {
-
-struct filing {
-  std::uint8_t entry;
-  std::uint16_t cell;
-};
-
-}  // namespace
-
 int sensor_grid::cell_of(std::int32_t coordinate) {
   static_assert(frame_wrap / cell_width == cells_per_axis - 1);
   return std::clamp(coordinate / cell_width, 0, cells_per_axis - 1);
@@ -21,20 +12,16 @@ int sensor_grid::cell_of(std::int32_t coordinate) {
 
 void sensor_grid::build(std::span<const space_object> objects, std::int16_t player) {
   player_ = player;
-  std::array<filing, entry_limit> found;
-  std::size_t count = 0;
-  const std::size_t entries = std::min(objects.size(), entry_limit);
-  for (std::size_t slot = 0; slot < entries; ++slot) {
+  first_.fill(none);
+  // Filed from the last entry back, so that each cell's chain runs in table order.
+  for (std::size_t slot = std::min(objects.size(), entry_limit); slot-- > 0;) {
     const space_object& o = objects[slot];
     if (o.free != 0 || o.owner != player) continue;
-    found[count++] = {static_cast<std::uint8_t>(slot),
-                      static_cast<std::uint16_t>(cell_of(o.y) * cells_per_axis + cell_of(o.x))};
+    std::uint8_t& first =
+        first_[static_cast<std::size_t>(cell_of(o.y) * cells_per_axis + cell_of(o.x))];
+    next_[slot] = first;
+    first = static_cast<std::uint8_t>(slot);
   }
-  std::array<std::uint16_t, cell_count + 1> ends = {};
-  for (std::size_t i = 0; i < count; ++i) ++ends[found[i].cell + 1u];
-  for (int c = 0; c < cell_count; ++c) ends[c + 1u] += ends[c];
-  first_ = ends;
-  for (std::size_t i = 0; i < count; ++i) filed_[ends[found[i].cell]++] = found[i].entry;
 }
 
 int sensor_grid::nearest(std::span<const space_object> objects, const space_object& from) const {
@@ -45,9 +32,8 @@ int sensor_grid::nearest(std::span<const space_object> objects, const space_obje
   for (int r = std::max(row - 1, 0); r <= std::min(row + 1, cells_per_axis - 1); ++r) {
     for (int c = std::max(column - 1, 0); c <= std::min(column + 1, cells_per_axis - 1); ++c) {
       const auto cell = static_cast<std::size_t>(r * cells_per_axis + c);
-      for (std::size_t i = first_[cell]; i < first_[cell + 1]; ++i) {
-        const int slot = filed_[i];
-        const space_object& o = objects[static_cast<std::size_t>(slot)];
+      for (std::uint8_t slot = first_[cell]; slot != none; slot = next_[slot]) {
+        const space_object& o = objects[slot];
         if (o.free != 0 || o.owner != player_ || std::llabs(std::int64_t{o.x} - from.x) > range ||
             std::llabs(std::int64_t{o.y} - from.y) > range) {
           continue;

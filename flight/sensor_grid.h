@@ -27,12 +27,13 @@ class sensor_grid {
   static constexpr std::int32_t cell_width = range;
   static constexpr int cells_per_axis = 20;
   static constexpr int cell_count = cells_per_axis * cells_per_axis;
-  static constexpr std::size_t entry_limit = 256;
+  static constexpr std::size_t entry_limit = 255;
+  static constexpr std::uint8_t none = 255;
 
   static int cell_of(std::int32_t coordinate);
 
   std::int16_t player_ = 0;
-  // The entries of cell c in table order are filed_[first_[c]] up to filed_[first_[c + 1]].
-  std::array<std::uint16_t, cell_count + 1> first_ = {};
-  std::array<std::uint8_t, entry_limit> filed_ = {};
+  // Each cell's entries in table order: its first, then each one's next, up to none.
+  std::array<std::uint8_t, cell_count> first_;
+  std::array<std::uint8_t, entry_limit> next_;
 };
