@@ -147,11 +147,12 @@ void torpedo_strike(const space_object& firer, int heading) {
     const space_object& target = objects[static_cast<std::size_t>(slot)];
     if (&target == &firer || target.free != 0 || target.system != no_system) continue;
     if (std::llabs(std::int64_t{target.x} - from.x) > torpedo_reach ||
-        std::llabs(std::int64_t{target.y} - from.y) > torpedo_reach ||
-        distance(from.x, from.y, target.x, target.y) > torpedo_reach) {
+        std::llabs(std::int64_t{target.y} - from.y) > torpedo_reach) {
       continue;
     }
-    const int direction = bearing(angles, target.x, target.y, from.x, from.y);
+    const std::int32_t d = distance(from.x, from.y, target.x, target.y);
+    if (d > torpedo_reach) continue;
+    const int direction = bearing_at(angles, target.x, target.y, from.x, from.y, d);
     if (angle_between(direction, heading) > strike_width) continue;
     hit_object(from, slot, weapon::torpedo, roll_dice(4, 100) + 200, direction);
   }
@@ -170,9 +171,9 @@ void laser_strike(const space_object& firer, int heading) {
   for (int slot = 0; slot < flight_object_count; ++slot) {
     const space_object& target = objects[static_cast<std::size_t>(slot)];
     if (&target == &firer || target.free != 0 || target.system != firer.system) continue;
-    const int direction = bearing(angles, target.x, target.y, firer.x, firer.y);
-    if (angle_between(direction, heading) > strike_width) continue;
     const std::int32_t d = distance(firer.x, firer.y, target.x, target.y);
+    const int direction = bearing_at(angles, target.x, target.y, firer.x, firer.y, d);
+    if (angle_between(direction, heading) > strike_width) continue;
     if (nearest < 0 || d < nearest_distance) {
       nearest = slot;
       nearest_distance = d;

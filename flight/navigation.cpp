@@ -52,7 +52,12 @@ std::int32_t distance(std::int32_t x1, std::int32_t y1, std::int32_t x2, std::in
 
 int bearing(const angle_tables& angles, std::int32_t target_x, std::int32_t target_y,
             std::int32_t origin_x, std::int32_t origin_y) {
-  const std::int32_t e = distance(target_x, target_y, origin_x, origin_y);
+  return bearing_at(angles, target_x, target_y, origin_x, origin_y,
+                    distance(target_x, target_y, origin_x, origin_y));
+}
+
+int bearing_at(const angle_tables& angles, std::int32_t target_x, std::int32_t target_y,
+               std::int32_t origin_x, std::int32_t origin_y, std::int32_t e) {
   if (e == 0) return 0;
   const double rise = static_cast<double>(std::int64_t{origin_y} - target_y) / e;
   // A distance taken in hundredths can fall below the rise itself, so the index is held to the

@@ -30,6 +30,9 @@ std::int32_t distance(std::int32_t x1, std::int32_t y1, std::int32_t x2, std::in
 // points coincide.
 int bearing(const angle_tables& angles, std::int32_t target_x, std::int32_t target_y,
             std::int32_t origin_x, std::int32_t origin_y);
+// The same for a caller that already has distance() of the two points (in either order) as e.
+int bearing_at(const angle_tables& angles, std::int32_t target_x, std::int32_t target_y,
+               std::int32_t origin_x, std::int32_t origin_y, std::int32_t e);
 
 // The smaller angle between two headings, 0-180.
 int angle_between(int a, int b);

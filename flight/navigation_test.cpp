@@ -45,6 +45,7 @@ TEST(Distance, FineBelowTheAxisLimitAndInHundredthsAbove) {
   };
   for (const distance_case& c : cases) {
     EXPECT_EQ(distance(c.x1, c.y1, c.x2, c.y2), c.expected) << c.x1 << "," << c.y1;
+    EXPECT_EQ(distance(c.x2, c.y2, c.x1, c.y1), c.expected) << "either way " << c.x1;
   }
 }
 
