@@ -12,6 +12,7 @@
 #include <string>
 #include <vector>
 
+#include "door/testing/fake_clock.h"
 #include "door/testing/message_base_fixture.h"
 #include "tests/support/full_disk.h"
 
@@ -150,6 +151,7 @@ TEST_F(message_base_fixture, AnIndexOfASmallerBaseIsRead) {
 }
 
 TEST_F(message_base_fixture, AnUnreadableIndexEndsTheDoor) {
+  const scoped_fake_clock clock;  // the fatal message's pause passes at once
   store(to_player(1), {"kept"});
   const std::string index = read_file("MESSAGES/VLMsgs.idx");
   for (const std::string& bytes : {std::string("ab"), index.substr(0, 4 + 24)}) {
@@ -164,6 +166,7 @@ TEST_F(message_base_fixture, AnUnreadableIndexEndsTheDoor) {
 TEST(message_base_full_disk, AStoreThatRunsOutOfDiskKeepsTheOldIndex) {
   full_disk disk(256 * 1024);
   if (!disk.mounted()) GTEST_SKIP() << "mounting a small tmpfs is not permitted here";
+  const scoped_fake_clock clock;
   fs::create_directory("MESSAGES");
   MessageBase base = message_store::settings(100);
   message_base_init(base);

@@ -104,9 +104,7 @@ class BbsDoor : public ::testing::Test {
 
   // The door on node 1 with the drop file kind names, on a clock the test drives.
   spawn_options driven_door(const std::string& kind) const {
-    spawn_options options = game_options(dir, {"1", (dir.path() / "node1").string(), kind});
-    options.driven_clock = true;
-    return options;
+    return driven_game_options(dir, {"1", (dir.path() / "node1").string(), kind});
   }
 
   // A caller on the door's own terminal, as BBSes run native doors.
@@ -128,10 +126,10 @@ TEST_F(BbsDoor, ACallerOnTheDoorsTerminalPlaysWithoutALocalStatusLine) {
   s->type("rhea tarn");
   s->key(key_code::enter);
   ASSERT_TRUE(s->wait_for_text("You print: Captain Rhea Tarn")) << s->dump();
+  // With its time standing still the door can only end at once, without a pause.
+  ASSERT_TRUE(s->hold_clock()) << s->dump();
   s->hang_up();
-  const auto hung_up = std::chrono::steady_clock::now();
-  EXPECT_EQ(s->wait_exit(seconds(5)), 0);
-  EXPECT_LT(std::chrono::steady_clock::now() - hung_up, seconds(2));
+  EXPECT_EQ(s->wait_exit(), 0) << "the door waits on its clock after the hang-up";
   EXPECT_NE(error_log().find("Rhea Tarn at "), std::string::npos) << error_log();
   EXPECT_NE(error_log().find("Error: Loss of carrier."), std::string::npos) << error_log();
 }
@@ -147,7 +145,7 @@ TEST_F(BbsDoor, TheTimeLeftFromTheDropFileEndsTheCall) {
 
 TEST_F(BbsDoor, ASocketCallerThroughDoor32IsServedAndItsHangUpEndsTheDoor) {
   dir.write_file("node1/DOOR32.SYS", door32_sys("Jim Kirk", 60, 45));
-  spawn_options options = game_options(dir, {"1", (dir.path() / "node1").string(), "DOOR32"});
+  spawn_options options = driven_door("DOOR32");
   options.line_fd = 60;
   door_session s(options);
   terminal& caller = s.line();
@@ -158,10 +156,9 @@ TEST_F(BbsDoor, ASocketCallerThroughDoor32IsServedAndItsHangUpEndsTheDoor) {
   // The local console shows the caller's screen, under the sysop's status line.
   EXPECT_EQ(s.console().find_in_row(24, "JIM KIRK"), 0) << s.console().dump();
 
+  ASSERT_TRUE(s.hold_clock()) << s.dump();
   caller.hang_up();
-  const auto hung_up = std::chrono::steady_clock::now();
-  EXPECT_EQ(s.wait_exit(seconds(5)), 0);
-  EXPECT_LT(std::chrono::steady_clock::now() - hung_up, seconds(2));
+  EXPECT_EQ(s.wait_exit(), 0) << "the door waits on its clock after the hang-up";
   EXPECT_NE(error_log().find("Jim Kirk at "), std::string::npos) << error_log();
   EXPECT_NE(error_log().find("Error: Loss of carrier."), std::string::npos) << error_log();
 }

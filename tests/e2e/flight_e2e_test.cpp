@@ -56,9 +56,13 @@ class Flight : public ::testing::Test {
     dir.write_file("node1/NODES.BBS", "COM1\n");
     dir.write_file("node1/PORTS.BBS", "COM1 3F8 IRQ4 INTR NONE NO\n");
     dir.write_file("node1/door.sys", door_sys_text("Jim Kirk", seconds_left));
-    spawn_options options = game_options(dir, {"1", (dir.path() / "node1").string(), "gap"});
-    options.driven_clock = true;
-    auto s = std::make_unique<door_session>(options);
+    auto s = std::make_unique<door_session>(
+        driven_game_options(dir, {"1", (dir.path() / "node1").string(), "gap"}));
+    // With five minutes or less left, the first key wait rings the warning's three bells, a
+    // second after each: each step of the clock ends one of those seconds.
+    if (seconds_left <= 300 && s->wait_for_text("You print: Captain ")) {
+      for (int bell = 0; bell < 3; ++bell) s->advance_clock(seconds(1));
+    }
     if (register_pilot(*s, "Jim Kirk", ship) && reach_central_command(*s)) {
       build_at_arconis(*s);
     }
@@ -177,7 +181,10 @@ TEST_F(Flight, TheTimeWarningComesInFlightFiveMinutesBeforeTheEnd) {
   ASSERT_TRUE(s->wait_for_text(">> Warning, less than 5 minutes <<")) << s->dump();
   EXPECT_TRUE(s->wait_for_text(">> ship will be destroyed.      <<")) << s->dump();
   command(*s, "tim");
-  ASSERT_TRUE(s->wait_for_text("You have 4 minutes left")) << s->dump();
+  // It comes once the warning's bells have rung.
+  ASSERT_TRUE(s->advance_clock_until(
+      [&] { return s->console().contains("You have 4 minutes left"); }, seconds(1), 5))
+      << s->dump();
   s->hang_up();
   EXPECT_EQ(s->wait_exit(seconds(5)), 0);
   EXPECT_EQ(roster_slot(dir, 0).hull_points, 300) << "the ship was in orbit";
@@ -201,10 +208,12 @@ TEST_F(Flight, TheShipIsDestroyedWhenTheTimeRunsOutInFlight) {
   auto s = door_caller(150);
   ASSERT_TRUE(enter_flight(*s)) << s->dump();
   ASSERT_TRUE(s->advance_clock(seconds(160))) << s->dump();
-  ASSERT_TRUE(s->wait_for_text("Error: Game connect time exhausted.")) << s->dump();
+  ASSERT_TRUE(s->advance_clock_until(
+      [&] { return s->console().contains("Error: Game connect time exhausted."); }, seconds(1), 5))
+      << s->dump();
   EXPECT_FALSE(s->console().contains("Torpedo Tubes")) << "written over the map: " << s->dump();
-  EXPECT_TRUE(s->wait_for_text("Thanks for playing")) << s->dump();
-  EXPECT_EQ(s->wait_exit(), 0) << s->dump();
+  EXPECT_EQ(wait_exit_past_pauses(*s), 0) << s->dump();
+  EXPECT_TRUE(s->console().contains("Thanks for playing")) << s->dump();
   EXPECT_NE(error_log().find("Error: Game connect time exhausted."), std::string::npos)
       << error_log();
   const roster_view saved = roster_slot(dir, 0);

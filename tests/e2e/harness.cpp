@@ -34,6 +34,12 @@ spawn_options game_options(const game_dir& dir, std::vector<std::string> args) {
   return options;
 }
 
+spawn_options driven_game_options(const game_dir& dir, std::vector<std::string> args) {
+  spawn_options options = game_options(dir, std::move(args));
+  options.driven_clock = true;
+  return options;
+}
+
 // ---- terminal
 
 terminal::terminal(door_session& owner, int columns, int rows)

@@ -81,6 +81,8 @@ struct spawn_options {
 
 // VL_BINARY with args, started in the game directory.
 spawn_options game_options(const game_dir& dir, std::vector<std::string> args = {});
+// The same on a clock the test drives.
+spawn_options driven_game_options(const game_dir& dir, std::vector<std::string> args = {});
 
 class door_session;
 

@@ -20,9 +20,9 @@ class ImperialControl : public ::testing::Test {
  protected:
   ImperialControl() { write_small_world(dir); }
 
-  // A new pilot's first call, up to the Imperial Control menu.
+  // A new pilot's first call, up to the Imperial Control menu, on a clock the test moves on.
   std::unique_ptr<door_session> new_pilot_at_imperial_control() {
-    auto s = start_login(dir, "Jim Kirk");
+    auto s = start_login(dir, "Jim Kirk", true);
     EXPECT_TRUE(register_pilot(*s, "Jim Kirk", "Enterprise") && reach_central_command(*s))
         << s->dump();
     s->type("I");
@@ -76,7 +76,10 @@ TEST_F(ImperialControl, PageFindsNoSysopAndTheManualIsPagedFromItsDosName) {
   EXPECT_TRUE(s->console().contains("Game name  : Jim Kirk"));
   EXPECT_TRUE(s->console().contains("Ship name  : Enterprise"));
   EXPECT_TRUE(s->console().contains(" Paging Sysop now"));
-  ASSERT_TRUE(s->wait_for_text(control_last_item, std::chrono::seconds(15))) << s->dump();
+  // Back to the menu once the message has stood its five seconds.
+  ASSERT_TRUE(s->advance_clock_until([&] { return s->console().contains(control_last_item); },
+                                     std::chrono::seconds(5), 2))
+      << s->dump();
 
   s->type("V");
   ASSERT_TRUE(s->wait_for_text("[M]ore, [S]top, or [C]ontinuous (RETURN = More)? ")) << s->dump();

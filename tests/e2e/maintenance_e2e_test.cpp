@@ -205,9 +205,7 @@ TEST_F(DamagedWorld, SevenDamagedNightsKeepSevenGoodBackups) {
     night.damage(dir);
     const bool present = fs::exists(dir / night.file);
     const std::string before = present ? read_bytes(dir, night.file) : "";
-    spawn_options options = game_options(dir, {"-M"});
-    options.driven_clock = true;
-    door_session s(options);
+    door_session s(driven_game_options(dir, {"-M"}));
     EXPECT_EQ(wait_exit_past_pauses(s), 1) << night.file << "\n" << s.dump();
     EXPECT_NE(log().find(std::string("The world check found '") + night.file + "' damaged"),
               std::string::npos)
@@ -260,8 +258,8 @@ TEST_F(DamagedWorld, ABackupThatCannotBeWrittenWholeIsRemovedAndFailsTheRun) {
   disk.fill();
   fs::current_path(game);
   const std::string stars = read_bytes(dir, "VLStars.DAT");
-  door_session s(game_options(dir, {"-M"}));
-  EXPECT_EQ(s.wait_exit(), 1) << s.dump();
+  door_session s(driven_game_options(dir, {"-M"}));
+  EXPECT_EQ(wait_exit_past_pauses(s), 1) << s.dump();
   EXPECT_NE(log().find("Could not back up the world"), std::string::npos) << log();
   EXPECT_NE(log().find("Maintenance stopped: the world could not be backed up"), std::string::npos)
       << log();

@@ -159,7 +159,7 @@ TEST_F(SysopConsole, WithoutANodeNumberTheUsageIsShown) {
 }
 
 TEST_F(SysopConsole, TheAttachedConsoleShowsTheCallersScreenAndTakesTheFunctionKeys) {
-  auto caller = caller_at_central_command();
+  auto caller = caller_at_central_command(true);
   const auto console = attach();
   caller.get()->type("I");
   ASSERT_TRUE(console->wait_for_text(control_last_item)) << console->dump();
@@ -194,7 +194,7 @@ TEST_F(SysopConsole, TheAttachedConsoleShowsTheCallersScreenAndTakesTheFunctionK
   EXPECT_TRUE(console->wait_for_text("User aborted...")) << console->dump();
   caller->type(" ");
   EXPECT_TRUE(caller->wait_for_text("Game connect time exhausted.")) << caller->dump();
-  EXPECT_EQ(caller->wait_exit(), 0);
+  EXPECT_EQ(wait_exit_past_pauses(*caller), 0);
   EXPECT_TRUE(console->wait_for_text("Detached from node 1")) << console->dump();
 }
 
@@ -241,24 +241,27 @@ TEST_F(SysopConsole, APageNobodyAnswersEndsAfterTenRounds) {
   EXPECT_TRUE(caller->console().contains(" Paging Sysop now.........."));
 }
 
-// Nobody is left to answer the page for: the ten rounds are not waited out.
+// Nobody is left to answer the page for: the ten rounds are not waited out. The caller's time
+// stands still, so the page never gets past its first round.
 TEST_F(SysopConsole, ACallerWhoHangsUpWhilePagingEndsTheDoorAtOnce) {
-  auto caller = caller_at_central_command();
+  auto caller = caller_at_central_command(true);
   const auto console = attach();
+  ASSERT_TRUE(caller->hold_clock()) << caller->dump();
   page(*caller);
   caller->hang_up();
-  EXPECT_EQ(caller->wait_exit(5s), 0);
-  EXPECT_FALSE(caller->console().contains(" Paging Sysop now....")) << caller->dump();
+  EXPECT_EQ(caller->wait_exit(), 0);
+  EXPECT_FALSE(caller->console().contains(" Paging Sysop now..")) << caller->dump();
 }
 
+// The caller's time stands still: the answer can only come without a round of the page.
 TEST_F(SysopConsole, APageFailsAtOnceWhenTheSysopIsAway) {
-  auto caller = caller_at_central_command();
+  auto caller = caller_at_central_command(true);
   const auto console = attach();
   console->key(key_code::f6);
   ASSERT_TRUE(console->wait_for_text("SysOp avail disabled...")) << console->dump();
+  ASSERT_TRUE(caller->hold_clock()) << caller->dump();
   page(*caller);
-  ASSERT_TRUE(caller->wait_for_text("Sorry, but the Sysop is not responding.", 3s))
-      << caller->dump();
+  ASSERT_TRUE(caller->wait_for_text("Sorry, but the Sysop is not responding.")) << caller->dump();
   EXPECT_FALSE(caller->console().contains("Paging Sysop now."));
 }
 

@@ -30,18 +30,18 @@ class LostWorldFile : public ::testing::Test {
 };
 
 TEST_F(LostWorldFile, MaintenanceNamesTheFileLogsItAndFails) {
-  door_session s(game_options(dir, {"-M"}));
+  door_session s(driven_game_options(dir, {"-M"}));
   ASSERT_TRUE(s.wait_for_text("'VLStars.DAT' is missing")) << s.dump();
-  EXPECT_EQ(s.wait_exit(), 1) << s.dump();
+  EXPECT_EQ(wait_exit_past_pauses(s), 1) << s.dump();
   EXPECT_NE(error_log().find(lost_stars), std::string::npos) << error_log();
   EXPECT_FALSE(std::filesystem::exists(dir / "VLStars.DAT")) << "no new galaxy beside the old";
 }
 
 TEST_F(LostWorldFile, APlayersCallEndsWithTheMessageAndItsUsualStatus) {
-  door_session s(game_options(dir));
+  door_session s(driven_game_options(dir));
   ASSERT_TRUE(type_login(s, "Rhea Tarn"));
   ASSERT_TRUE(s.wait_for_text("'VLStars.DAT' is missing")) << s.dump();
-  EXPECT_EQ(s.wait_exit(), 0) << s.dump();
+  EXPECT_EQ(wait_exit_past_pauses(s), 0) << s.dump();
   EXPECT_FALSE(std::filesystem::exists(dir / "VLStars.DAT"));
 }
 
@@ -94,10 +94,8 @@ TEST(DamagedWorldFile, IsRefusedByNameAndNeverWrittenBack) {
     ASSERT_TRUE(register_and_leave(dir, "Rhea Tarn", "Rhea", "Kestrel"));
     c.damage(dir);
     const std::string before = read_bytes(dir, c.file);
-    spawn_options options = game_options(
-        dir, c.mode == nullptr ? std::vector<std::string>{} : std::vector<std::string>{c.mode});
-    options.driven_clock = true;
-    door_session s(options);
+    door_session s(driven_game_options(
+        dir, c.mode == nullptr ? std::vector<std::string>{} : std::vector<std::string>{c.mode}));
     if (c.mode == nullptr) type_login(s, "Rhea Tarn");
     EXPECT_TRUE(s.wait_for_text(c.shown)) << c.name << "\n" << s.dump();
     wait_exit_past_pauses(s);
