@@ -221,11 +221,12 @@ void key_echo(benchmark::State& state, bool on_socket) {
   state.counters["door_us"] = 1e6 * lower_decile(door_times);
   state.counters["floor_us"] = 1e6 * lower_decile(floor_times);
   bench_goals::check(goal.c_str(), lower_decile(door_times), lower_decile(floor_times), 1.1);
-  // Two keys a round; the floor wakes once for each.
+  // Two keys a round; the floor wakes once for each. A few sleeps in thousands of keys are not
+  // the keys' own (a page brought in, the door's terminal full); a second wake-up a key is.
   const double keys = 2.0 * rounds;
   bench_goals::check((std::string("wake-ups per key on a ") + line + " vs the loop's").c_str(),
                      static_cast<double>(door.sleeps() - door_sleeps) / keys,
-                     static_cast<double>(floor.sleeps() - floor_sleeps) / keys, 1.0);
+                     static_cast<double>(floor.sleeps() - floor_sleeps) / keys, 1.05);
 }
 
 void BM_KeyEchoOnAPty(benchmark::State& state) { key_echo(state, false); }

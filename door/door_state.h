@@ -9,6 +9,7 @@
 #include "door/dropfile/drop_files.h"
 #include "door/entry.h"
 #include "door/input/caller_keys.h"
+#include "door/input/wait_set.h"
 #include "door/line/connection.h"
 
 // The column of the last full drawing of a menu (kept for single-item redraws) and the
@@ -41,6 +42,7 @@ struct door_state {
   void (*time_warning_handler)(std::int16_t code) = nullptr;
   int (*sysop_key_handler)(int key) = nullptr;
   caller_key_decoder caller_keys;
+  wait_set key_sources;
 
   // Menus and prompts.
   menu_settings menus;

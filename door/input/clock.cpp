@@ -20,13 +20,21 @@ class system_clock final : public clock_source {
   }
 
   int wait(pollfd* fds, nfds_t count, std::int64_t timeout_ms) override {
-    const std::int64_t limit = std::numeric_limits<int>::max();
-    const int timeout =
-        static_cast<int>(timeout_ms < 0 ? -1 : (timeout_ms > limit ? limit : timeout_ms));
-    const int result = poll(fds, count, timeout);
-    // A signal ends the wait early; the caller looks at its sources again as after a timeout.
-    return result < 0 && errno == EINTR ? 0 : result;
+    return after_signal(poll(fds, count, poll_timeout(timeout_ms)));
   }
+
+  int wait_events(int epoll_fd, epoll_event* events, int max_events,
+                  std::int64_t timeout_ms) override {
+    return after_signal(epoll_wait(epoll_fd, events, max_events, poll_timeout(timeout_ms)));
+  }
+
+ private:
+  static int poll_timeout(std::int64_t timeout_ms) {
+    const std::int64_t limit = std::numeric_limits<int>::max();
+    return static_cast<int>(timeout_ms < 0 ? -1 : (timeout_ms > limit ? limit : timeout_ms));
+  }
+  // A signal ends the wait early; the caller looks at its sources again as after a timeout.
+  static int after_signal(int result) { return result < 0 && errno == EINTR ? 0 : result; }
 };
 
 // The system clock, or the clock a test harness drives when it started the program with one.
@@ -74,6 +82,14 @@ void current_date_string(char* buffer) {
                 parts.tm_year + 1900);
   std::memcpy(buffer, text, 11);
   buffer[11] = '\0';
+}
+
+int clock_source::wait_events(int epoll_fd, epoll_event* events, int max_events,
+                              std::int64_t timeout_ms) {
+  pollfd set{epoll_fd, POLLIN, 0};
+  if (wait(&set, 1, timeout_ms) <= 0) return 0;
+  const int ready = epoll_wait(epoll_fd, events, max_events, 0);
+  return ready < 0 ? 0 : ready;
 }
 
 std::uint16_t read_timer() { return door_clock().timer_count(); }

@@ -1,6 +1,7 @@
 #pragma once
 
 #include <poll.h>
+#include <sys/epoll.h>
 
 #include <cstdint>
 #include <ctime>
@@ -16,6 +17,10 @@ class clock_source {
   // Every wait of the door goes through here: poll() on the descriptors for at most the
   // timeout, with poll()'s result. A fake clock moves its time on instead of sleeping.
   virtual int wait(pollfd* fds, nfds_t count, std::int64_t timeout_ms) = 0;
+  // The same wait on an epoll set: the number of ready events put into events. Unless a clock
+  // waits in epoll_wait itself, the set's descriptor goes through wait().
+  virtual int wait_events(int epoll_fd, epoll_event* events, int max_events,
+                          std::int64_t timeout_ms);
   // A fast-changing 16-bit count, the seed of the dice.
   virtual std::uint16_t timer_count();
 };

@@ -99,22 +99,22 @@ void wait_for_sources(std::int64_t timeout_ms) {
   // Sending can find the line gone; its descriptors have then left the wait, so waiting now
   // would sleep through the hang-up until the timeout.
   if (carrier_lost()) return;
+  const unsigned console_changes = node_console_generation();
   // The local keys first and the console's socket second: the wait's findings are read there.
-  pollfd watch[3] = {{console::input_fd(), POLLIN, 0}, {node_console_listen_fd(), POLLIN, 0}};
-  nfds_t count = 2;
+  wait_set::sources watch = {{{console::input_fd(), POLLIN, console_changes},
+                              {node_console_listen_fd(), POLLIN, console_changes},
+                              {hangup_fd(), POLLIN, 0}}};
   connection* line = caller_line();
   if (line != nullptr && line->input_fd() >= 0) {
     // The line's descriptor wakes on a hang-up signal too: every descriptor more in a wait is
     // paid for on every key.
     const short events = line->has_queued_output() ? POLLIN | POLLOUT : POLLIN;
-    watch[count++] = {line->input_fd(), events, 0};
-  } else if (const int fd = hangup_fd(); fd >= 0) {
-    watch[count++] = {fd, POLLIN, 0};
+    watch[2] = {line->input_fd(), events, reinterpret_cast<std::uintptr_t>(line)};
   }
-  door_clock().wait(watch, count, timeout_ms);
-  if (watch[0].revents != 0) console::note_readable();
+  const unsigned ready = door_state_of_process().key_sources.wait(watch, timeout_ms);
+  if ((ready & 1u) != 0) console::note_readable();
   // A sysop console is looked for only when one knocks, never on every key.
-  if (watch[1].revents != 0) node_console_accept();
+  if ((ready & 2u) != 0) node_console_accept();
   if (line != nullptr) line->pump();
 }
 

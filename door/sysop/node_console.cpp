@@ -173,6 +173,7 @@ void node_console_close() {
   if (s.listen_fd < 0) return;
   ::close(s.listen_fd);
   s.listen_fd = -1;
+  ++s.generation;
   // Only our own socket goes: a later node may have taken the name meanwhile.
   struct stat info {};
   if (lstat(s.path, &info) == 0 && S_ISSOCK(info.st_mode) && info.st_ino == s.inode) {

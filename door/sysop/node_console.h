@@ -28,7 +28,8 @@ int node_console_listen_fd();
 void node_console_accept();
 // The attached console's descriptor, or -1.
 int node_console_fd();
-// Counts every change of the attached console, so a reader can drop bytes of the last one.
+// Counts every change of the attached console and the end of listening, so a reader can drop
+// bytes of the last console and a wait knows its descriptors are other files now.
 unsigned node_console_generation();
 // A copy of the local screen's bytes, gathered until node_console_flush (or until the
 // gathering is full). Bytes the console cannot take at once are dropped, so a slow terminal
