@@ -239,19 +239,34 @@ bool rewind_maintenance_clock(const game_dir& dir) {
   return close_shared_file(stars) == file_ok && written;
 }
 
-std::string message_file(const game_dir& dir, int slot) {
-  const std::string name = dir.path().string() + "/messages\\VLMsgs." +
-                           (slot < 0 ? std::string("idx") : std::to_string(slot));
+namespace {
+
+// The message base's directory as the program spelled it on disk. Found once for all its files:
+// each lookup of a name in another case reads the whole game directory, which holds an entry
+// for every node.
+std::string messages_directory(const game_dir& dir) {
+  const std::string name = dir.path().string() + "/messages";
   char resolved[256];
   return resolve_dos_path(name.c_str(), resolved, sizeof resolved) ? resolved : name;
 }
+
+// The path of a message-base file: "VLMsgs.idx" for slot -1, else "VLMsgs.<slot>".
+std::string message_file(const std::string& directory, int slot) {
+  const std::string name =
+      directory + "/VLMsgs." + (slot < 0 ? std::string("idx") : std::to_string(slot));
+  char resolved[256];
+  return resolve_dos_path(name.c_str(), resolved, sizeof resolved) ? resolved : name;
+}
+
+}  // namespace
 
 message_base_view read_message_base(const game_dir& dir) {
   message_base_view view;
   // The index writer's lock, held until the texts are read too, keeps every node's change of
   // the base out of the view: a deletion removes a text before it stores the index.
+  const std::string directory = messages_directory(dir);
   SharedFile index;
-  if (!open_locked(index, message_file(dir, -1), update_mode)) return view;
+  if (!open_locked(index, message_file(directory, -1), update_mode)) return view;
   std::vector<std::uint8_t> bytes(message_index_size(max_messages));
   const bool read = read_shared_block(index, 0, bytes.data(), bytes.size()) == transfer_ok;
   if (!read) {
@@ -267,7 +282,7 @@ message_base_view read_message_base(const game_dir& dir) {
     view.entries.push_back(entry);
     std::optional<std::string> text;
     if (entry.slot != 0) {
-      const std::filesystem::path path = message_file(dir, entry.slot - 1);
+      const std::filesystem::path path = message_file(directory, entry.slot - 1);
       if (std::filesystem::exists(path)) text = read_bytes(dir, path.string());
     }
     view.texts.push_back(text);

@@ -92,7 +92,5 @@ struct message_base_view {
   bool readable = false;
 };
 message_base_view read_message_base(const game_dir& dir);
-// The path of a message-base file: "%s.idx" for slot -1, else "%s.%d".
-std::string message_file(const game_dir& dir, int slot);
 
 }  // namespace e2e::multinode
