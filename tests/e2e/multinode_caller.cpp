@@ -97,13 +97,13 @@ class call final : public call_steps {
  private:
   // Waits for the first of markers in what the node sent since the last key; gone when it did
   // not come (a finding), fault_due when the planned fault's moment came first.
-  int expect(node_view& view, std::initializer_list<std::string_view> markers, const char* what,
+  int expect(node_view& view, const std::vector<std::string_view>& markers, const char* what,
              bool faults = true) {
     int found = gone;
     const auto seen = [&] {
       const std::string& raw = view.line->raw();
       for (std::size_t i = 0; i < markers.size(); ++i) {
-        if (raw.find(markers.begin()[i], view.mark) != std::string::npos) {
+        if (raw.find(markers[i], view.mark) != std::string::npos) {
           found = static_cast<int>(i);
           return true;
         }
@@ -122,6 +122,9 @@ class call final : public call_steps {
   }
 
   int expect(std::initializer_list<std::string_view> markers, const char* what) override {
+    return expect(node_, markers, what);
+  }
+  int expect_one_of(const std::vector<std::string_view>& markers, const char* what) override {
     return expect(node_, markers, what);
   }
 

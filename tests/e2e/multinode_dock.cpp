@@ -19,6 +19,7 @@ constexpr std::string_view dock_ready = "Return to orbit";
 constexpr std::string_view dock_ready_expert = "] Your choice (";
 constexpr std::string_view bank_ready = "Return to Dry Dock";
 constexpr std::string_view yards_ready = "Press [ESC] to return to Dry Dock";
+constexpr std::string_view closed_text = "has changed hands: its Dry Dock is closed to you.";
 constexpr std::string_view range_end = ")? ";
 constexpr std::string_view count_end = "]: ";
 constexpr std::string_view bell = "\a";
@@ -104,6 +105,22 @@ class dock_call {
     const std::string top = plain(s_.since_last_key());
     foreign_ = top.find("(Owner: Captain ") != std::string::npos &&
                top.find("(Owner: Captain " + me_.captain + ")") == std::string::npos;
+    const bool visited = visit();
+    return closed_ ? leave_closed_dock() : visited;
+  }
+
+ private:
+  // Every wait of the visit may meet the notice that the colony changed hands on another node
+  // instead; the visit is over then (false, and closed_ set).
+  int expect(std::initializer_list<std::string_view> markers, const char* what) {
+    std::vector<std::string_view> watched{closed_text};
+    watched.insert(watched.end(), markers.begin(), markers.end());
+    const int r = s_.expect_one_of(watched, what);
+    if (r == 0) closed_ = true;
+    return r > 0 ? r - 1 : closed_ ? call_steps::gone : r;
+  }
+
+  bool visit() {
     if (!at_dock()) return false;
     if (s_.draw(0, 2) != 0 && !in_bank([this] { return move(false); })) return false;
     if (s_.draw(0, 2) != 0 && !in_yards()) return false;
@@ -112,8 +129,17 @@ class dock_call {
     return leave();
   }
 
- private:
-  bool at_dock() { return s_.expect({dock_ready, dock_ready_expert}, "the Dry Dock menu") >= 0; }
+  // After the notice the ship is in orbit again.
+  bool leave_closed_dock() {
+    s_.press(" ");
+    if (s_.expect({"In orbit above Planet "}, "the orbit after the closed Dry Dock") != 0) {
+      return false;
+    }
+    s_.press("end\r");
+    return true;
+  }
+
+  bool at_dock() { return expect({dock_ready, dock_ready_expert}, "the Dry Dock menu") >= 0; }
 
   // Exit back to Central Command, or now and then back to orbit and out of flight from there.
   bool leave() {
@@ -122,7 +148,7 @@ class dock_call {
       return true;
     }
     s_.press("R");
-    if (s_.expect({"Sublight"}, "the flight display after the Dry Dock") != 0) return false;
+    if (expect({"Sublight"}, "the flight display after the Dry Dock") != 0) return false;
     s_.press("end\r");
     return true;
   }
@@ -131,7 +157,7 @@ class dock_call {
   template <class Operation>
   bool in_bank(Operation operation) {
     s_.press("F");
-    if (s_.expect({bank_ready}, "the bank") != 0) return false;
+    if (expect({bank_ready}, "the bank") != 0) return false;
     bank_menu_ = plain(s_.since_last_key());
     const double carried = shown("Deposit credits (");
     if (!ledger_.ship_may_hold(me_.user, carried)) {
@@ -149,24 +175,24 @@ class dock_call {
 
   // The highest amount an amount question offers, once it is asked; -1 when the call ended.
   double asked_range(const char* what) {
-    if (s_.expect({range_end}, what) != 0) return -1.0;
+    if (expect({range_end}, what) != 0) return -1.0;
     return number_after(plain(s_.since_last_key()), "(0-").value_or(0.0);
   }
 
   // Waits for the key prompt after a step that the game stored before it; false when the call
   // ended first (the step then may or may not be stored).
   bool stored_step(std::string_view done, const char* what, const balance_change& change) {
-    const int r = s_.expect({done, "That is an invalid value."}, what);
+    const int r = expect({done, "That is an invalid value."}, what);
     if (r == 1) {
       s_.note(std::string(what) + " refused an amount it offered");
       return false;
     }
     ledger_.may_change(me_.user, {change});
-    if (r < 0 || s_.expect({any_key}, "the key prompt of the bank") != 0) return false;
+    if (r < 0 || expect({any_key}, "the key prompt of the bank") != 0) return false;
     ledger_.stored(me_.user);
     ledger_.count_bank_move();
     s_.press(" ");
-    return s_.expect({bank_ready}, "the bank after the key prompt") == 0;
+    return expect({bank_ready}, "the bank after the key prompt") == 0;
   }
 
   // A deposit of all the whole credits on the ship, or a withdrawal of some of the bank's.
@@ -201,17 +227,16 @@ class dock_call {
 
   bool transfer() {
     s_.press("T");
-    if (s_.expect({"Which Captain ("}, "the Captain question of the bank") != 0) return false;
+    if (expect({"Which Captain ("}, "the Captain question of the bank") != 0) return false;
     const std::string to = receiver();
     s_.press(to + "\r");
     if (to.empty()) return true;
-    const int r =
-        s_.expect({"How many credits do you want to transfer", "There is no such Captain!"},
-                  "the transfer question");
+    const int r = expect({"How many credits do you want to transfer", "There is no such Captain!"},
+                         "the transfer question");
     if (r == 1) {
       s_.note("the bank does not know Captain " + to);
       s_.press("\r");
-      return s_.expect({bank_ready}, "the bank") == 0;
+      return expect({bank_ready}, "the bank") == 0;
     }
     if (r != 0) return false;
     const double most = asked_range("the amount of the transfer");
@@ -221,7 +246,7 @@ class dock_call {
         most < 1.0 ? -1.0 : s_.draw(1, static_cast<int>(std::min(most, 1.0 * most_transferred)));
     const int id = v > 0.0 ? ledger_.transfer_begins(me_.user, to, v) : 0;
     s_.press(std::to_string(static_cast<long>(v)) + "\r");
-    const int done = s_.expect(
+    const int done = expect(
         {"have been transferred from your account.", "That is an invalid value."}, "the transfer");
     if (done < 0) return false;
     if (done == 0) {
@@ -229,16 +254,16 @@ class dock_call {
     } else {
       ledger_.transfer_refused(id);
     }
-    if (s_.expect({any_key}, "the key prompt of the transfer") != 0) return false;
+    if (expect({any_key}, "the key prompt of the transfer") != 0) return false;
     if (done == 0) ledger_.transfer_told(id);
     s_.press(" ");
-    return s_.expect({bank_ready}, "the bank after the transfer") == 0;
+    return expect({bank_ready}, "the bank after the transfer") == 0;
   }
 
   // A few purchases and sales of what the colony keeps in stock, and back at the Dry Dock menu.
   bool in_yards() {
     s_.press("S");
-    if (s_.expect({yards_ready}, "the Ship Yards") != 0) return false;
+    if (expect({yards_ready}, "the Ship Yards") != 0) return false;
     buying_column_ = true;
     row_ = first_yard_row;
     const int trades = s_.draw(1, 3);
@@ -263,7 +288,7 @@ class dock_call {
   // A bell for a column key where the cursor already is: every key before it has been shown.
   std::optional<yard_row> shown_row() {
     s_.press(buying_column_ ? "4" : "6");
-    if (s_.expect({bell}, "the bell of the Ship Yards") != 0) return std::nullopt;
+    if (expect({bell}, "the bell of the Ship Yards") != 0) return std::nullopt;
     const std::optional<yard_row> row = read_yard_row(s_.screen_row(row_));
     if (!row) s_.note("the Ship Yards row cannot be read: " + s_.screen_row(row_));
     return row;
@@ -277,7 +302,7 @@ class dock_call {
     if (!buying && before->carried < 1.0) return true;
     if (!buying) go_to(row, false);
     s_.press("\r");
-    if (s_.expect({count_end}, "the count question of the Ship Yards") != 0) return false;
+    if (expect({count_end}, "the count question of the Ship Yards") != 0) return false;
     const double most = number_after(plain(s_.screen_row(count_row)), "(0-").value_or(0.0);
     const int count =
         most >= 1.0 ? s_.draw(1, static_cast<int>(std::min(most, 1.0 * most_traded))) : 0;
@@ -307,6 +332,7 @@ class dock_call {
   const pilot& me_;
   std::string bank_menu_;
   bool foreign_ = false;  // the docks of another Captain's colony
+  bool closed_ = false;   // its colony changed hands during the visit
   bool buying_column_ = true;
   int row_ = first_yard_row;
 };

@@ -3,6 +3,7 @@
 #include <initializer_list>
 #include <string>
 #include <string_view>
+#include <vector>
 
 // What a scripted caller does on the screen of the node he plays on, for the parts of a call
 // that live in their own files: wait for texts, type, pause, draw a random choice and note a
@@ -25,6 +26,7 @@ class call_steps {
 
   // The index of the first of markers the node sent since the last key, or fault_due or gone.
   virtual int expect(std::initializer_list<std::string_view> markers, const char* what) = 0;
+  virtual int expect_one_of(const std::vector<std::string_view>& markers, const char* what) = 0;
   // What the node sent since the last key.
   virtual std::string since_last_key() const = 0;
   // One row of the node's screen as it stands, trailing blanks removed.
