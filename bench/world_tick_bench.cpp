@@ -26,6 +26,7 @@
 #include "flight/flight_state.h"
 #include "flight/movement_events.h"
 #include "flight/world_tick.h"
+#include "tests/support/dice.h"
 #include "tests/support/scratch_dir.h"
 
 namespace {
@@ -153,12 +154,14 @@ void restore(const snapshot& s) {
   f.next_uid = s.next_uid;
 }
 
-// The mean time of pass over rounds, each from the snapshot a second later.
+// The mean time of pass over rounds, each from the snapshot a second later. Round n rolls the
+// dice of seed n every time, so that every run replays the same battles.
 template <class Pass>
 double time_rounds(const snapshot& start, scoped_fake_clock& time, fake_connection& line,
                    int rounds, Pass pass) {
   nanoseconds total{0};
   for (int round = 0; round < rounds; ++round) {
+    const seeded_dice dice(static_cast<unsigned>(round) + 1);
     time.clock.advance(1000);
     restore(start);
     const auto begin = std::chrono::steady_clock::now();
@@ -179,8 +182,12 @@ void world_tick_full_table(benchmark::State& state) {
   }
   write_frames();
   set_up_player();
-  set_up_table();
-  full_redraw();
+  {
+    // The same computer ships (numbers, hulls, shields) in every run.
+    const seeded_dice dice(1);
+    set_up_table();
+    full_redraw();
+  }
   line.take_sent();
   const snapshot start = take_snapshot();
   constexpr int rounds = 200;
