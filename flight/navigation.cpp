@@ -25,7 +25,10 @@ std::int32_t saturate(std::int64_t value) {
   return static_cast<std::int32_t>(std::clamp<std::int64_t>(value, INT32_MIN, INT32_MAX));
 }
 
-int compass(int degrees) { return ((degrees % 360) + 360) % 360; }
+int compass(int degrees) {
+  if (degrees >= 0 && degrees < 360) return degrees;
+  return ((degrees % 360) + 360) % 360;
+}
 
 std::int32_t isqrt(std::int32_t a) {
   if (a < 0 || a >= isqrt_limit) return 0;

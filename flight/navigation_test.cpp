@@ -49,6 +49,14 @@ TEST(Distance, FineBelowTheAxisLimitAndInHundredthsAbove) {
   }
 }
 
+TEST(Compass, AnyValueBecomesADegreeFrom0To359) {
+  const struct {
+    int degrees, expected;
+  } cases[] = {{0, 0},    {359, 359},  {360, 0},         {719, 359},      {-1, 359},
+               {-360, 0}, {-721, 359}, {INT32_MAX, 127}, {INT32_MIN, 232}};
+  for (const auto& c : cases) EXPECT_EQ(compass(c.degrees), c.expected) << c.degrees;
+}
+
 struct bearing_case {
   const char* name;
   std::int32_t target_x, target_y, origin_x, origin_y;
