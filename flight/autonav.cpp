@@ -13,8 +13,13 @@ constexpr std::int32_t warp_one = 100;
 }  // namespace
 
 std::int32_t autonav_target_speed(const space_object& object) {
+  return autonav_target_speed(
+      object, distance(object.x, object.y, object.nav_target_x, object.nav_target_y));
+}
+
+std::int32_t autonav_target_speed(const space_object& object, std::int32_t to_target) {
   if (object.leaving_system != 0) return top_sublight;
-  const std::int64_t to_go = distance(object.x, object.y, object.nav_target_x, object.nav_target_y);
+  const std::int64_t to_go = to_target;
   const std::int64_t acceleration = object.acceleration;
   std::int64_t braking = acceleration * to_go * 4 / 100;
   if (in_star_system(object)) braking *= 2;

@@ -41,15 +41,17 @@ void tell_owner(const movement_context& context, const space_object& object,
   if (context.owned_by_player(object)) context.events->report(lines, colour);
 }
 
-void aim(space_object& object) {
+// to_target: distance() to the navigation target, while not leaving a system.
+void aim(space_object& object, std::int32_t to_target) {
   const angle_tables& angles = game().angles;
   object.heading = static_cast<std::int16_t>(
-      object.leaving_system != 0
-          ? bearing(angles, object.x, object.y, star_centre, star_centre)
-          : bearing(angles, object.nav_target_x, object.nav_target_y, object.x, object.y));
+      object.leaving_system != 0 ? bearing(angles, object.x, object.y, star_centre, star_centre)
+                                 : bearing_at(angles, object.nav_target_x, object.nav_target_y,
+                                              object.x, object.y, to_target));
 }
 
-// Sets the heading of a missile or probe, or frees a missile whose target is gone; false then.
+// Points a missile at its target and a probe in a system outward, or frees a missile whose target
+// is gone; false then.
 bool steer_small_object(const movement_context& context, space_object& object) {
   if (object.object_type == missile_object) {
     if (!context.events->track_target(object)) {
@@ -69,26 +71,24 @@ bool steer_small_object(const movement_context& context, space_object& object) {
   } else if (in_star_system(object)) {
     object.leaving_system = 1;
   }
-  aim(object);
   return true;
 }
 
-void change_speed(space_object& object) {
+void change_speed(space_object& object, std::int32_t to_target) {
   if (object.object_type == missile_object) {
     object.target_speed = in_star_system(object) ? missile_sublight : object.max_warp;
   } else if (steered(object)) {
-    object.target_speed = autonav_target_speed(object);
+    object.target_speed = autonav_target_speed(object, to_target);
   }
   object.speed = approach(object.target_speed, object.speed, per_step(object.acceleration, object),
                           object.system);
 }
 
-bool reached_target(const space_object& object, std::int64_t to_go) {
+bool reached_target(const space_object& object, std::int64_t to_go, std::int32_t to_target) {
   if (object.x == object.nav_target_x && object.y == object.nav_target_y) return true;
   const std::int64_t reach = to_go + arrival_margin;
   return std::abs(std::int64_t{object.nav_target_x} - object.x) <= reach &&
-         std::abs(std::int64_t{object.nav_target_y} - object.y) <= reach &&
-         distance(object.x, object.y, object.nav_target_x, object.nav_target_y) <= reach;
+         std::abs(std::int64_t{object.nav_target_y} - object.y) <= reach && to_target <= reach;
 }
 
 void probe_reports(const movement_context& context, space_object& probe) {
@@ -178,16 +178,17 @@ bool take_time(const movement_context& context, space_object& object) {
 void move_object(const movement_context& context, space_object& object) {
   if (!take_time(context, object)) return;
   if (object.object_type == ship_object) context.events->ship_upkeep(object);
-  if (small_object(object)) {
-    if (!steer_small_object(context, object)) return;
-  } else if (steered(object)) {
-    aim(object);
-  }
+  if (small_object(object) && !steer_small_object(context, object)) return;
+  const bool navigating = steered(object) && object.leaving_system == 0;
+  // Measured once for the heading, the AutoNav speed and the arrival: nothing moves between.
+  const std::int32_t to_target =
+      navigating ? distance(object.x, object.y, object.nav_target_x, object.nav_target_y) : 0;
+  if (steered(object)) aim(object, to_target);
   object.course = static_cast<std::int16_t>(
       turn_toward(object.heading, object.course, per_step(object.max_turn, object)));
-  change_speed(object);
+  change_speed(object, to_target);
   const std::int64_t to_go = std::int64_t{object.elapsed} * object.speed / 100;
-  if (steered(object) && object.leaving_system == 0 && reached_target(object, to_go)) {
+  if (navigating && reached_target(object, to_go, to_target)) {
     end_journey(context, object);
     return;
   }
