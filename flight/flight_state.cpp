@@ -11,11 +11,6 @@ flight_state::flight_state() {
   steps.computer_ships_act = ::computer_ships_act;
 }
 
-flight_state& flight() {
-  static flight_state instance;
-  return instance;
-}
-
 space_object& own_object() {
   flight_state& f = flight();
   return f.objects[static_cast<std::size_t>(f.own_slot)];

@@ -160,8 +160,12 @@ struct flight_state {
   void (*summon_sysop)() = nullptr;
 };
 
-// The one flight state of the process; tests assign a fresh one.
-flight_state& flight();
+// The one flight state of the process; tests assign a fresh one. Inline, since every step of
+// every object reaches it.
+inline flight_state& flight() {
+  static flight_state instance;
+  return instance;
+}
 
 // The player's entry of the object table; only while flying.
 space_object& own_object();
