@@ -6,10 +6,12 @@
 #include <ostream>
 #include <string>
 
+#include "door/screen/output.h"
 #include "door/testing/session_fixture.h"
 
 namespace {
 
+using ::testing::EndsWith;
 using ::testing::HasSubstr;
 using ::testing::Not;
 
@@ -93,6 +95,14 @@ TEST_F(menus_test, KeypadDigitsMoveTheCursorEvenWhenTheyAreHotKeys) {
 TEST_F(menus_test, MovingTheCursorShowsTheOldItemNormalAndTheNewOneHighlighted) {
   EXPECT_EQ(central_menu("8\r"), 'E');
   EXPECT_THAT(line.sent(), HasSubstr("\x1b[12;31H[S]\x1b[16;31H<E>\x1b[24;1H\x1b[16;31H[E]"));
+}
+
+TEST_F(menus_test, TheLastItemShownNormalIsNotSentWhenTheNextScreenClears) {
+  EXPECT_EQ(central_menu("8\r"), 'E');
+  clear_screen();
+  door_printf("Next");
+  send_pending_output();
+  EXPECT_THAT(line.sent(), EndsWith("<E>\x1b[24;1H\x1b[2J\x1b[HNext"));
 }
 
 TEST_F(menus_test, CtrlLDrawsTheWholeMenuAgainWithTheCursorOnTheFirstItem) {

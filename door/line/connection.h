@@ -18,6 +18,11 @@ class connection {
   // Queues one byte for sending: 0 queued, 1 timed out, -1 carrier lost. Queued bytes leave
   // with the next flush(), or at once when the queue is full.
   virtual int send_byte(std::uint8_t byte) = 0;
+  // A point in the queued output, for take_back().
+  virtual std::uint64_t queue_mark() const = 0;
+  // Takes back the bytes queued after mark, as when a clear screen follows them: true when they
+  // are gone; false, with nothing changed, when a flush already let any of them go.
+  virtual bool take_back(std::uint64_t mark) = 0;
   // Starts sending everything queued without waiting; what the line cannot take at once
   // follows as the door's waits pump the line.
   virtual void flush() = 0;

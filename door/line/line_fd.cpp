@@ -75,19 +75,24 @@ void fd_line::set_stall_limit_ms(int limit) { stall_limit_ms_ = limit; }
 void fd_line::queue_raw(std::string_view bytes) {
   for (const char c : bytes) {
     if (tx_count_ == tx_.size()) return;
-    tx_[(tx_head_ + tx_count_++) % tx_.size()] = static_cast<std::uint8_t>(c);
+    put_in_queue(static_cast<std::uint8_t>(c));
   }
   update_interest();
+}
+
+void fd_line::put_in_queue(std::uint8_t byte) {
+  tx_[(tx_head_ + tx_count_++) % tx_.size()] = byte;
+  ++queued_total_;
 }
 
 void fd_line::append(std::uint8_t byte) {
   if (translate_cp437_ && byte >= 0x80) {
     for (const char* text = cp437_to_utf8(byte); *text != '\0'; ++text)
-      tx_[(tx_head_ + tx_count_++) % tx_.size()] = static_cast<std::uint8_t>(*text);
+      put_in_queue(static_cast<std::uint8_t>(*text));
     return;
   }
-  tx_[(tx_head_ + tx_count_++) % tx_.size()] = byte;
-  if (telnet_ && byte == telnet_codec::iac) tx_[(tx_head_ + tx_count_++) % tx_.size()] = byte;
+  put_in_queue(byte);
+  if (telnet_ && byte == telnet_codec::iac) put_in_queue(byte);
 }
 
 int fd_line::send_byte(std::uint8_t byte) {
@@ -102,6 +107,15 @@ int fd_line::send_byte(std::uint8_t byte) {
   }
   append(byte);
   return 0;
+}
+
+// Only a queue that no flush has let go of is still the door's to change: while sending, every
+// byte queued goes out with the rest.
+bool fd_line::take_back(std::uint64_t mark) {
+  if (lost_ || sending_ || mark > queued_total_ || queued_total_ - mark > tx_count_) return false;
+  tx_count_ -= static_cast<std::size_t>(queued_total_ - mark);
+  queued_total_ = mark;
+  return true;
 }
 
 void fd_line::flush() {

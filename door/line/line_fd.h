@@ -30,6 +30,8 @@ class fd_line : public connection {
 
   int send_byte(std::uint8_t byte) override;
   void flush() override;
+  std::uint64_t queue_mark() const override { return queued_total_; }
+  bool take_back(std::uint64_t mark) override;
   int bytes_waiting() override;
   int bytes_taken_in() override;
   int receive_byte() override;
@@ -80,6 +82,7 @@ class fd_line : public connection {
   void update_interest();
   void note_progress();
   void append(std::uint8_t byte);
+  void put_in_queue(std::uint8_t byte);
   template <typename done_test>
   int wait_for(done_test done);
 
@@ -102,6 +105,8 @@ class fd_line : public connection {
   std::array<std::uint8_t, transmit_queue_size> tx_{};
   std::size_t tx_head_ = 0;
   std::size_t tx_count_ = 0;
+  // Every byte ever put into the queue, counted: the queue's marks.
+  std::uint64_t queued_total_ = 0;
   int control_pending_ = -1;  // XON or XOFF to send before the queue
   bool xoff_received_ = false;
   bool xoff_sent_ = false;

@@ -123,6 +123,27 @@ TEST(SocketLineQueue, QueuedBytesWaitForTheFlushAndLeaveInOneWrite) {
   ::close(fds[1]);
 }
 
+TEST(SocketLineQueue, TakesBackOnlyWhatNoFlushLetGo) {
+  int fds[2];
+  ASSERT_EQ(::socketpair(AF_UNIX, SOCK_SEQPACKET, 0, fds), 0);
+  {
+    auto line = socket_line::open(fds[0], false);
+    ASSERT_NE(line, nullptr);
+    ASSERT_EQ(line->send_byte('a'), 0);
+    const std::uint64_t mark = line->queue_mark();
+    for (const char c : std::string("bc")) ASSERT_EQ(line->send_byte(c), 0);
+    EXPECT_TRUE(line->take_back(mark));
+    line->flush();
+    expect_arrives(fds[1], "a");
+    ASSERT_EQ(line->send_byte('d'), 0);
+    line->flush();
+    EXPECT_FALSE(line->take_back(mark)) << "'d' has left";
+    expect_arrives(fds[1], "d");
+  }
+  ::close(fds[0]);
+  ::close(fds[1]);
+}
+
 TEST_F(SocketLine, EndOfFileLosesTheCarrier) {
   auto line = socket_line::open(door_fd(), false);
   ASSERT_NE(line, nullptr);

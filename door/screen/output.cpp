@@ -32,6 +32,8 @@ struct output_state {
   output_filter filter;
   std::string filtered;
   std::uint32_t filtered_lending = 0;
+  // Where in the line's queue the filter's drawing began.
+  std::uint64_t run_mark = 0;
   std::int64_t unsent_since_ms = -1;
 };
 
@@ -90,13 +92,29 @@ connection* remote_line() {
 
 void send_filtered(connection& line) {
   output_state& o = out();
-  for (const char c : o.filtered) {
+  const std::size_t run_start = o.filter.run_start();
+  for (std::size_t i = 0; i < o.filtered.size(); ++i) {
+    if (i == run_start) o.run_mark = line.queue_mark();
+    const char c = o.filtered[i];
     if (line.send_byte(static_cast<std::uint8_t>(c)) < 0) break;
     if (c == '\n') {
-      for (int i = 0; i < door_state_of_process().line_feed_nulls; ++i) line.send_byte(0);
+      for (int k = 0; k < door_state_of_process().line_feed_nulls; ++k) line.send_byte(0);
     }
   }
+  if (run_start == o.filtered.size()) o.run_mark = line.queue_mark();
   o.filtered.clear();
+}
+
+// The line's queue from where the drawing began, once the filter found it dead.
+void drop_dead_drawing(connection& line) {
+  if (out().filter.drawing_dead()) line.take_back(out().run_mark);
+}
+
+// What is sent now stays: the drawing begins anew after it.
+void start_run(const connection* line) {
+  output_state& o = out();
+  o.filter.restart_run();
+  o.run_mark = line == nullptr ? 0 : line->queue_mark();
 }
 
 void remote_half(char c) {
@@ -108,6 +126,7 @@ void remote_half(char c) {
     o.filtered_lending = line->times_lent();
   }
   o.filter.put(static_cast<unsigned char>(c), o.filtered);
+  drop_dead_drawing(*line);
   send_filtered(*line);
 }
 
@@ -138,6 +157,7 @@ void reset_caller_stream() {
   o.unsent_since_ms = -1;
   const connection* line = remote_line();
   o.filtered_lending = line == nullptr ? 0 : line->times_lent();
+  start_run(line);
 }
 
 void send_pending_output() {
@@ -147,6 +167,7 @@ void send_pending_output() {
     o.filter.finish(o.filtered);
     send_filtered(*line);
     line->flush();
+    start_run(line);
   }
   console::flush();
 }

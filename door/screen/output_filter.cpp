@@ -53,6 +53,8 @@ bool moves_home(std::string_view move) {
 }  // namespace
 
 void output_filter::put(unsigned char c, std::string& out) {
+  dead_ = false;
+  run_start_ = std::string::npos;
   if (!sequence_.empty()) {
     sequence_ += static_cast<char>(c);
     if (sequence_.size() == 2 && c == '[') return;
@@ -63,11 +65,21 @@ void output_filter::put(unsigned char c, std::string& out) {
     }
     return;
   }
+  if (c != escape) release_clear(out);
   if (take_erase_step(c, out)) return;
   take(c, out);
 }
 
+void output_filter::restart_run() {
+  run_colours_known_ = colours_known_;
+  run_colours_ = colours_;
+  run_coloured_ = false;
+}
+
 void output_filter::finish(std::string& out) {
+  dead_ = false;
+  run_start_ = std::string::npos;
+  release_clear(out);
   release_erase_step(out);
   settle_erase(out);
   send_move(out);
@@ -75,6 +87,7 @@ void output_filter::finish(std::string& out) {
 
 void output_filter::forget() {
   colours_known_ = false;
+  run_colours_known_ = false;
   column_ = -1;
   just_cleared_ = false;
 }
@@ -159,7 +172,13 @@ void output_filter::take_sequence(std::string& out) {
     pass_unknown(out);
     return;
   }
-  switch (sequence_.back()) {
+  const char final = sequence_.back();
+  if (final == 'H' || final == 'f') {
+    commit_clear(out);
+  } else {
+    release_clear(out);
+  }
+  switch (final) {
     case 'H':
     case 'f':
       move_ = sequence_;
@@ -169,17 +188,23 @@ void output_filter::take_sequence(std::string& out) {
         send_move(out);
         out += sequence_;
         just_cleared_ = false;
+        run_coloured_ = true;
       }
       break;
-    case 'J':
-      if (parameter(sequence_, 0, 0) == 2 && just_cleared_ && (move_.empty() || moves_home(move_)))
-        break;
+    case 'J': {
+      const bool whole = parameter(sequence_, 0, 0) == 2;
+      if (whole && just_cleared_ && (move_.empty() || moves_home(move_))) break;
       send_move(out);
-      out += sequence_;
-      just_cleared_ = parameter(sequence_, 0, 0) == 2;
+      if (whole && (colours_known_ || !run_coloured_)) {
+        clear_ = sequence_;
+      } else {
+        out += sequence_;
+      }
+      just_cleared_ = whole;
       // Terminals differ on where a clear leaves the cursor.
       if (just_cleared_) column_ = -1;
       break;
+    }
     case 'K':
     case 'A':
     case 'B':
@@ -190,6 +215,7 @@ void output_filter::take_sequence(std::string& out) {
     default:
       send_move(out);
       out += sequence_;
+      break_run(out);
       column_ = -1;
       just_cleared_ = false;
       break;
@@ -198,8 +224,10 @@ void output_filter::take_sequence(std::string& out) {
 }
 
 void output_filter::pass_unknown(std::string& out) {
+  release_clear(out);
   send_move(out);
   out += sequence_;
+  break_run(out);
   sequence_.clear();
   column_ = -1;
   colours_known_ = false;
@@ -246,9 +274,36 @@ void output_filter::send_move(std::string& out) {
   move_.clear();
 }
 
+void output_filter::break_run(const std::string& out) {
+  run_start_ = out.size();
+  restart_run();
+}
+
+void output_filter::release_clear(std::string& out) {
+  out += clear_;
+  clear_.clear();
+}
+
+// Where the clear leaves the cursor no longer matters: the drawing before it is dead.
+void output_filter::commit_clear(std::string& out) {
+  if (clear_.empty()) return;
+  dead_ = true;
+  if (run_coloured_ && !(run_colours_known_ && run_colours_ == colours_)) {
+    out += "\x1b[0";
+    if (colours_.bold) out += ";1";
+    if (colours_.blink) out += ";5";
+    if (colours_.foreground >= 0) out += ";" + std::to_string(30 + colours_.foreground);
+    if (colours_.background >= 0) out += ";" + std::to_string(40 + colours_.background);
+    out += 'm';
+  }
+  release_clear(out);
+}
+
 void output_filter::send_text(unsigned char c, std::string& out) {
   out += static_cast<char>(c);
   just_cleared_ = false;
+  // A bell, a NUL, a tab or a control byte of any other kind is more than drawing.
+  if (!printable(c) && c != '\r' && c != '\n' && c != backspace) break_run(out);
   switch (c) {
     case '\r':
       column_ = 0;

@@ -12,12 +12,20 @@
 
 namespace {
 
+// What the caller's line gets: dead drawing taken back as the door's output does.
 std::string filtered(const std::string& stream) {
   output_filter filter;
-  std::string out;
-  for (const char c : stream) filter.put(static_cast<unsigned char>(c), out);
-  filter.finish(out);
-  return out;
+  std::string sent;
+  std::size_t run_mark = 0;
+  for (const char c : stream) {
+    std::string out;
+    filter.put(static_cast<unsigned char>(c), out);
+    if (filter.drawing_dead()) sent.resize(run_mark);
+    if (filter.run_start() != std::string::npos) run_mark = sent.size() + filter.run_start();
+    sent += out;
+  }
+  filter.finish(sent);
+  return sent;
 }
 
 std::string erase(int count) {
@@ -71,6 +79,22 @@ const filter_case filter_cases[] = {
     {"a colour after an erase", "\rabc" + erase(2) + "\x1b[0;33mx",
      "\rabc" + erase(2) + "\x1b[0;33mx"},
     {"lone backspaces and blanks", "\rab\b\bc \b", "\rab\b\bc \b"},
+    {"drawing before a clear and a placement is dead",
+     "\x1b[0m\x1b[5;3H\x1b[0;1;36m<A>\x1b[2J\x1b[HX", "\x1b[0;1;36m\x1b[2J\x1b[HX"},
+    {"the clear needs no colour the dead bytes only passed through",
+     "\x1b[0mA\a\x1b[0;33mB\x1b[0m\x1b[2J\x1b[HX", "\x1b[0mA\a\x1b[2J\x1b[HX"},
+    {"a bell keeps what came before it", "\x1b[0mAB\aCD\x1b[2J\x1b[1;1HX",
+     "\x1b[0mAB\a\x1b[2J\x1b[1;1HX"},
+    {"a saved cursor keeps what came before it", "\x1b[0mA\x1b[sB\x1b[2J\x1b[HX",
+     "\x1b[0mA\x1b[s\x1b[2J\x1b[HX"},
+    {"a mode change keeps what came before it", "\x1b[0mA\x1b[?25lB\x1b[2J\x1b[HX",
+     "\x1b[0mA\x1b[?25l\x1b[2J\x1b[HX"},
+    {"a clear not followed by a placement keeps the drawing", "\x1b[0mAB\x1b[2JX",
+     "\x1b[0mAB\x1b[2JX"},
+    {"colours changed to ones not known keep the drawing", "\x1b[0m\x1b[4mA\x1b[2J\x1b[HX",
+     "\x1b[0m\x1b[4mA\x1b[2J\x1b[HX"},
+    {"drawing that changed no colours goes where the colours are not known",
+     "\x1b[5;5HAB\x1b[2J\x1b[HX", "\x1b[2J\x1b[HX"},
     {"other sequences pass",
      "\x1b[?25l\x1b[s\x1b[u\x1b"
      "7",

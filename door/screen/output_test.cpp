@@ -43,6 +43,17 @@ TEST_F(output_test, BackspaceReachesTheCallerAsBackspaceSpaceBackspace) {
   EXPECT_EQ(line.sent(), "\r\nName: X\x08 \x08") << "a typed character erased, then a key wait";
 }
 
+TEST_F(output_test, AClearTakesBackTheDrawingSinceTheLastWaitOrBell) {
+  door_printf("Sent");
+  send_pending_output();
+  door_printf("\x1b[3;1Hkept");
+  door_putc(7);
+  door_printf("\r\ngone");
+  clear_screen();
+  door_printf("Next");
+  EXPECT_EQ(line.sent(), "Sent\x1b[3;1Hkept\a\x1b[2J\x1b[HNext");
+}
+
 TEST_F(output_test, OutputLongInTheMakingLeavesWithoutAWait) {
   scoped_fake_clock time;
   door_printf("  Creating stars:   0%%");

@@ -27,6 +27,7 @@ class fake_connection final : public connection {
   std::string take_sent() {
     std::string all;
     all.swap(sent_);
+    taken_ += all.size();
     flushed_ = 0;
     return all;
   }
@@ -44,6 +45,12 @@ class fake_connection final : public connection {
     return 0;
   }
   void flush() override { flushed_ = sent_.size(); }
+  std::uint64_t queue_mark() const override { return taken_ + sent_.size(); }
+  bool take_back(std::uint64_t mark) override {
+    if (mark < taken_ + flushed_ || mark > queue_mark()) return false;
+    sent_.resize(static_cast<std::size_t>(mark - taken_));
+    return true;
+  }
   int bytes_waiting() override {
     if (!carrier_) return -1;
     return incoming_.empty() ? 0 : 1;
@@ -73,6 +80,7 @@ class fake_connection final : public connection {
   bool carrier_ = true;
   int drains_ = 0;
   std::size_t flushed_ = 0;
+  std::uint64_t taken_ = 0;  // bytes take_sent() handed over
   std::vector<std::size_t> unflushed_at_reads_;
   bool closed_ = false;
   int input_fd_ = -1;

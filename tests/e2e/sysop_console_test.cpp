@@ -211,7 +211,9 @@ TEST_F(SysopConsole, F10BreaksIntoAChatThatBothSidesTypeInto) {
   ASSERT_TRUE(caller->wait_for_text("welcome aboard")) << caller->dump();
   EXPECT_EQ(caller->console().row_text(12), "welcome aboard");
   console->key(key_code::escape);
-  ASSERT_TRUE(caller->wait_for_output("Returning to program...")) << caller->dump();
+  // The caller's menu is redrawn over it before the door waits, so only the sysop's screen,
+  // which shows every byte, gets the farewell.
+  ASSERT_TRUE(console->wait_for_output("Returning to program...")) << console->dump();
   // The chat's Ctrl-L redraws the menu the caller was at.
   ASSERT_TRUE(caller->wait_for_text("C E N T R A L   C O M M A N D")) << caller->dump();
 }
@@ -222,10 +224,11 @@ TEST_F(SysopConsole, APageAnsweredWithEscapeOpensTheChat) {
   page(*caller);
   const auto console = attach();
   console->key(key_code::escape);
-  ASSERT_TRUE(caller->wait_for_output("SysOp in, go ahead...")) << caller->dump();
+  // The chat's screen clears it from the caller's before the door waits.
+  ASSERT_TRUE(console->wait_for_output("SysOp in, go ahead...")) << console->dump();
   ASSERT_TRUE(caller->wait_for_text("[ESC] End chat")) << caller->dump();
   console->key(key_code::escape);
-  ASSERT_TRUE(caller->wait_for_output("Returning to program...")) << caller->dump();
+  ASSERT_TRUE(console->wait_for_output("Returning to program...")) << console->dump();
   ASSERT_TRUE(caller->wait_for_text(control_last_item)) << caller->dump();
 }
 
@@ -273,8 +276,9 @@ TEST_F(SysopConsole, AChatEndsWhenTheSysopsConsoleGoesAway) {
     ASSERT_TRUE(caller->wait_for_text("[ESC] End chat")) << caller->dump();
   }
   caller->type("x");
-  ASSERT_TRUE(caller->wait_for_output("Returning to program...")) << caller->dump();
+  // The farewell is drawn over by the menu before the door waits: the caller gets the menu.
   ASSERT_TRUE(caller->wait_for_text("C E N T R A L   C O M M A N D")) << caller->dump();
+  EXPECT_FALSE(caller->console().contains("[ESC] End chat"));
 }
 
 }  // namespace
