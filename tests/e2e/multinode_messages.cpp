@@ -107,7 +107,11 @@ void message_ledger::take(const message_base_view& view, std::vector<std::string
       findings.push_back(describe("message %lu changed after it was stored", number));
     }
   }
-  for (std::uint32_t number = next_number_; number < view.next_number && number < oldest;
+  // A message no look saw is missed only where enough newer ones could have pushed it out; one
+  // gone sooner was a request or an offer the reader deleted once it was answered.
+  const auto capacity = static_cast<std::uint32_t>(view.entries.size());
+  for (std::uint32_t number = next_number_;
+       number < view.next_number && number < oldest && number + capacity <= view.next_number;
        ++number) {
     findings.push_back(describe("message %lu was pushed out before the run could see it", number));
   }
