@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <chrono>
+#include <cstdint>
 #include <cstdio>
 #include <optional>
 #include <string_view>
@@ -27,7 +28,11 @@ constexpr double whole_system_au = 1000.0;
 constexpr double star_reach_ly = 20.0;  // the farthest star a voyage heads for
 constexpr double torpedo_reach_ly = 35.0;
 constexpr int combat_rounds = 2;
-constexpr int end_tries = 20;
+constexpr double laser_kill_au = 20.0;  // a laser destroys a missile up to 4000 units away
+// END refused this many times in a row while the missiles near the ship came no nearer and no
+// fewer; and the most tries in all.
+constexpr int stalled_tries = 10;
+constexpr int end_tries = 150;
 
 bool orbiting(const ship_record& ship) {
   return ship.planet != not_orbiting && ship.system != interstellar;
@@ -337,9 +342,13 @@ class flight {
            answer({destroyed_text, sentinel}, "the answer to the load") == 0;
   }
 
-  // END in orbit; while enemies are near the pilot fights them off and tries again.
+  // END in orbit. The missiles that followed the ship into the system keep it there until they
+  // have struck or been shot down (none can be launched at a ship inside a system), so the
+  // pilot shoots down what his laser can and tries again while they keep coming nearer or
+  // fewer; missiles that do neither are a finding.
   bool end_flight() {
-    for (int attempt = 0; attempt < end_tries; ++attempt) {
+    int stalled = 0;
+    for (int attempt = 0; attempt < end_tries && stalled < stalled_tries; ++attempt) {
       if (!command("end")) return false;
       const int r = answer({destroyed_text, central_full, central_expert, enemies_near},
                            "the end of the flight");
@@ -347,7 +356,11 @@ class flight {
         p_.has_ship = {true};
         return true;
       }
-      if (r != 2 || !fight_off() || !steps_.think(1500)) return false;
+      if (r != 2) return false;
+      const std::optional<std::vector<contact>> missiles = fight_off();
+      if (!missiles) return false;
+      stalled = closing_in(*missiles) ? 0 : stalled + 1;
+      if (!steps_.think(1500)) return false;
     }
     steps_.note(
         "enemies kept the ship from ending the flight in orbit; the missiles near it at "
@@ -357,25 +370,42 @@ class flight {
     return false;
   }
 
-  // A laser shot at the nearest missile that came after the ship into the system.
-  bool fight_off() {
+  // The missiles the search for enemies shows, after a laser shot along the heading of each
+  // one close enough for it to destroy, nearest first, as long as the fuel lasts; empty when
+  // the call or the flight ended on the way.
+  std::optional<std::vector<contact>> fight_off() {
     const auto page = listing("ese", "the search for enemies");
-    if (!page) return false;
+    if (!page) return std::nullopt;
     last_search_ = *page;
+    std::vector<contact> missiles = listed(*page, "Missile/Probe");
+    std::sort(missiles.begin(), missiles.end(),
+              [](const contact& a, const contact& b) { return a.distance < b.distance; });
     missiles_seen_ += "\n ";
-    for (const contact& c : listed(*page, "Missile/Probe")) {
+    for (const contact& c : missiles) {
       char seen[64];
       std::snprintf(seen, sizeof seen, " %d at %.2f AU heading %d;", c.number, c.distance,
                     c.heading);
       missiles_seen_ += seen;
     }
-    const std::optional<contact> missile = nearest(listed(*page, "Missile/Probe"), -1, 50.0);
-    if (!missile) return true;
-    if (!command("las " + std::to_string(missile->heading))) return false;
-    const int r =
-        answer({destroyed_text, " Laser fired", "Not enough fuel"}, "the answer to the laser");
-    last_laser_ = steps_.since_last_key();
-    return r >= 0;
+    for (const contact& c : missiles) {
+      if (c.distance > laser_kill_au) break;
+      if (!command("las " + std::to_string(c.heading))) return std::nullopt;
+      const int r =
+          answer({destroyed_text, " Laser fired", "Not enough fuel"}, "the answer to the laser");
+      last_laser_ = steps_.since_last_key();
+      if (r < 0) return std::nullopt;
+      if (r == 1) break;
+    }
+    return missiles;
+  }
+
+  // The missiles came nearer or fewer since the last search.
+  bool closing_in(const std::vector<contact>& missiles) {
+    const double nearest_now = missiles.empty() ? 0.0 : missiles.front().distance;
+    const bool closer = missiles.size() < missiles_before_ || nearest_now < nearest_before_;
+    missiles_before_ = missiles.size();
+    nearest_before_ = nearest_now;
+    return closer;
   }
 
   // Kills are stored before they are shown; a flight cut short may have stored one per shot.
@@ -406,6 +436,8 @@ class flight {
   std::string last_search_;    // what the last search for enemies showed
   std::string last_laser_;     // and the answer to the last laser fired after it
   std::string missiles_seen_;  // the missiles each search for enemies showed, a line a search
+  std::size_t missiles_before_ = SIZE_MAX;  // how many the last search showed
+  double nearest_before_ = 0.0;             // and how far away the nearest was
 };
 
 template <game_record R>
