@@ -5,12 +5,13 @@
 // is at most 1.1 times the floor on each line.
 //
 // The caller, the door and the floor share one CPU, so that every trip takes the same path
-// through the scheduler. The door and the floor run at idle priority: the caller, woken by an
-// echo, runs at once, as a caller with a core of its own would, instead of waiting until the
-// program that echoed goes back to sleep; what the door does after the echo has left (the copy
-// for the sysop's screen) is no part of the echo's time. Before each measured key the caller
-// sleeps a moment, in which what is left of the last trip's work runs, so no trip pays for
-// another's.
+// through the scheduler. The caller, woken by an echo, runs at once, as a caller with a core of
+// its own would, instead of waiting until the program that echoed goes back to sleep: what the
+// door does after the echo has left (the copy for the sysop's screen) is no part of the echo's
+// time. It does so at a real-time priority where the system allows one; elsewhere the door and
+// the floor run at idle priority instead, which the rest of a busy machine (even the kernel's
+// work for the door's own terminal) delays more. Before each measured key the caller sleeps a
+// moment, in which what is left of the last trip's work runs, so no trip pays for another's.
 #include <benchmark/benchmark.h>
 #include <poll.h>
 #include <pty.h>
@@ -26,6 +27,7 @@
 
 #include <algorithm>
 #include <chrono>
+#include <cstdio>
 #include <fstream>
 #include <string>
 #include <vector>
@@ -58,7 +60,7 @@ class line_peer {
   // runs in the child, with its terminal on a pty and line_child its end of the caller's line
   // (-1 on the pty itself).
   template <class Run>
-  line_peer(bool on_socket, Run run) {
+  line_peer(bool on_socket, bool idle, Run run) {
     int pair[2] = {-1, -1};
     if (on_socket && socketpair(AF_UNIX, SOCK_STREAM | SOCK_CLOEXEC, 0, pair) != 0) return;
     winsize size{};
@@ -66,8 +68,8 @@ class line_peer {
     size.ws_col = 80;
     pid_ = forkpty(&terminal_, nullptr, nullptr, &size);
     if (pid_ == 0) {
-      const sched_param idle{};
-      sched_setscheduler(0, SCHED_IDLE, &idle);
+      const sched_param lowest{};
+      if (idle) sched_setscheduler(0, SCHED_IDLE, &lowest);
       termios raw{};
       tcgetattr(0, &raw);
       cfmakeraw(&raw);
@@ -94,19 +96,21 @@ class line_peer {
   line_peer(const line_peer&) = delete;
   line_peer& operator=(const line_peer&) = delete;
 
-  // Reads what comes until text has arrived; false after ten seconds without it.
-  bool wait_for(const std::string& text) {
+  // Reads what comes until text has arrived; false after ten seconds without it. With
+  // terminal_too the door's own terminal is read as well, so that a screen's copy there never
+  // stops the door on a full pty.
+  bool wait_for(const std::string& text, bool terminal_too = true) {
+    const nfds_t watched = caller_ == terminal_ || !terminal_too ? 1 : 2;
     while (seen_.find(text) == std::string::npos) {
       pollfd ready[2] = {{caller_, POLLIN, 0}, {terminal_, POLLIN, 0}};
-      if (poll(ready, caller_ == terminal_ ? 1 : 2, 10000) <= 0) return false;
+      if (poll(ready, watched, 10000) <= 0) return false;
       char bytes[4096];
       if ((ready[0].revents & POLLIN) != 0) {
         const ssize_t got = read(caller_, bytes, sizeof bytes);
         if (got <= 0) return false;
         seen_.append(bytes, static_cast<std::size_t>(got));
       }
-      // The door's own terminal is read too, so it never stops on a full pty.
-      if (caller_ != terminal_ && (ready[1].revents & POLLIN) != 0 &&
+      if (watched == 2 && (ready[1].revents & POLLIN) != 0 &&
           read(terminal_, bytes, sizeof bytes) <= 0) {
         return false;
       }
@@ -123,12 +127,14 @@ class line_peer {
     }
     return -1;
   }
-  // Seconds from sending the key to the echo's arrival; -1 when it did not come back.
+  // Seconds from sending the key to the echo's arrival; -1 when it did not come back. The copy
+  // of earlier echoes on the door's own terminal is read before the clock starts, and none
+  // during the trip: the terminal's bytes arrive when the kernel's worker moves them, which on
+  // a busy machine may be in the middle of any later trip.
   double round_trip(char key, const std::string& echo) {
-    // The copy of earlier echoes on the door's own terminal is read before the clock starts.
     drain_terminal();
     const auto start = clock_type::now();
-    if (write(caller_, &key, 1) != 1 || !wait_for(echo)) return -1;
+    if (write(caller_, &key, 1) != 1 || !wait_for(echo, false)) return -1;
     return std::chrono::duration<double>(clock_type::now() - start).count();
   }
 
@@ -166,6 +172,11 @@ void key_echo(benchmark::State& state, bool on_socket) {
   sched_setaffinity(0, sizeof one, &one);
   // The settling sleep ends when it is due, not up to the default 50 us later.
   prctl(PR_SET_TIMERSLACK, 1UL);
+  sched_param first{};
+  first.sched_priority = 1;
+  // The programs it starts get the normal policy back.
+  const bool idle_peers = sched_setscheduler(0, SCHED_FIFO | SCHED_RESET_ON_FORK, &first) != 0;
+  if (idle_peers) std::printf("note: no real-time priority; the door and the floor run idle\n");
   const door_game_dir game;
   if (!game.ready()) {
     state.SkipWithError("no game directory");
@@ -178,13 +189,14 @@ void key_echo(benchmark::State& state, bool on_socket) {
                                     "\r\n38400\r\nStarport BBS\r\n7\r\nJim Kirk\r\nJim Kirk\r\n"
                                     "100\r\n60\r\n1\r\n3\r\n")
                 : game.add_node("pty", "DOOR.SYS", door_sys_text("Rhea Tarn"));
-  line_peer door(on_socket, [&](int) {
+  line_peer door(on_socket, idle_peers, [&](int) {
     if (chdir(game.path().c_str()) != 0) _exit(126);
     execl(VL_BINARY, VL_BINARY, "1", node.c_str(), on_socket ? "DOOR32" : "GAP",
           static_cast<char*>(nullptr));
     _exit(127);
   });
-  line_peer floor(on_socket, [](int fd) { bare_echo(fd < 0 ? 0 : fd, fd < 0 ? 1 : fd); });
+  line_peer floor(on_socket, idle_peers,
+                  [](int fd) { bare_echo(fd < 0 ? 0 : fd, fd < 0 ? 1 : fd); });
   if (!door.wait_for("You print: Captain ")) {
     state.SkipWithError("the door did not reach its prompt");
     bench_goals::unmeasured(goal.c_str());
