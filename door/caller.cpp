@@ -6,6 +6,7 @@
 #include "door/input/clock.h"
 #include "door/input/key_wait.h"
 #include "door/input/keys.h"
+#include "door/screen/output.h"
 
 namespace {
 
@@ -32,6 +33,9 @@ void discard_transfer_leftovers(connection& line) {
 bool caller_online() { return door_state_of_process().online != 0; }
 
 bool lend_caller_line(int& in_fd, int& out_fd) {
+  // The screen so far, with what the output holds back for the next byte (a clear, a cursor
+  // placement), reaches the caller before another program writes to the line.
+  send_pending_output();
   connection* line = caller_line();
   return line != nullptr && line->begin_transfer(in_fd, out_fd) == 0;
 }

@@ -3,6 +3,7 @@
 #include <gtest/gtest.h>
 
 #include "door/input/key_wait.h"
+#include "door/screen/output.h"
 #include "door/testing/session_fixture.h"
 
 namespace {
@@ -22,6 +23,17 @@ TEST_F(caller_test, BytesTheReceiverSendsAfterATransferAreNotKeys) {
   EXPECT_EQ(time.clock.monotonic_ms() - start, 800) << "quiet for half a second after the last";
   line.type("k");
   EXPECT_EQ(raw_key_wait(), 'k');
+}
+
+TEST_F(caller_test, TheScreenSoFarLeavesBeforeTheLineIsLent) {
+  door_printf("Sending...\x1b[2J");
+  move_cursor(0, 5);
+  int in_fd = -1;
+  int out_fd = -1;
+  lend_caller_line(in_fd, out_fd);
+  EXPECT_EQ(line.sent(), "\x1b[2J\x1b[6;1H")
+      << "the clear and the placement held for the next byte";
+  EXPECT_EQ(line.flushed(), line.sent().size());
 }
 
 TEST_F(caller_test, AHangUpAfterATransferEndsTheWaitAtOnce) {
