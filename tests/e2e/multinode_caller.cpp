@@ -231,7 +231,7 @@ class call final : public call_steps {
 
   void play() {
     if (!reach_central()) return;
-    for (int action = 0; action < plan_.actions; ++action) {
+    for (int action = 0; action < plan_.actions && clock::now() < plan_.run_ends; ++action) {
       if (!think(300) || !act() || !at_central()) return;
     }
     if (plan_.probe && !probe_second_login()) return;

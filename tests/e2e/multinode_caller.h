@@ -33,6 +33,8 @@ struct call_plan {
   int actions = 3;                           // menu visits before leaving
   bool voyages = false;                      // flights may go to other planets and stars
   bool sysop_pages = false;                  // the page question is now and then answered yes
+  // From then on the run is over: the caller leaves at the next Central Command.
+  std::chrono::steady_clock::time_point run_ends = std::chrono::steady_clock::time_point::max();
   bool probe = false;  // a second login of the same player on another node while in the game
   int probe_node = 0;  // that node: one no other call uses
   std::uint32_t seed = 1;

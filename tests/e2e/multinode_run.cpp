@@ -152,6 +152,7 @@ class many_nodes {
     }
     plan.voyages = config_.voyages;
     plan.sysop_pages = config_.sysop_pages;
+    plan.run_ends = deadline_;
     plan.actions = std::uniform_int_distribution<int>(1, 4)(random);
     plan.probe = share(random) < config_.probe_share;
     // Past every node of the run, so that the second login never shares a node's directory

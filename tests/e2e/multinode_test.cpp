@@ -25,8 +25,20 @@ void report(const run_config& config, const run_summary& summary) {
   for (const std::string& finding : summary.findings) ADD_FAILURE() << finding;
 }
 
-TEST(ManyNodes, ShortRunWithKillsHangUpsAndMaintenanceLeavesTheWorldSound) {
+// The runs of every test run: six nodes for four seconds, as many calls, maintenance passes,
+// sysop's edits and stamps as four nodes have in six, more of them at once.
+run_config short_run() {
   run_config config;
+  config.nodes = 6;
+  config.length = std::chrono::seconds(4);
+  config.maintenance_every = std::chrono::milliseconds(1333);
+  config.sysop_edit_every = std::chrono::milliseconds(1000);
+  config.stamp_every = std::chrono::milliseconds(133);
+  return config;
+}
+
+TEST(ManyNodes, ShortRunWithKillsHangUpsAndMaintenanceLeavesTheWorldSound) {
+  run_config config = short_run();
   config.seed = static_cast<std::uint32_t>(std::random_device{}());
   const run_summary summary = run_many_nodes(config);
   report(config, summary);
@@ -40,7 +52,7 @@ TEST(ManyNodes, ShortRunWithKillsHangUpsAndMaintenanceLeavesTheWorldSound) {
 // the other nodes.
 TEST(ManyNodes, NodesInOtherPidNamespacesShareOneGameDirectory) {
   if (geteuid() != 0) GTEST_SKIP() << "programs in PID namespaces of their own need root";
-  run_config config;
+  run_config config = short_run();
   config.pid_namespaces = true;
   config.seed = static_cast<std::uint32_t>(std::random_device{}());
   const run_summary summary = run_many_nodes(config);
