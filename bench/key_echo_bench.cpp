@@ -40,8 +40,9 @@ namespace {
 using clock_type = std::chrono::steady_clock;
 constexpr int socket_descriptor = 60;
 constexpr int rounds = 1000;
-// Far longer than what a trip leaves to do after its echo (a few system calls).
-constexpr timespec settle_time{0, 20'000};
+// Far longer than what a trip leaves to do after its echo (the sysop's copy through a pty takes
+// some 10 us of CPU): every measured key finds the program asleep, as a typed key would.
+constexpr timespec settle_time{0, 100'000};
 
 // The floor: every byte that arrives goes straight back.
 [[noreturn]] void bare_echo(int in, int out) {

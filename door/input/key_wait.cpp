@@ -3,6 +3,7 @@
 #include <poll.h>
 
 #include <algorithm>
+#include <array>
 
 #include "door/door_state.h"
 #include "door/input/clock.h"
@@ -102,15 +103,22 @@ void wait_for_sources(std::int64_t timeout_ms) {
   const unsigned console_changes = node_console_generation();
   // The local keys first and the console's socket second: the wait's findings are read there.
   wait_set::sources watch = {{{console::input_fd(), POLLIN, console_changes},
-                              {node_console_listen_fd(), POLLIN, console_changes},
-                              {hangup_fd(), POLLIN, 0}}};
+                              {node_console_listen_fd(), POLLIN, console_changes}}};
+  std::size_t count = 2;
   connection* line = caller_line();
-  if (line != nullptr && line->input_fd() >= 0) {
-    // The line's descriptor wakes on a hang-up signal too: every descriptor more in a wait is
-    // paid for on every key.
-    const short events = line->has_queued_output() ? POLLIN | POLLOUT : POLLIN;
-    watch[2] = {line->input_fd(), events, reinterpret_cast<std::uintptr_t>(line)};
+  if (line != nullptr) {
+    const auto identity = reinterpret_cast<std::uintptr_t>(line);
+    std::array<pollfd, wait_set::slots - 2> line_fds{};
+    const std::size_t given = line->wait_sources(line_fds.data(), line_fds.size());
+    for (std::size_t i = 0; i < given; ++i)
+      watch[count++] = {line_fds[i].fd, line_fds[i].events, identity};
+    if (given == 0 && line->input_fd() >= 0) {
+      const short events = line->has_queued_output() ? POLLIN | POLLOUT : POLLIN;
+      watch[count++] = {line->input_fd(), events, identity};
+    }
   }
+  // The line's descriptors wake on a hang-up signal too.
+  if (count == 2) watch[count] = {hangup_fd(), POLLIN, 0};
   const unsigned ready = door_state_of_process().key_sources.wait(watch, timeout_ms);
   if ((ready & 1u) != 0) console::note_readable();
   // A sysop console is looked for only when one knocks, never on every key.

@@ -11,7 +11,8 @@
 // when a descriptor changes. Where a descriptor cannot join a set, the wait polls them all.
 class wait_set {
  public:
-  static constexpr std::size_t slots = 3;
+  // The local keys, the sysop console's socket, and up to three of the caller's line.
+  static constexpr std::size_t slots = 5;
   struct source {
     int fd = -1;  // -1: nothing in this slot
     short events = POLLIN;

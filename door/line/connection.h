@@ -1,5 +1,7 @@
 #pragma once
 
+#include <poll.h>
+
 #include <cstddef>
 #include <cstdint>
 
@@ -41,6 +43,10 @@ class connection {
   // can move, or a hang-up signal arrived; -1 when there is none. Bytes already received are
   // reported by bytes_waiting(), which a wait asks first.
   virtual int input_fd() const = 0;
+  // The descriptors behind input_fd(), each with the events the line wants now, for a wait
+  // that keeps its own set and so spares a wake-up the nesting: their count, at most room; 0
+  // when there are none to give.
+  virtual std::size_t wait_sources(pollfd* /*fds*/, std::size_t /*room*/) const { return 0; }
   // Takes in what arrived and moves flushed output on, without blocking; called by every wait
   // that polls the line.
   virtual void pump() = 0;

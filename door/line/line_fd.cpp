@@ -181,6 +181,22 @@ void fd_line::close() {
 
 int fd_line::input_fd() const { return epoll_fd_; }
 
+// What the line's own set watches: input while the ring has room, output while it moves.
+std::size_t fd_line::wait_sources(pollfd* fds, std::size_t room) const {
+  if (lost_ || epoll_fd_ < 0 || room < 3) return 0;
+  const auto in = static_cast<short>(rx_count_ < rx_.size() ? POLLIN : 0);
+  const auto out = static_cast<short>(want_output() ? POLLOUT : 0);
+  std::size_t count = 0;
+  if (in_fd_ == out_fd_) {
+    fds[count++] = {in_fd_, static_cast<short>(in | out), 0};
+  } else {
+    fds[count++] = {in_fd_, in, 0};
+    fds[count++] = {out_fd_, out, 0};
+  }
+  if (hangup_fd() >= 0) fds[count++] = {hangup_fd(), POLLIN, 0};
+  return count;
+}
+
 void fd_line::pump() {
   take_input();
   write_out();

@@ -39,6 +39,7 @@ class fd_line : public connection {
   int drain() override;
   void close() override;
   int input_fd() const override;
+  std::size_t wait_sources(pollfd* fds, std::size_t room) const override;
   void pump() override;
   bool has_queued_output() const override;
   int begin_transfer(int& in_fd, int& out_fd) override;

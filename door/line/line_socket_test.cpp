@@ -6,6 +6,7 @@
 #include <netinet/tcp.h>
 #include <sys/socket.h>
 
+#include <array>
 #include <thread>
 
 #include "door/testing/line_testing.h"
@@ -100,6 +101,25 @@ TEST_F(SocketLine, BytesTakenInAreOnlyWhatAPumpReadAfterTheWait) {
   ASSERT_TRUE(line_wakes(*line));
   line->pump();
   EXPECT_EQ(line->bytes_taken_in(), -1);
+}
+
+// A wait that keeps its own set watches the line's descriptors as the line's own set does.
+TEST_F(SocketLine, WaitSourcesWakeForInputAndAreGoneWithTheCarrier) {
+  auto line = socket_line::open(door_fd(), false);
+  ASSERT_NE(line, nullptr);
+  std::array<pollfd, 3> fds{};
+  const std::size_t count = line->wait_sources(fds.data(), fds.size());
+  ASSERT_GE(count, 1u);
+  EXPECT_EQ(fds[0].fd, door_fd());
+  EXPECT_EQ(::poll(fds.data(), count, 0), 0);
+  write_all(caller_fd(), "k");
+  EXPECT_EQ(::poll(fds.data(), count, 5000), 1);
+  line->pump();
+  EXPECT_EQ(line->receive_byte(), 'k');
+  hang_up();
+  line->pump();
+  EXPECT_EQ(line->wait_sources(fds.data(), fds.size()), 0u)
+      << "a vanished line would wake for ever";
 }
 
 TEST(SocketLineQueue, QueuedBytesWaitForTheFlushAndLeaveInOneWrite) {
