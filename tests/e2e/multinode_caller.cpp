@@ -4,6 +4,7 @@
 
 #include <algorithm>
 #include <cctype>
+#include <cstdio>
 #include <filesystem>
 #include <fstream>
 #include <memory>
@@ -60,7 +61,26 @@ struct node_view {
   std::unique_ptr<door_session> session;
   terminal* line = nullptr;
   std::size_t mark = 0;  // output before this was there before the last key
+  std::string keys;      // the last keys
 };
+
+// Bytes as C string text, cut to their last few hundred.
+std::string escaped(std::string_view bytes) {
+  constexpr std::size_t most = 600;
+  if (bytes.size() > most) bytes.remove_prefix(bytes.size() - most);
+  std::string out = "\"";
+  for (const char c : bytes) {
+    const auto u = static_cast<unsigned char>(c);
+    if (u >= 32 && u < 127 && c != '\\' && c != '"') {
+      out += c;
+    } else {
+      char code[8];
+      std::snprintf(code, sizeof code, "\\x%02x", u);
+      out += code;
+    }
+  }
+  return out + "\"";
+}
 
 node_view open_node(const game_dir& dir, int node, line_type line, const std::string& user,
                     bool own_pid_namespace) {
@@ -116,8 +136,9 @@ class call final : public call_steps {
     view.line->wait_until(seen, std::chrono::ceil<duration>(until - clock::now()));
     if (found >= 0) return found;
     if (faulting && clock::now() >= fault_time()) return fault_due;
-    note(std::string(what) + " did not come (" + waiting_in(*view.session) + "):\n" +
-         view.line->dump());
+    note(std::string(what) + " did not come (" + waiting_in(*view.session) + ") after " +
+         escaped(view.keys) + ", which brought " + escaped(view.line->raw().substr(view.mark)) +
+         ":\n" + view.line->dump());
     return gone;
   }
 
@@ -148,6 +169,7 @@ class call final : public call_steps {
     // The key before this one has been answered by now, or the screen waited for did not come.
     if (const auto answer = view.line->answer_time()) out_.echo_us.push_back(answer->count());
     view.mark = view.line->raw().size();
+    view.keys = keys;
     view.line->type(keys);
   }
   void press(std::string_view keys) override { press(node_, keys); }
