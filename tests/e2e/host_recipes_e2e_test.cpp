@@ -205,11 +205,13 @@ std::string screen_through_host(const terminal& caller) {
 
 // The caller registers a pilot with the host's Enter (each typed key shows once: the door took
 // its terminal out of cooked mode, so the host's echo does not double it), reaches Central
-// Command and hangs up as the host signals it; the door ends within two seconds with the player
-// saved.
+// Command and hangs up as the host signals it; the door ends at once with the player saved: its
+// time stands still meanwhile, so it cannot have waited on it.
 TEST_P(HostRecipe, TheDoorServesTheCallerAndEndsOnTheHostsHangUp) {
   const host_recipe& recipe = GetParam();
-  door_session s(host_start(recipe));
+  spawn_options options = host_start(recipe);
+  options.driven_clock = true;
+  door_session s(options);
   terminal& caller = recipe.line == hand_over::socket ? s.line() : s.console();
 
   ASSERT_TRUE(caller.wait_for_text("You print: Captain ")) << caller.dump();
@@ -236,9 +238,8 @@ TEST_P(HostRecipe, TheDoorServesTheCallerAndEndsOnTheHostsHangUp) {
         << "the door holds the host's descriptors";
   }
 
-  const auto hung_up = std::chrono::steady_clock::now();
+  ASSERT_TRUE(s.hold_clock()) << caller.dump();
   EXPECT_EQ(end_call(s, caller, recipe.end), 0) << caller.dump();
-  EXPECT_LT(std::chrono::steady_clock::now() - hung_up, seconds(2));
   EXPECT_NE(error_log().find("Rhea Tarn at "), std::string::npos) << error_log();
   EXPECT_NE(error_log().find("Error: Loss of carrier."), std::string::npos) << error_log();
   const roster_view saved = roster_slot(dir, 0);
