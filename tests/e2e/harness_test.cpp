@@ -232,16 +232,19 @@ TEST(Harness, GameDirCopiesTheDataFilesAndCleansUp) {
 }
 
 TEST(Harness, GroupKeepsEverySessionReadingWhileWaiting) {
-  // Each program writes far more than a pty holds before it can finish; waiting on one
-  // session must keep draining the others.
+  // Each program writes far more than a pty holds before it can finish (200 kB in lines of
+  // the screen's width, few for the screen to scroll); waiting on one session must keep
+  // draining the others.
   session_group nodes;
   for (int node = 1; node <= 3; ++node) {
-    nodes.start(shell("seq 1 30000; echo node " + std::to_string(node) + " done; read x"));
+    nodes.start(shell("head -c 200000 /dev/zero | tr '\\0' x; echo; echo node " +
+                      std::to_string(node) + " done; read x"));
   }
-  ASSERT_TRUE(nodes.wait_all_for_text("done"));
+  // A stalled session never finishes: the wait allows a minute for a busy machine.
+  ASSERT_TRUE(nodes.wait_all_for_text("done", 60s));
   EXPECT_TRUE(nodes[2].console().contains("node 3 done"));
   for (std::size_t i = 0; i < nodes.size(); ++i) nodes[i].key(key_code::enter);
-  for (const std::optional<int>& status : nodes.wait_all_exit()) EXPECT_EQ(status, 0);
+  for (const std::optional<int>& status : nodes.wait_all_exit(60s)) EXPECT_EQ(status, 0);
 }
 
 }  // namespace
