@@ -4,6 +4,7 @@
 #include "core/vocabulary.h"
 #include "core/world/world_file_bytes.h"
 #include "core/world/world_image.h"
+#include "door/door.h"
 
 namespace {
 
@@ -18,11 +19,33 @@ void check_text_file(const message_header& entry, world_findings& findings) {
   }
 }
 
+// Nodes change the base while the check runs, and a deletion removes a text before it stores
+// the index without it. Held as its writers hold it, as the backup holds it, the index and its
+// texts stand still for the check; an index that cannot be held so (a copy that may not be
+// written) is read as it lies.
+class held_index {
+ public:
+  explicit held_index(const char* name) {
+    held_ = set_shared_file_path(file_, name) &&
+            open_shared_file(file_, open_mode::update, true, false) == file_ok;
+  }
+  ~held_index() {
+    if (held_) close_shared_file(file_);
+  }
+  held_index(const held_index&) = delete;
+  held_index& operator=(const held_index&) = delete;
+
+ private:
+  SharedFile file_;
+  bool held_ = false;
+};
+
 }  // namespace
 
 void check_message_base(const game_settings& s, world_findings& findings) {
   char name[64];
   std::snprintf(name, sizeof name, "%s.idx", message_stem);
+  const held_index still(name);
   const world_file index = read_world_file(name);
   // A base without an index is an empty one; the game makes the file when it first runs.
   if (!index.present) return;

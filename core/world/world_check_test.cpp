@@ -1,12 +1,17 @@
 #include "core/world/world_check.h"
 
 #include <gtest/gtest.h>
+#include <sys/wait.h>
+#include <unistd.h>
 
+#include <chrono>
 #include <cmath>
+#include <cstdio>
 #include <cstring>
 #include <filesystem>
 #include <functional>
 #include <string>
+#include <thread>
 #include <vector>
 
 #include "core/angles.h"
@@ -220,6 +225,41 @@ TEST(WorldCheck, EachPlantedDamageIsReportedByFile) {
     EXPECT_NE(report_of(problems).find(expected), std::string::npos) << c.name << "\n"
                                                                      << report_of(problems);
   }
+}
+
+// A node deleting a message removes its text first and stores the index without it after: the
+// check, made while nodes play, waits for that node as another writer of the index would.
+TEST(WorldCheck, AMessageANodeIsDeletingMeanwhileIsNoDamage) {
+  scratch_dir dir;
+  const world_fixture world;
+  world.write();
+  char name[64];
+  std::snprintf(name, sizeof name, "%s.idx", message_stem);
+  int ready[2];
+  ASSERT_EQ(pipe(ready), 0);
+  const pid_t node = fork();
+  if (node == 0) {
+    SharedFile index;
+    const bool held = set_shared_file_path(index, name) &&
+                      open_shared_file(index, open_mode::replace, true, false) == file_ok;
+    std::filesystem::remove("MESSAGES/VLMsgs.0");
+    const char status = held ? 0 : 1;
+    [[maybe_unused]] const auto sent = write(ready[1], &status, 1);
+    std::this_thread::sleep_for(std::chrono::milliseconds(100));
+    const std::string without(message_index_size(25), '\0');
+    const bool stored = write_shared_block(index, 0, without.data(), without.size()) == transfer_ok;
+    _exit(close_shared_file(index) == file_ok && stored ? 0 : 2);
+  }
+  char status = 1;
+  ASSERT_EQ(read(ready[0], &status, 1), 1);
+  ASSERT_EQ(status, 0);
+  const std::string report = report_of(check_world(world.config));
+  int node_status = 0;
+  waitpid(node, &node_status, 0);
+  close(ready[0]);
+  close(ready[1]);
+  EXPECT_EQ(report, "");
+  EXPECT_TRUE(WIFEXITED(node_status) && WEXITSTATUS(node_status) == 0);
 }
 
 TEST(WorldCheck, TheReportGroupsProblemsByFile) {
