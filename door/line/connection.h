@@ -4,6 +4,7 @@
 
 #include <cstddef>
 #include <cstdint>
+#include <string_view>
 
 // The caller's line, whatever carries it: standard input and output, an inherited socket or a
 // serial tty. Results follow the door's port operations: 0 success, 1 timed out, -1 carrier
@@ -20,6 +21,14 @@ class connection {
   // Queues one byte for sending: 0 queued, 1 timed out, -1 carrier lost. Queued bytes leave
   // with the next flush(), or at once when the queue is full.
   virtual int send_byte(std::uint8_t byte) = 0;
+  // Queues bytes as send_byte() does each, stopping at the first that is not queued, with its
+  // result.
+  virtual int send_bytes(std::string_view bytes) {
+    for (const char c : bytes) {
+      if (const int sent = send_byte(static_cast<std::uint8_t>(c)); sent != 0) return sent;
+    }
+    return 0;
+  }
   // A point in the queued output, for take_back().
   virtual std::uint64_t queue_mark() const = 0;
   // Takes back the bytes queued after mark, as when a clear screen follows them: true when they

@@ -6,6 +6,7 @@
 
 #include <algorithm>
 #include <cerrno>
+#include <cstring>
 
 #include "door/dropfile/ports.h"
 #include "door/line/line_signals.h"
@@ -107,6 +108,51 @@ int fd_line::send_byte(std::uint8_t byte) {
   }
   append(byte);
   return 0;
+}
+
+// Runs that go into the queue as they are are copied whole; any other byte goes through
+// send_byte().
+int fd_line::send_bytes(std::string_view bytes) {
+  if (!carrier()) return -1;
+  while (!bytes.empty()) {
+    const std::size_t run = untranslated_prefix(bytes, room_before_wait());
+    if (run == 0) {
+      if (const int sent = send_byte(static_cast<std::uint8_t>(bytes.front())); sent != 0)
+        return sent;
+      bytes.remove_prefix(1);
+      continue;
+    }
+    copy_in(bytes.substr(0, run));
+    bytes.remove_prefix(run);
+  }
+  return 0;
+}
+
+// send_byte() waits before a byte once the queue holds this many: the longest translation no
+// longer fits, or flushed output is still on its way at the high-water mark.
+std::size_t fd_line::room_before_wait() const {
+  const std::size_t limit = sending_ ? transmit_high_water : tx_.size() - longest_append + 1;
+  return tx_count_ < limit ? limit - tx_count_ : 0;
+}
+
+std::size_t fd_line::untranslated_prefix(std::string_view bytes, std::size_t limit) const {
+  const std::size_t end = std::min(bytes.size(), limit);
+  std::size_t n = 0;
+  while (n < end) {
+    const auto byte = static_cast<std::uint8_t>(bytes[n]);
+    if ((translate_cp437_ && byte >= 0x80) || (telnet_ && byte == telnet_codec::iac)) break;
+    ++n;
+  }
+  return n;
+}
+
+void fd_line::copy_in(std::string_view bytes) {
+  const std::size_t tail = (tx_head_ + tx_count_) % tx_.size();
+  const std::size_t first = std::min(bytes.size(), tx_.size() - tail);
+  std::memcpy(&tx_[tail], bytes.data(), first);
+  std::memcpy(tx_.data(), bytes.data() + first, bytes.size() - first);
+  tx_count_ += bytes.size();
+  queued_total_ += bytes.size();
 }
 
 // Only a queue that no flush has let go of is still the door's to change: while sending, every

@@ -29,6 +29,7 @@ class fd_line : public connection {
   ~fd_line() override;
 
   int send_byte(std::uint8_t byte) override;
+  int send_bytes(std::string_view bytes) override;
   void flush() override;
   std::uint64_t queue_mark() const override { return queued_total_; }
   bool take_back(std::uint64_t mark) override;
@@ -84,6 +85,11 @@ class fd_line : public connection {
   void note_progress();
   void append(std::uint8_t byte);
   void put_in_queue(std::uint8_t byte);
+  // How many bytes that go into the queue as they are fit before a sender has to wait.
+  std::size_t room_before_wait() const;
+  // The length of the front of bytes that goes into the queue as it is, up to limit.
+  std::size_t untranslated_prefix(std::string_view bytes, std::size_t limit) const;
+  void copy_in(std::string_view bytes);
   template <typename done_test>
   int wait_for(done_test done);
 

@@ -113,3 +113,7 @@ void cursor_tracker::feed(unsigned char c) {
       break;
   }
 }
+
+void cursor_tracker::feed(std::string_view bytes) {
+  for (const char c : bytes) feed(static_cast<unsigned char>(c));
+}

@@ -1,9 +1,12 @@
 #pragma once
 
+#include <string_view>
+
 // Follows the caller's cursor from the bytes sent, since no screen may be there to ask.
 class cursor_tracker {
  public:
   void feed(unsigned char c);
+  void feed(std::string_view bytes);
   // Where the next character will appear.
   int column() const { return wrap_pending_ ? 0 : column_; }
   int row() const { return wrap_pending_ ? next_row() : row_; }

@@ -1,10 +1,13 @@
 #include "door/screen/output.h"
 
+#include <algorithm>
 #include <cstdarg>
 #include <cstdio>
 #include <cstring>
 #include <string>
+#include <string_view>
 
+#include "door/caller.h"
 #include "door/door_state.h"
 #include "door/input/clock.h"
 #include "door/screen/console.h"
@@ -30,10 +33,13 @@ struct output_state {
   cursor_tracker cursor;
   // The caller's stream, with what the filter knows of the caller's terminal.
   output_filter filter;
+  // What the filter gave during an output call, queued on the line at the call's end.
   std::string filtered;
   std::uint32_t filtered_lending = 0;
-  // Where in the line's queue the filter's drawing began.
+  // Where in the line's queue the filter's drawing began, or, when it began during this call,
+  // where in filtered.
   std::uint64_t run_mark = 0;
+  std::size_t run_in_filtered = std::string::npos;
   std::int64_t unsent_since_ms = -1;
 };
 
@@ -55,9 +61,14 @@ void note_unsent_output() {
 // Bytes bound for the local screen, handed to the console at the end of each output call.
 class local_batch {
  public:
-  void add(char c) {
-    if (size_ == sizeof bytes_) flush();
-    bytes_[size_++] = c;
+  void add(std::string_view bytes) {
+    while (!bytes.empty()) {
+      if (size_ == sizeof bytes_) flush();
+      const std::size_t part = std::min(bytes.size(), sizeof bytes_ - size_);
+      std::memcpy(bytes_ + size_, bytes.data(), part);
+      size_ += part;
+      bytes.remove_prefix(part);
+    }
   }
   void flush() {
     if (size_ > 0) console::write(bytes_, size_);
@@ -73,16 +84,27 @@ class local_batch {
   std::size_t size_ = 0;
 };
 
+void add_local(output_state& o, std::string_view bytes, local_batch& local) {
+  local.add(bytes);
+  const auto lines = std::count(bytes.begin(), bytes.end(), '\n');
+  if (lines > 0)
+    o.local_line = static_cast<int>(std::min<std::int64_t>(last_row, o.local_line + lines));
+}
+
 bool local_shows_caller_screen() {
   const door_state& door = door_state_of_process();
   return door.online == 0 || door.snoop == '1';
 }
 
-void local_half(char c, local_batch& local) {
+void local_half(output_state& o, std::string_view bytes, local_batch& local) {
   if (!local_shows_caller_screen()) return;
-  if (c == 7 && caller_online()) return;
-  local.add(c);
-  if (c == '\n' && ++out().local_line > last_row) out().local_line = last_row;
+  // While a caller is online the bell rings on the caller's terminal only.
+  const bool keep_bells = !caller_online();
+  while (!bytes.empty()) {
+    const std::size_t bell = keep_bells ? std::string_view::npos : bytes.find('\a');
+    add_local(o, bytes.substr(0, bell), local);
+    bytes.remove_prefix(bell == std::string_view::npos ? bytes.size() : bell + 1);
+  }
 }
 
 connection* remote_line() {
@@ -90,62 +112,82 @@ connection* remote_line() {
   return door.online == 0 ? nullptr : door.line;
 }
 
-void send_filtered(connection& line) {
-  output_state& o = out();
-  const std::size_t run_start = o.filter.run_start();
-  for (std::size_t i = 0; i < o.filtered.size(); ++i) {
-    if (i == run_start) o.run_mark = line.queue_mark();
-    const char c = o.filtered[i];
-    if (line.send_byte(static_cast<std::uint8_t>(c)) < 0) break;
-    if (c == '\n') {
-      for (int k = 0; k < door_state_of_process().line_feed_nulls; ++k) line.send_byte(0);
+// Each line feed is followed by the NULs the caller's setup asks for.
+void send_to_line(connection& line, std::string_view bytes) {
+  const int nulls = door_state_of_process().line_feed_nulls;
+  while (!bytes.empty()) {
+    const std::size_t feed = nulls > 0 ? bytes.find('\n') : std::string_view::npos;
+    const std::string_view part = bytes.substr(0, feed == std::string_view::npos ? feed : feed + 1);
+    if (line.send_bytes(part) != 0) return;
+    if (feed != std::string_view::npos) {
+      for (int k = 0; k < nulls; ++k) line.send_byte(0);
     }
+    bytes.remove_prefix(part.size());
   }
-  if (run_start == o.filtered.size()) o.run_mark = line.queue_mark();
-  o.filtered.clear();
 }
 
-// The line's queue from where the drawing began, once the filter found it dead.
-void drop_dead_drawing(connection& line) {
-  if (out().filter.drawing_dead()) line.take_back(out().run_mark);
+// Queues the front count bytes of what the filter gave, marking where the drawing began when it
+// began among them.
+void queue_filtered(output_state& o, connection& line, std::size_t count) {
+  std::string_view bytes(o.filtered.data(), count);
+  if (o.run_in_filtered != std::string::npos) {
+    send_to_line(line, bytes.substr(0, o.run_in_filtered));
+    o.run_mark = line.queue_mark();
+    bytes.remove_prefix(o.run_in_filtered);
+    o.run_in_filtered = std::string::npos;
+  }
+  send_to_line(line, bytes);
+  o.filtered.erase(0, count);
 }
 
 // What is sent now stays: the drawing begins anew after it.
-void start_run(const connection* line) {
-  output_state& o = out();
+void start_run(output_state& o, const connection* line) {
   o.filter.restart_run();
   o.run_mark = line == nullptr ? 0 : line->queue_mark();
+  o.run_in_filtered = std::string::npos;
 }
 
-void remote_half(char c) {
+void remote_half(output_state& o, std::string_view bytes) {
   connection* line = remote_line();
   if (line == nullptr) return;
-  output_state& o = out();
   if (line->times_lent() != o.filtered_lending) {
     o.filter.forget();
     o.filtered_lending = line->times_lent();
   }
-  o.filter.put(static_cast<unsigned char>(c), o.filtered);
-  drop_dead_drawing(*line);
-  send_filtered(*line);
-}
-
-void put_one(char c, local_batch& local) {
-  out().cursor.feed(static_cast<unsigned char>(c));
-  local_half(c, local);
-  remote_half(c);
-}
-
-void put_char(char c, local_batch& local) {
-  put_one(c, local);
-  if (c == 8) {
-    put_one(' ', local);
-    put_one(8, local);
+  while (!bytes.empty()) {
+    bytes.remove_prefix(o.filter.put_plain(bytes, o.filtered));
+    if (bytes.empty()) break;
+    const std::size_t before = o.filtered.size();
+    o.filter.put(static_cast<unsigned char>(bytes.front()), o.filtered);
+    bytes.remove_prefix(1);
+    std::size_t queued = 0;
+    if (o.filter.drawing_dead()) {
+      // The drawing is taken back from the queue as it would stand with every byte before
+      // this one in it.
+      queue_filtered(o, *line, before);
+      line->take_back(o.run_mark);
+      queued = before;
+    }
+    if (o.filter.run_start() != std::string::npos)
+      o.run_in_filtered = o.filter.run_start() - queued;
   }
+  queue_filtered(o, *line, o.filtered.size());
 }
 
-void put_text(const char* text, local_batch& local) {
-  for (; *text != '\0'; ++text) put_char(*text, local);
+// One output call's bytes, each backspace sent as backspace, blank, backspace so that it erases.
+void put_text(std::string_view text, local_batch& local) {
+  std::string erasing;
+  if (text.find('\b') != std::string_view::npos) {
+    for (const char c : text) {
+      erasing += c;
+      if (c == '\b') erasing += " \b";
+    }
+    text = erasing;
+  }
+  output_state& o = out();
+  o.cursor.feed(text);
+  local_half(o, text, local);
+  remote_half(o, text);
 }
 
 }  // namespace
@@ -157,7 +199,7 @@ void reset_caller_stream() {
   o.unsent_since_ms = -1;
   const connection* line = remote_line();
   o.filtered_lending = line == nullptr ? 0 : line->times_lent();
-  start_run(line);
+  start_run(o, line);
 }
 
 void send_pending_output() {
@@ -165,16 +207,17 @@ void send_pending_output() {
   o.unsent_since_ms = -1;
   if (connection* line = remote_line()) {
     o.filter.finish(o.filtered);
-    send_filtered(*line);
+    queue_filtered(o, *line, o.filtered.size());
     line->flush();
-    start_run(line);
+    start_run(o, line);
   }
   console::flush();
 }
 
 int door_putc(int c) {
   local_batch local;
-  put_char(static_cast<char>(c), local);
+  const char byte = static_cast<char>(c);
+  put_text(std::string_view(&byte, 1), local);
   return 0;
 }
 
@@ -191,10 +234,7 @@ int door_printf(const char* format, ...) {
 
 int local_print(const char* text) {
   local_batch local;
-  for (; *text != '\0'; ++text) {
-    local.add(*text);
-    if (*text == '\n' && ++out().local_line > last_row) out().local_line = last_row;
-  }
+  add_local(out(), text, local);
   return 0;
 }
 

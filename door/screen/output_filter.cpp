@@ -70,6 +70,24 @@ void output_filter::put(unsigned char c, std::string& out) {
   take(c, out);
 }
 
+std::size_t output_filter::put_plain(std::string_view bytes, std::string& out) {
+  const bool nothing_held =
+      sequence_.empty() && clear_.empty() && move_.empty() && erase_step_ == 0 && erased_ == 0;
+  if (!nothing_held) return 0;
+  std::size_t n = 0;
+  while (n < bytes.size() && printable(static_cast<unsigned char>(bytes[n]))) ++n;
+  if (n == 0) return 0;
+  out.append(bytes.substr(0, n));
+  dead_ = false;
+  run_start_ = std::string::npos;
+  just_cleared_ = false;
+  if (column_ >= 0) {
+    const auto column = static_cast<std::size_t>(column_) + n;
+    column_ = column <= static_cast<std::size_t>(last_column) ? static_cast<int>(column) : -1;
+  }
+  return n;
+}
+
 void output_filter::restart_run() {
   run_colours_known_ = colours_known_;
   run_colours_ = colours_;

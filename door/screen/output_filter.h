@@ -2,6 +2,7 @@
 
 #include <cstddef>
 #include <string>
+#include <string_view>
 
 // Leaves out of the caller's byte stream what would change nothing on the caller's terminal: a
 // colour already in force, a clear of a screen just cleared, a cursor placement that another
@@ -18,6 +19,9 @@ class output_filter {
  public:
   // Takes the next byte of the stream; what may be sent now is appended to out.
   void put(unsigned char c, std::string& out);
+  // Takes the front of bytes while it is plain text that passes as it is, as put() would each
+  // byte (no byte of it ends a drawing or begins one); returns how many bytes it took.
+  std::size_t put_plain(std::string_view bytes, std::string& out);
   // After put: the bytes sent since the drawing began (at the last run_start(), or at the last
   // restart_run()) are dead, and are to be taken back before what this put gave is sent.
   bool drawing_dead() const { return dead_; }

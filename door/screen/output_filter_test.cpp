@@ -5,6 +5,7 @@
 #include <ostream>
 #include <random>
 #include <string>
+#include <string_view>
 #include <vector>
 
 #include "door/testing/drop_files_testing.h"
@@ -12,14 +13,21 @@
 
 namespace {
 
-// What the caller's line gets: dead drawing taken back as the door's output does.
-std::string filtered(const std::string& stream) {
+// What the caller's line gets: dead drawing taken back as the door's output does; with runs,
+// plain text is taken a run at a time.
+std::string filtered(std::string_view stream, bool runs = false) {
   output_filter filter;
   std::string sent;
   std::size_t run_mark = 0;
-  for (const char c : stream) {
+  while (!stream.empty()) {
+    if (runs) {
+      const std::size_t plain = filter.put_plain(stream, sent);
+      stream.remove_prefix(plain);
+      if (plain > 0) continue;
+    }
     std::string out;
-    filter.put(static_cast<unsigned char>(c), out);
+    filter.put(static_cast<unsigned char>(stream.front()), out);
+    stream.remove_prefix(1);
     if (filter.drawing_dead()) sent.resize(run_mark);
     if (filter.run_start() != std::string::npos) run_mark = sent.size() + filter.run_start();
     sent += out;
@@ -75,6 +83,8 @@ const filter_case filter_cases[] = {
     {"shorter text blanks the rest", "\rabcd" + erase(3) + "x\r\n", "\rabcd\b\b\bx  \b\b\r\n"},
     {"a typed character erased", "\rName: X" + erase(1), "\rName: X\b \b"},
     {"column unknown: erased as it came", "abc" + erase(2) + "x", "abc" + erase(2) + "x"},
+    {"column unknown once a line is filled to its end",
+     "\r" + std::string(80, '=') + erase(1) + "x", "\r" + std::string(80, '=') + erase(1) + "x"},
     {"erasing past the line start", "\rab" + erase(3) + "x", "\rab" + erase(3) + "x"},
     {"a colour after an erase", "\rabc" + erase(2) + "\x1b[0;33mx",
      "\rabc" + erase(2) + "\x1b[0;33mx"},
@@ -108,6 +118,7 @@ TEST_P(output_filter_test, SendsLessAndLeavesTheSameScreen) {
   const filter_case& c = GetParam();
   const std::string sent = filtered(c.stream);
   EXPECT_EQ(sent, c.sent);
+  EXPECT_EQ(filtered(c.stream, true), sent) << "plain text taken a run at a time";
   expect_same_screen(c.stream, sent);
 }
 
@@ -123,7 +134,9 @@ TEST(output_filter, RandomScreensLookTheSameAsTheFullStream) {
     std::string stream;
     for (int i = 0; i < 60; ++i) stream += pieces[random() % pieces.size()];
     SCOPED_TRACE(run);
-    expect_same_screen(stream, filtered(stream));
+    const std::string sent = filtered(stream);
+    expect_same_screen(stream, sent);
+    EXPECT_EQ(filtered(stream, true), sent) << "plain text taken a run at a time";
   }
 }
 

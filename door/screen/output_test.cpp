@@ -2,7 +2,9 @@
 
 #include <gtest/gtest.h>
 
+#include <random>
 #include <string>
+#include <vector>
 
 #include "door/door_state.h"
 #include "door/testing/fake_clock.h"
@@ -28,6 +30,29 @@ class output_test : public ::testing::Test {
     door.line_feed_nulls = 0;
   }
   fake_connection line;
+
+  struct caller_view {
+    std::string bytes;
+    int column = -1;
+    int row = -1;
+    bool operator==(const caller_view&) const = default;
+  };
+
+  // What the caller's line gets when the pieces are printed one output call each, on a fresh
+  // stream, and where the cursor is left.
+  caller_view print_in_calls(const std::vector<std::string>& calls) {
+    fake_connection fresh;
+    door_state_of_process().line = &fresh;
+    reset_caller_stream();
+    door_printf("\x1b[1;1H\x1b[s");
+    for (const std::string& call : calls) door_printf("%s", call.c_str());
+    send_pending_output();
+    caller_view view;
+    view.bytes = fresh.sent();
+    get_cursor_pos(&view.column, &view.row);
+    door_state_of_process().line = &line;
+    return view;
+  }
 };
 
 TEST_F(output_test, BackspaceReachesTheCallerAsBackspaceSpaceBackspace) {
@@ -52,6 +77,57 @@ TEST_F(output_test, AClearTakesBackTheDrawingSinceTheLastWaitOrBell) {
   clear_screen();
   door_printf("Next");
   EXPECT_EQ(line.sent(), "Sent\x1b[3;1Hkept\a\x1b[2J\x1b[HNext");
+}
+
+TEST_F(output_test, AClearTakesBackDrawingBegunInTheSameCall) {
+  door_printf("kept\a\r\ngone\x1b[2J\x1b[HNext");
+  send_pending_output();
+  EXPECT_EQ(line.sent(), "kept\a\x1b[2J\x1b[HNext");
+}
+
+// Text is handled a call's bytes at a time; it must come out as it does a byte at a time.
+TEST_F(output_test, ACallsBytesGoOutAsTheyDoOneByOne) {
+  const auto expect_same = [this](const std::vector<std::string>& calls) {
+    std::string stream;
+    for (const std::string& call : calls) stream += call;
+    std::vector<std::string> bytes;
+    for (const char c : stream) bytes.emplace_back(1, c);
+    SCOPED_TRACE(stream);
+    EXPECT_EQ(print_in_calls(calls), print_in_calls(bytes));
+  };
+  // A line filled to its last column, then a character erased and written over.
+  expect_same({"\r" + std::string(80, '=') + "\b \bx"});
+  expect_same({"\x1b[1;75Habcdef\b \bx", "\x1b[1;75Habcde\b \bx"});
+  const std::vector<std::string> pieces = {"\x1b[2J",
+                                           "\x1b[1;1H",
+                                           "\x1b[3;70H",
+                                           "\x1b[0;33m",
+                                           "\x1b[0;1;33m",
+                                           "\x1b[0m",
+                                           "\x1b[K",
+                                           "\x1b[s",
+                                           "\x1b[u",
+                                           "\x1b[?25l",
+                                           "\r",
+                                           "\n",
+                                           "\r\n",
+                                           "\b",
+                                           "\b \b",
+                                           "\a",
+                                           " ",
+                                           "ab",
+                                           "12%",
+                                           "\xc4\xcd\xb3\xdb",
+                                           std::string(45, '-')};
+  std::minstd_rand random(11);
+  for (int run = 0; run < 200; ++run) {
+    std::vector<std::string> calls(1);
+    for (int i = 0; i < 60; ++i) {
+      calls.back() += pieces[random() % pieces.size()];
+      if (random() % 4 == 0) calls.emplace_back();
+    }
+    expect_same(calls);
+  }
 }
 
 TEST_F(output_test, OutputLongInTheMakingLeavesWithoutAWait) {

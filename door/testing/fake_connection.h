@@ -44,6 +44,11 @@ class fake_connection final : public connection {
     sent_.push_back(static_cast<char>(byte));
     return 0;
   }
+  int send_bytes(std::string_view bytes) override {
+    if (!carrier_) return -1;
+    sent_.append(bytes);
+    return 0;
+  }
   void flush() override { flushed_ = sent_.size(); }
   std::uint64_t queue_mark() const override { return taken_ + sent_.size(); }
   bool take_back(std::uint64_t mark) override {
