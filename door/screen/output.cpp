@@ -1,6 +1,7 @@
 #include "door/screen/output.h"
 
 #include <algorithm>
+#include <charconv>
 #include <cstdarg>
 #include <cstdio>
 #include <cstring>
@@ -190,6 +191,12 @@ void put_text(std::string_view text, local_batch& local) {
   remote_half(o, text);
 }
 
+// Text that needs no formatting.
+void put_literal(std::string_view text) {
+  local_batch local;
+  put_text(text, local);
+}
+
 }  // namespace
 
 void reset_caller_stream() {
@@ -215,9 +222,8 @@ void send_pending_output() {
 }
 
 int door_putc(int c) {
-  local_batch local;
   const char byte = static_cast<char>(c);
-  put_text(std::string_view(&byte, 1), local);
+  put_literal(std::string_view(&byte, 1));
   return 0;
 }
 
@@ -245,19 +251,25 @@ int erase_chars(int count) {
 
 int clear_screen() {
   // An xterm leaves the cursor where it was on ESC[2J; BBS terminals home it.
-  door_printf("\x1b[2J\x1b[H");
+  put_literal("\x1b[2J\x1b[H");
   out().local_line = 0;
   draw_status_line();
   return 0;
 }
 
 int clear_to_eol() {
-  door_printf("\x1b[K");
+  put_literal("\x1b[K");
   return 0;
 }
 
 void move_cursor(int column, int row) {
-  door_printf("\x1b[%d;%dH", row + 1, column + 1);
+  // Room for two numbers of any int, so neither conversion can fall short.
+  char sequence[2 + 11 + 1 + 11 + 1] = "\x1b[";
+  char* end = std::to_chars(sequence + 2, sequence + 13, row + 1).ptr;
+  *end = ';';
+  end = std::to_chars(end + 1, end + 12, column + 1).ptr;
+  *end = 'H';
+  put_literal(std::string_view(sequence, static_cast<std::size_t>(end + 1 - sequence)));
   out().local_line = row;
 }
 
@@ -265,8 +277,7 @@ int print_centered(const char* text, int row) {
   const int width = visible_length(text) + 1;
   const int column = width > screen_width ? 0 : (screen_width - width) / 2;
   move_cursor(column, row >= 24 ? last_row : row);
-  local_batch local;
-  put_text(text, local);
+  put_literal(text);
   return 0;
 }
 
@@ -290,11 +301,9 @@ void print_lines(bool clear_first, bool centred, const char* const* lines, int s
 int draw_rule(bool double_line) {
   char rule = double_line ? '=' : '-';
   if (graphics_mode() != 0) rule = static_cast<char>(double_line ? 205 : 196);
-  char line[screen_width + 1];
+  char line[screen_width];
   std::memset(line, rule, screen_width);
-  line[screen_width] = '\0';
-  local_batch local;
-  put_text(line, local);
+  put_literal(std::string_view(line, screen_width));
   return 0;
 }
 
