@@ -66,7 +66,8 @@ void run_colony_pass(std::time_t now) {
 // A damaged world is neither maintained nor backed up, so that the backups of the nights before
 // the damage are all kept; every damaged file gets its own entry in the log.
 void refuse_damaged_world() {
-  const std::vector<world_problem> problems = check_world(settings());
+  std::vector<world_problem> problems;
+  look_at_held_world([&problems] { problems = check_world(settings()); });
   if (problems.empty()) return;
   std::map<std::string, std::string> by_file;
   for (const world_problem& problem : problems) {

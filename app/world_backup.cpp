@@ -7,6 +7,7 @@
 #include <cstdio>
 #include <ctime>
 #include <filesystem>
+#include <functional>
 #include <memory>
 #include <string>
 #include <system_error>
@@ -60,18 +61,19 @@ fs::path place_in_backup(const fs::path& target, const fs::path& name) {
   return target / (outside ? inside.filename() : inside);
 }
 
-// Every file that exists, each held as a writer; false when one cannot be held. The files are
-// taken in the order a node nests its own writers (the colonies before the message base),
-// so the backup never holds a file a node needs before it can let go of the one it holds.
-bool hold_world(held_files& held) {
-  for (const std::string& name : backed_up_names()) {
+// Every file that exists, each held as a writer; false when one cannot be held, which failure
+// then names with the reason. The files are taken in the order a node nests its own writers
+// (the colonies before the message base), so the backup never holds a file a node needs before
+// it can let go of the one it holds.
+bool hold_world(const std::vector<std::string>& names, held_files& held, std::string& failure) {
+  for (const std::string& name : names) {
     auto entry = std::make_unique<held_file>();
     const int status = set_shared_file_path(entry->file, name.c_str())
                            ? open_shared_file(entry->file, open_mode::update, true, false)
                            : file_failed;
     if (status == file_not_found) continue;
     if (status != file_ok) {
-      log_backup_failure(name.c_str(), (std::string(": ") + file_error_text(status)).c_str());
+      failure = name + ": " + file_error_text(status);
       return false;
     }
     entry->with_texts = name == message_index_name();
@@ -197,9 +199,21 @@ bool copy_is_sound(const fs::path& copy) {
 
 }  // namespace
 
+void look_at_held_world(const std::function<void()>& look) {
+  const std::vector<const char*> files = world_data_files();
+  held_files held;
+  std::string failure;
+  if (!hold_world({files.begin(), files.end()}, held, failure)) held.clear();
+  look();
+}
+
 bool back_up_world() {
   held_files held;
-  if (!hold_world(held)) return false;
+  std::string failure;
+  if (!hold_world(backed_up_names(), held, failure)) {
+    log_backup_failure(failure.c_str(), "");
+    return false;
+  }
   std::vector<file_copy> copies;
   const bool taken = take_world(held, copies);
   // The nodes go on while the copy is written.

@@ -116,6 +116,26 @@ TEST_F(world_backup_test, a_file_another_node_writes_holds_the_backup_back) {
   EXPECT_EQ(backups().size(), 1U);
 }
 
+// While maintenance looks at the held world no node can begin a change of a world file (a
+// team change writes the index and the team file one after the other, under the team file's
+// lock), and once the look is over they can.
+TEST_F(world_backup_test, a_look_at_the_held_world_keeps_every_writer_out_until_it_ends) {
+  const short_lock_deadline deadline;
+  const auto writer_gets_in = [](const char* name) {
+    const child_holding writer([name] {
+      SharedFile file;
+      set_shared_file_path(file, name);
+      return open_shared_file(file, open_mode::update, true, false);
+    });
+    return writer.setup_result() == file_ok;
+  };
+  const char* const names[] = {"VLTeams.DAT", "VLIndex.DAT", "VLColony.DAT", "VLRoster.DAT"};
+  look_at_held_world([&] {
+    for (const char* name : names) EXPECT_FALSE(writer_gets_in(name)) << name;
+  });
+  for (const char* name : names) EXPECT_TRUE(writer_gets_in(name)) << name;
+}
+
 // Whether a half-made backup's writer is alive is told by its lock, not by a process id.
 TEST_F(world_backup_test, a_half_made_backup_of_a_killed_run_is_removed_and_a_live_one_kept) {
   const std::string prefix = std::string(backup_directory) + "/.partial-";

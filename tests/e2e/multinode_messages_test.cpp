@@ -23,7 +23,7 @@ message_base_view base_holding(const look& at) {
   view.texts.resize(capacity);
   for (std::size_t i = 0; i < at.live.size(); ++i) {
     view.entries[i].number = at.live[i];
-    view.entries[i].slot = static_cast<std::int16_t>(i + 1);
+    view.entries[i].slot = static_cast<std::uint16_t>(i + 1);
     view.texts[i] = "message " + std::to_string(at.live[i]);
   }
   return view;
