@@ -88,32 +88,55 @@ void cursor_tracker::feed(unsigned char c) {
     return;
   }
   if (c == 7 || c == 0) return;
-  const bool pending = wrap_pending_;
+  if (advances(c)) {
+    advance(1);
+    return;
+  }
   wrap_pending_ = false;
-  switch (c) {
-    case '\r':
-      column_ = 0;
-      break;
-    case '\n':
-      row_ = next_row();
-      break;
-    case 8:
-      column_ = std::max(0, column_ - 1);
-      break;
-    default:
-      if (pending) {
-        column_ = 0;
-        row_ = next_row();
-      }
-      if (column_ < last_column) {
-        ++column_;
-      } else {
-        wrap_pending_ = true;
-      }
-      break;
+  if (c == '\r') {
+    column_ = 0;
+  } else if (c == '\n') {
+    row_ = next_row();
+  } else {
+    column_ = std::max(0, column_ - 1);
   }
 }
 
+bool cursor_tracker::advances(unsigned char c) {
+  return c != 27 && c != 7 && c != 0 && c != '\r' && c != '\n' && c != 8;
+}
+
 void cursor_tracker::feed(std::string_view bytes) {
-  for (const char c : bytes) feed(static_cast<unsigned char>(c));
+  while (!bytes.empty()) {
+    std::size_t run = 0;
+    if (state_ == parse::text) {
+      while (run < bytes.size() && advances(static_cast<unsigned char>(bytes[run]))) ++run;
+    }
+    if (run == 0) {
+      feed(static_cast<unsigned char>(bytes.front()));
+      bytes.remove_prefix(1);
+      continue;
+    }
+    advance(run);
+    bytes.remove_prefix(run);
+  }
+}
+
+// count characters drawn one after the other, as feed() moves for each.
+void cursor_tracker::advance(std::size_t count) {
+  while (count > 0) {
+    if (wrap_pending_) {
+      wrap_pending_ = false;
+      column_ = 0;
+      row_ = next_row();
+    }
+    const std::size_t moves = std::min(count, static_cast<std::size_t>(last_column - column_));
+    column_ += static_cast<int>(moves);
+    count -= moves;
+    if (count > 0) {
+      // This one fills the last column.
+      wrap_pending_ = true;
+      --count;
+    }
+  }
 }

@@ -1,5 +1,6 @@
 #pragma once
 
+#include <cstddef>
 #include <string_view>
 
 // Follows the caller's cursor from the bytes sent, since no screen may be there to ask.
@@ -12,6 +13,9 @@ class cursor_tracker {
   int row() const { return wrap_pending_ ? next_row() : row_; }
 
  private:
+  // Whether a character in text moves the cursor on as a drawn character does.
+  static bool advances(unsigned char c);
+  void advance(std::size_t count);
   void apply_sequence(char final);
   int parameter(int index, int fallback) const;
   int next_row() const;

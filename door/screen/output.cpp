@@ -8,7 +8,6 @@
 #include <string>
 #include <string_view>
 
-#include "door/caller.h"
 #include "door/door_state.h"
 #include "door/input/clock.h"
 #include "door/screen/console.h"
@@ -92,15 +91,15 @@ void add_local(output_state& o, std::string_view bytes, local_batch& local) {
     o.local_line = static_cast<int>(std::min<std::int64_t>(last_row, o.local_line + lines));
 }
 
-bool local_shows_caller_screen() {
-  const door_state& door = door_state_of_process();
+bool local_shows_caller_screen(const door_state& door = door_state_of_process()) {
   return door.online == 0 || door.snoop == '1';
 }
 
-void local_half(output_state& o, std::string_view bytes, local_batch& local) {
-  if (!local_shows_caller_screen()) return;
+void local_half(output_state& o, const door_state& door, std::string_view bytes,
+                local_batch& local) {
+  if (!local_shows_caller_screen(door)) return;
   // While a caller is online the bell rings on the caller's terminal only.
-  const bool keep_bells = !caller_online();
+  const bool keep_bells = door.online == 0;
   while (!bytes.empty()) {
     const std::size_t bell = keep_bells ? std::string_view::npos : bytes.find('\a');
     add_local(o, bytes.substr(0, bell), local);
@@ -108,14 +107,12 @@ void local_half(output_state& o, std::string_view bytes, local_batch& local) {
   }
 }
 
-connection* remote_line() {
-  door_state& door = door_state_of_process();
+connection* remote_line(const door_state& door = door_state_of_process()) {
   return door.online == 0 ? nullptr : door.line;
 }
 
 // Each line feed is followed by the NULs the caller's setup asks for.
-void send_to_line(connection& line, std::string_view bytes) {
-  const int nulls = door_state_of_process().line_feed_nulls;
+void send_to_line(connection& line, std::string_view bytes, int nulls) {
   while (!bytes.empty()) {
     const std::size_t feed = nulls > 0 ? bytes.find('\n') : std::string_view::npos;
     const std::string_view part = bytes.substr(0, feed == std::string_view::npos ? feed : feed + 1);
@@ -131,13 +128,14 @@ void send_to_line(connection& line, std::string_view bytes) {
 // began among them.
 void queue_filtered(output_state& o, connection& line, std::size_t count) {
   std::string_view bytes(o.filtered.data(), count);
+  const int nulls = door_state_of_process().line_feed_nulls;
   if (o.run_in_filtered != std::string::npos) {
-    send_to_line(line, bytes.substr(0, o.run_in_filtered));
+    send_to_line(line, bytes.substr(0, o.run_in_filtered), nulls);
     o.run_mark = line.queue_mark();
     bytes.remove_prefix(o.run_in_filtered);
     o.run_in_filtered = std::string::npos;
   }
-  send_to_line(line, bytes);
+  send_to_line(line, bytes, nulls);
   o.filtered.erase(0, count);
 }
 
@@ -148,15 +146,15 @@ void start_run(output_state& o, const connection* line) {
   o.run_in_filtered = std::string::npos;
 }
 
-void remote_half(output_state& o, std::string_view bytes) {
-  connection* line = remote_line();
+void remote_half(output_state& o, const door_state& door, std::string_view bytes) {
+  connection* line = remote_line(door);
   if (line == nullptr) return;
   if (line->times_lent() != o.filtered_lending) {
     o.filter.forget();
     o.filtered_lending = line->times_lent();
   }
   while (!bytes.empty()) {
-    bytes.remove_prefix(o.filter.put_plain(bytes, o.filtered));
+    bytes.remove_prefix(o.filter.put_run(bytes, o.filtered));
     if (bytes.empty()) break;
     const std::size_t before = o.filtered.size();
     o.filter.put(static_cast<unsigned char>(bytes.front()), o.filtered);
@@ -186,9 +184,10 @@ void put_text(std::string_view text, local_batch& local) {
     text = erasing;
   }
   output_state& o = out();
+  const door_state& door = door_state_of_process();
   o.cursor.feed(text);
-  local_half(o, text, local);
-  remote_half(o, text);
+  local_half(o, door, text, local);
+  remote_half(o, door, text);
 }
 
 // Text that needs no formatting.

@@ -70,6 +70,29 @@ void output_filter::put(unsigned char c, std::string& out) {
   take(c, out);
 }
 
+std::size_t output_filter::put_run(std::string_view bytes, std::string& out) {
+  return sequence_.empty() ? put_plain(bytes, out) : put_inside_sequence(bytes);
+}
+
+// The bytes put() only gathers: the '[' after the escape, then parameters and intermediates up to
+// the final byte, as long as the sequence stays short enough to be the door's own.
+std::size_t output_filter::put_inside_sequence(std::string_view bytes) {
+  std::size_t n = 0;
+  while (n < bytes.size()) {
+    const auto c = static_cast<unsigned char>(bytes[n]);
+    const std::size_t size = sequence_.size() + 1;
+    const bool gathered = size == 2 ? c == '[' : size <= longest_sequence && !final_byte(c);
+    if (!gathered) break;
+    sequence_ += static_cast<char>(c);
+    ++n;
+  }
+  if (n > 0) {
+    dead_ = false;
+    run_start_ = std::string::npos;
+  }
+  return n;
+}
+
 std::size_t output_filter::put_plain(std::string_view bytes, std::string& out) {
   const bool nothing_held =
       sequence_.empty() && clear_.empty() && move_.empty() && erase_step_ == 0 && erased_ == 0;

@@ -19,9 +19,10 @@ class output_filter {
  public:
   // Takes the next byte of the stream; what may be sent now is appended to out.
   void put(unsigned char c, std::string& out);
-  // Takes the front of bytes while it is plain text that passes as it is, as put() would each
-  // byte (no byte of it ends a drawing or begins one); returns how many bytes it took.
-  std::size_t put_plain(std::string_view bytes, std::string& out);
+  // Takes the front of bytes as put() would each byte, while no byte of it ends a drawing or
+  // begins one: plain text that passes as it is, and the inside of an escape sequence. Returns
+  // how many bytes it took.
+  std::size_t put_run(std::string_view bytes, std::string& out);
   // After put: the bytes sent since the drawing began (at the last run_start(), or at the last
   // restart_run()) are dead, and are to be taken back before what this put gave is sent.
   bool drawing_dead() const { return dead_; }
@@ -45,6 +46,8 @@ class output_filter {
     bool operator==(const colours&) const = default;
   };
 
+  std::size_t put_plain(std::string_view bytes, std::string& out);
+  std::size_t put_inside_sequence(std::string_view bytes);
   void take(unsigned char c, std::string& out);
   bool take_erase_step(unsigned char c, std::string& out);
   void release_erase_step(std::string& out);

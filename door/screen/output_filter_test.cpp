@@ -21,9 +21,9 @@ std::string filtered(std::string_view stream, bool runs = false) {
   std::size_t run_mark = 0;
   while (!stream.empty()) {
     if (runs) {
-      const std::size_t plain = filter.put_plain(stream, sent);
-      stream.remove_prefix(plain);
-      if (plain > 0) continue;
+      const std::size_t taken = filter.put_run(stream, sent);
+      stream.remove_prefix(taken);
+      if (taken > 0) continue;
     }
     std::string out;
     filter.put(static_cast<unsigned char>(stream.front()), out);
@@ -105,6 +105,8 @@ const filter_case filter_cases[] = {
      "\x1b[0m\x1b[4mA\x1b[2J\x1b[HX"},
     {"drawing that changed no colours goes where the colours are not known",
      "\x1b[5;5HAB\x1b[2J\x1b[HX", "\x1b[2J\x1b[HX"},
+    {"a sequence too long to be the door's own passes as it is",
+     "\x1b[0m\x1b[" + std::string(40, '1') + "mA", "\x1b[0m\x1b[" + std::string(40, '1') + "mA"},
     {"other sequences pass",
      "\x1b[?25l\x1b[s\x1b[u\x1b"
      "7",
