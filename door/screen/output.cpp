@@ -43,10 +43,10 @@ struct output_state {
   std::int64_t unsent_since_ms = -1;
 };
 
-output_state& out() {
-  static output_state state;
-  return state;
-}
+// Constant-initialised, so reached without a guard on every call.
+constinit output_state output_of_process;
+
+output_state& out() { return output_of_process; }
 
 void note_unsent_output() {
   output_state& o = out();
@@ -61,14 +61,9 @@ void note_unsent_output() {
 // Bytes bound for the local screen, handed to the console at the end of each output call.
 class local_batch {
  public:
-  void add(std::string_view bytes) {
-    while (!bytes.empty()) {
-      if (size_ == sizeof bytes_) flush();
-      const std::size_t part = std::min(bytes.size(), sizeof bytes_ - size_);
-      std::memcpy(bytes_ + size_, bytes.data(), part);
-      size_ += part;
-      bytes.remove_prefix(part);
-    }
+  void add(char c) {
+    if (size_ == sizeof bytes_) flush();
+    bytes_[size_++] = c;
   }
   void flush() {
     if (size_ > 0) console::write(bytes_, size_);
@@ -84,11 +79,16 @@ class local_batch {
   std::size_t size_ = 0;
 };
 
-void add_local(output_state& o, std::string_view bytes, local_batch& local) {
-  local.add(bytes);
-  const auto lines = std::count(bytes.begin(), bytes.end(), '\n');
-  if (lines > 0)
-    o.local_line = static_cast<int>(std::min<std::int64_t>(last_row, o.local_line + lines));
+// Counts the lines the local screen moves down; bells are left out while a caller is online,
+// where the bell rings on the caller's terminal only.
+void add_local(output_state& o, std::string_view bytes, bool keep_bells, local_batch& local) {
+  int lines = 0;
+  for (const char c : bytes) {
+    if (c == '\a' && !keep_bells) continue;
+    local.add(c);
+    if (c == '\n') ++lines;
+  }
+  if (lines > 0) o.local_line = std::min(last_row, o.local_line + lines);
 }
 
 bool local_shows_caller_screen(const door_state& door = door_state_of_process()) {
@@ -97,14 +97,7 @@ bool local_shows_caller_screen(const door_state& door = door_state_of_process())
 
 void local_half(output_state& o, const door_state& door, std::string_view bytes,
                 local_batch& local) {
-  if (!local_shows_caller_screen(door)) return;
-  // While a caller is online the bell rings on the caller's terminal only.
-  const bool keep_bells = door.online == 0;
-  while (!bytes.empty()) {
-    const std::size_t bell = keep_bells ? std::string_view::npos : bytes.find('\a');
-    add_local(o, bytes.substr(0, bell), local);
-    bytes.remove_prefix(bell == std::string_view::npos ? bytes.size() : bell + 1);
-  }
+  if (local_shows_caller_screen(door)) add_local(o, bytes, door.online == 0, local);
 }
 
 connection* remote_line(const door_state& door = door_state_of_process()) {
@@ -239,7 +232,7 @@ int door_printf(const char* format, ...) {
 
 int local_print(const char* text) {
   local_batch local;
-  add_local(out(), text, local);
+  add_local(out(), text, true, local);
   return 0;
 }
 

@@ -78,18 +78,15 @@ std::size_t output_filter::put_run(std::string_view bytes, std::string& out) {
 // the final byte, as long as the sequence stays short enough to be the door's own.
 std::size_t output_filter::put_inside_sequence(std::string_view bytes) {
   std::size_t n = 0;
-  while (n < bytes.size()) {
+  for (std::size_t size = sequence_.size() + 1; n < bytes.size(); ++n, ++size) {
     const auto c = static_cast<unsigned char>(bytes[n]);
-    const std::size_t size = sequence_.size() + 1;
     const bool gathered = size == 2 ? c == '[' : size <= longest_sequence && !final_byte(c);
     if (!gathered) break;
-    sequence_ += static_cast<char>(c);
-    ++n;
   }
-  if (n > 0) {
-    dead_ = false;
-    run_start_ = std::string::npos;
-  }
+  if (n == 0) return 0;
+  sequence_.append(bytes.substr(0, n));
+  dead_ = false;
+  run_start_ = std::string::npos;
   return n;
 }
 
