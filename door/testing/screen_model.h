@@ -92,7 +92,7 @@ class screen_model {
     if (state_ == state::sequence) {
       if (c >= '0' && c <= '9') {
         if (count_ == 0) count_ = 1;
-        params_[count_ - 1] = params_[count_ - 1] * 10 + (c - '0');
+        params_[count_ - 1] = std::min(params_[count_ - 1] * 10 + (c - '0'), 9999);
       } else if (c == ';') {
         count_ = std::min(count_ + 1, 4);
         if (count_ == 1) count_ = 2;
