@@ -43,10 +43,10 @@ struct output_state {
   std::int64_t unsent_since_ms = -1;
 };
 
-// Constant-initialised, so reached without a guard on every call.
-constinit output_state output_of_process;
-
-output_state& out() { return output_of_process; }
+output_state& out() {
+  static output_state state;
+  return state;
+}
 
 void note_unsent_output() {
   output_state& o = out();
@@ -79,8 +79,8 @@ class local_batch {
   std::size_t size_ = 0;
 };
 
-// Counts the lines the local screen moves down; bells are left out while a caller is online,
-// where the bell rings on the caller's terminal only.
+// Copies bytes for the local screen and follows the line it is on. Without keep_bells the bells
+// stay out: while a caller is online the bell rings on the caller's terminal only.
 void add_local(output_state& o, std::string_view bytes, bool keep_bells, local_batch& local) {
   int lines = 0;
   for (const char c : bytes) {
