@@ -14,13 +14,11 @@ constexpr int window_column = 7;
 }  // namespace
 
 void print_field(int column, int row, const char* text, int colour) {
-  move_cursor(column, row);
-  door_printf("%s%s", colour_code(colour), text);
+  print_at(column, row, {colour_code(colour), text});
 }
 
 void print_blinking(int column, int row, const char* text, int colour) {
-  move_cursor(column, row);
-  door_printf("%s%s%s", blink_code(colour), text, colour_code(colour));
+  print_at(column, row, {blink_code(colour), text, colour_code(colour)});
 }
 
 void clear_messages() {
@@ -38,9 +36,8 @@ void set_message(int line, const char* format, ...) {
 void show_messages(int colour) {
   const popup_state& p = flight().popups;
   for (int line = 0; line < message_line_count; ++line) {
-    move_cursor(message_column, message_top + line);
-    door_printf("%s%s", colour_code(colour), p.message_lines[line]);
-    clear_to_eol();
+    print_at(message_column, message_top + line, {colour_code(colour), p.message_lines[line]},
+             true);
   }
 }
 

@@ -22,6 +22,7 @@ constexpr int status_attribute = 15 + 6 * 16;
 // Output that long in the making is shown without waiting for the next key wait, so that a
 // progress counter moves while the work goes on.
 constexpr std::int64_t progress_interval_ms = 100;
+constexpr std::string_view clear_to_eol_sequence = "\x1b[K";
 
 struct output_state {
   int graphics_mode = 0;
@@ -41,6 +42,8 @@ struct output_state {
   std::uint64_t run_mark = 0;
   std::size_t run_in_filtered = std::string::npos;
   std::int64_t unsent_since_ms = -1;
+  // Where print_at gathers its call's bytes; kept so that its room is reused.
+  std::string gathered;
 };
 
 output_state& out() {
@@ -250,19 +253,42 @@ int clear_screen() {
 }
 
 int clear_to_eol() {
-  put_literal("\x1b[K");
+  put_literal(clear_to_eol_sequence);
   return 0;
 }
 
-void move_cursor(int column, int row) {
-  // Room for two numbers of any int, so neither conversion can fall short.
-  char sequence[2 + 11 + 1 + 11 + 1] = "\x1b[";
+namespace {
+
+// Room for two numbers of any int, so neither conversion can fall short.
+using cursor_sequence = char[2 + 11 + 1 + 11 + 1];
+
+std::string_view format_cursor_move(cursor_sequence& sequence, int column, int row) {
+  sequence[0] = '\x1b';
+  sequence[1] = '[';
   char* end = std::to_chars(sequence + 2, sequence + 13, row + 1).ptr;
   *end = ';';
   end = std::to_chars(end + 1, end + 12, column + 1).ptr;
   *end = 'H';
-  put_literal(std::string_view(sequence, static_cast<std::size_t>(end + 1 - sequence)));
+  return {sequence, static_cast<std::size_t>(end + 1 - sequence)};
+}
+
+}  // namespace
+
+void move_cursor(int column, int row) {
+  cursor_sequence sequence;
+  put_literal(format_cursor_move(sequence, column, row));
   out().local_line = row;
+}
+
+void print_at(int column, int row, std::initializer_list<std::string_view> pieces,
+              bool clear_rest) {
+  output_state& o = out();
+  cursor_sequence sequence;
+  o.gathered.assign(format_cursor_move(sequence, column, row));
+  for (const std::string_view piece : pieces) o.gathered.append(piece);
+  if (clear_rest) o.gathered.append(clear_to_eol_sequence);
+  o.local_line = row;
+  put_literal(o.gathered);
 }
 
 int print_centered(const char* text, int row) {

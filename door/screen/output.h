@@ -1,6 +1,8 @@
 #pragma once
 
 #include <cstdint>
+#include <initializer_list>
+#include <string_view>
 
 // Everything the door shows goes through here: the local screen and, while a caller is
 // online, the caller's line. Colours are PC text colour numbers 0-15.
@@ -11,6 +13,10 @@ int erase_chars(int count);
 int clear_screen();
 int clear_to_eol();
 void move_cursor(int column, int row);
+// Places the cursor, prints the pieces there and, with clear_rest, clears to the line's end, all
+// in one output call: the same bytes as move_cursor, door_printf and clear_to_eol one by one.
+void print_at(int column, int row, std::initializer_list<std::string_view> pieces,
+              bool clear_rest = false);
 int print_centered(const char* text, int row);
 // lines ends with an empty string.
 void print_lines(bool clear_first, bool centred, const char* const* lines, int start_row);

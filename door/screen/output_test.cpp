@@ -2,6 +2,7 @@
 
 #include <gtest/gtest.h>
 
+#include <functional>
 #include <random>
 #include <string>
 #include <vector>
@@ -38,20 +39,26 @@ class output_test : public ::testing::Test {
     bool operator==(const caller_view&) const = default;
   };
 
-  // What the caller's line gets when the pieces are printed one output call each, on a fresh
-  // stream, and where the cursor is left.
-  caller_view print_in_calls(const std::vector<std::string>& calls) {
+  // What the caller's line gets from print on a fresh stream, and where the cursor is left.
+  caller_view printed_by(const std::function<void()>& print) {
     fake_connection fresh;
     door_state_of_process().line = &fresh;
     reset_caller_stream();
     door_printf("\x1b[1;1H\x1b[s");
-    for (const std::string& call : calls) door_printf("%s", call.c_str());
+    print();
     send_pending_output();
     caller_view view;
     view.bytes = fresh.sent();
     get_cursor_pos(&view.column, &view.row);
     door_state_of_process().line = &line;
     return view;
+  }
+
+  // The pieces printed one output call each.
+  caller_view print_in_calls(const std::vector<std::string>& calls) {
+    return printed_by([&calls] {
+      for (const std::string& call : calls) door_printf("%s", call.c_str());
+    });
   }
 };
 
@@ -127,6 +134,41 @@ TEST_F(output_test, ACallsBytesGoOutAsTheyDoOneByOne) {
       if (random() % 4 == 0) calls.emplace_back();
     }
     expect_same(calls);
+  }
+}
+
+TEST_F(output_test, PrintAtSendsWhatAMoveThePiecesAndAClearSendOneByOne) {
+  struct print_case {
+    int column;
+    int row;
+    std::initializer_list<std::string_view> pieces;
+    bool clear_rest;
+  };
+  const print_case cases[] = {
+      {45, 15, {"\x1b[0;1;31m", "Torpedo hit from ship 12!"}, true},
+      {45, 19, {"\x1b[0;1;31m", ""}, true},
+      {0, 0, {"\x1b[0;5;33m", "LOW", "\x1b[0;33m"}, false},
+      // Already where the move goes, and text that wraps at the line's end.
+      {0,
+       0,
+       {"xxxxxxxxxxxxxxxxxxxxxxxxxxxxxxxxxxxxxxxxxxxxxxxxxxxxxxxxxxxxxxxxxxxxxxxxxxxxxxxxxxxxx"},
+       false},
+      {78, 3, {"ab\b \bc"}, true},
+      // A clear inside the call takes back the drawing before it.
+      {10, 2, {"gone", "\x1b[2J\x1b[H", "kept"}, false},
+  };
+  for (const print_case& c : cases) {
+    SCOPED_TRACE(c.column * 100 + c.row);
+    const caller_view one_by_one = printed_by([&c] {
+      move_cursor(c.column, c.row);
+      std::string text;
+      for (const std::string_view piece : c.pieces) text += piece;
+      door_printf("%s", text.c_str());
+      if (c.clear_rest) clear_to_eol();
+    });
+    const caller_view at_once =
+        printed_by([&c] { print_at(c.column, c.row, c.pieces, c.clear_rest); });
+    EXPECT_EQ(at_once, one_by_one);
   }
 }
 
