@@ -14,11 +14,11 @@ constexpr int window_column = 7;
 }  // namespace
 
 void print_field(int column, int row, const char* text, int colour) {
-  print_at(column, row, {colour_code(colour), text});
+  placed_text().at(column, row).add(colour_code(colour)).add(text).print();
 }
 
 void print_blinking(int column, int row, const char* text, int colour) {
-  print_at(column, row, {blink_code(colour), text, colour_code(colour)});
+  placed_text().at(column, row).add(blink_code(colour)).add(text).add(colour_code(colour)).print();
 }
 
 void clear_messages() {
@@ -35,10 +35,14 @@ void set_message(int line, const char* format, ...) {
 
 void show_messages(int colour) {
   const popup_state& p = flight().popups;
+  placed_text window;
   for (int line = 0; line < message_line_count; ++line) {
-    print_at(message_column, message_top + line, {colour_code(colour), p.message_lines[line]},
-             true);
+    window.at(message_column, message_top + line)
+        .add(colour_code(colour))
+        .add(p.message_lines[line])
+        .clear_rest();
   }
+  window.print();
 }
 
 void page_begin(int kind) {

@@ -29,7 +29,6 @@ struct output_state {
   char colour_code[16][12] = {};
   char background_code[16][12] = {};
   char blink_code[16][14] = {};
-  int local_line = 0;
   char status_line[screen_width + 1] = {};
   cursor_tracker cursor;
   // The caller's stream, with what the filter knows of the caller's terminal.
@@ -42,8 +41,6 @@ struct output_state {
   std::uint64_t run_mark = 0;
   std::size_t run_in_filtered = std::string::npos;
   std::int64_t unsent_since_ms = -1;
-  // Where print_at gathers its call's bytes; kept so that its room is reused.
-  std::string gathered;
 };
 
 output_state& out() {
@@ -84,23 +81,18 @@ class local_batch {
 
 // Copies bytes for the local screen and follows the line it is on. Without keep_bells the bells
 // stay out: while a caller is online the bell rings on the caller's terminal only.
-void add_local(output_state& o, std::string_view bytes, bool keep_bells, local_batch& local) {
-  int lines = 0;
+void add_local(std::string_view bytes, bool keep_bells, local_batch& local) {
   for (const char c : bytes) {
-    if (c == '\a' && !keep_bells) continue;
-    local.add(c);
-    if (c == '\n') ++lines;
+    if (c != '\a' || keep_bells) local.add(c);
   }
-  if (lines > 0) o.local_line = std::min(last_row, o.local_line + lines);
 }
 
 bool local_shows_caller_screen(const door_state& door = door_state_of_process()) {
   return door.online == 0 || door.snoop == '1';
 }
 
-void local_half(output_state& o, const door_state& door, std::string_view bytes,
-                local_batch& local) {
-  if (local_shows_caller_screen(door)) add_local(o, bytes, door.online == 0, local);
+void local_half(const door_state& door, std::string_view bytes, local_batch& local) {
+  if (local_shows_caller_screen(door)) add_local(bytes, door.online == 0, local);
 }
 
 connection* remote_line(const door_state& door = door_state_of_process()) {
@@ -182,7 +174,7 @@ void put_text(std::string_view text, local_batch& local) {
   output_state& o = out();
   const door_state& door = door_state_of_process();
   o.cursor.feed(text);
-  local_half(o, door, text, local);
+  local_half(door, text, local);
   remote_half(o, door, text);
 }
 
@@ -235,7 +227,7 @@ int door_printf(const char* format, ...) {
 
 int local_print(const char* text) {
   local_batch local;
-  add_local(out(), text, true, local);
+  add_local(text, true, local);
   return 0;
 }
 
@@ -247,7 +239,6 @@ int erase_chars(int count) {
 int clear_screen() {
   // An xterm leaves the cursor where it was on ESC[2J; BBS terminals home it.
   put_literal("\x1b[2J\x1b[H");
-  out().local_line = 0;
   draw_status_line();
   return 0;
 }
@@ -277,19 +268,25 @@ std::string_view format_cursor_move(cursor_sequence& sequence, int column, int r
 void move_cursor(int column, int row) {
   cursor_sequence sequence;
   put_literal(format_cursor_move(sequence, column, row));
-  out().local_line = row;
 }
 
-void print_at(int column, int row, std::initializer_list<std::string_view> pieces,
-              bool clear_rest) {
-  output_state& o = out();
+placed_text& placed_text::at(int column, int row) {
   cursor_sequence sequence;
-  o.gathered.assign(format_cursor_move(sequence, column, row));
-  for (const std::string_view piece : pieces) o.gathered.append(piece);
-  if (clear_rest) o.gathered.append(clear_to_eol_sequence);
-  o.local_line = row;
-  put_literal(o.gathered);
+  bytes_.append(format_cursor_move(sequence, column, row));
+  return *this;
 }
+
+placed_text& placed_text::add(std::string_view piece) {
+  bytes_.append(piece);
+  return *this;
+}
+
+placed_text& placed_text::clear_rest() {
+  bytes_.append(clear_to_eol_sequence);
+  return *this;
+}
+
+void placed_text::print() const { put_literal(bytes_); }
 
 int print_centered(const char* text, int row) {
   const int width = visible_length(text) + 1;

@@ -1,7 +1,7 @@
 #pragma once
 
 #include <cstdint>
-#include <initializer_list>
+#include <string>
 #include <string_view>
 
 // Everything the door shows goes through here: the local screen and, while a caller is
@@ -13,10 +13,18 @@ int erase_chars(int count);
 int clear_screen();
 int clear_to_eol();
 void move_cursor(int column, int row);
-// Places the cursor, prints the pieces there and, with clear_rest, clears to the line's end, all
-// in one output call: the same bytes as move_cursor, door_printf and clear_to_eol one by one.
-void print_at(int column, int row, std::initializer_list<std::string_view> pieces,
-              bool clear_rest = false);
+// Text placed on the screen, gathered and then sent in one output call: the same bytes as
+// move_cursor, door_printf and clear_to_eol one by one.
+class placed_text {
+ public:
+  placed_text& at(int column, int row);
+  placed_text& add(std::string_view piece);
+  placed_text& clear_rest();
+  void print() const;
+
+ private:
+  std::string bytes_;
+};
 int print_centered(const char* text, int row);
 // lines ends with an empty string.
 void print_lines(bool clear_first, bool centred, const char* const* lines, int start_row);

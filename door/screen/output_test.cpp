@@ -137,37 +137,71 @@ TEST_F(output_test, ACallsBytesGoOutAsTheyDoOneByOne) {
   }
 }
 
-TEST_F(output_test, PrintAtSendsWhatAMoveThePiecesAndAClearSendOneByOne) {
-  struct print_case {
-    int column;
-    int row;
-    std::initializer_list<std::string_view> pieces;
-    bool clear_rest;
+TEST_F(output_test, PlacedTextSendsWhatMovesPrintsAndClearsSendOneByOne) {
+  enum class kind { move, text, clear };
+  struct step {
+    kind what;
+    std::string_view text;
+    int column = 0;
+    int row = 0;
   };
-  const print_case cases[] = {
-      {45, 15, {"\x1b[0;1;31m", "Torpedo hit from ship 12!"}, true},
-      {45, 19, {"\x1b[0;1;31m", ""}, true},
-      {0, 0, {"\x1b[0;5;33m", "LOW", "\x1b[0;33m"}, false},
+  const std::string wide(85, 'x');
+  const std::vector<std::vector<step>> cases = {
+      // A window's lines, the last one empty.
+      {{kind::move, "", 45, 15},
+       {kind::text, "\x1b[0;1;31m"},
+       {kind::text, "Torpedo hit from ship 12!"},
+       {kind::clear, ""},
+       {kind::move, "", 45, 16},
+       {kind::text, "\x1b[0;1;31m"},
+       {kind::clear, ""}},
+      {{kind::move, "", 0, 0},
+       {kind::text, "\x1b[0;5;33m"},
+       {kind::text, "LOW"},
+       {kind::text, "\x1b[0;33m"}},
       // Already where the move goes, and text that wraps at the line's end.
-      {0,
-       0,
-       {"xxxxxxxxxxxxxxxxxxxxxxxxxxxxxxxxxxxxxxxxxxxxxxxxxxxxxxxxxxxxxxxxxxxxxxxxxxxxxxxxxxxxx"},
-       false},
-      {78, 3, {"ab\b \bc"}, true},
+      {{kind::move, "", 0, 0}, {kind::text, wide}},
+      {{kind::move, "", 78, 3}, {kind::text, "ab\b \bc"}, {kind::clear, ""}},
       // A clear inside the call takes back the drawing before it.
-      {10, 2, {"gone", "\x1b[2J\x1b[H", "kept"}, false},
+      {{kind::move, "", 10, 2},
+       {kind::text, "gone"},
+       {kind::text, "\x1b[2J\x1b[H"},
+       {kind::text, "kept"}},
   };
-  for (const print_case& c : cases) {
-    SCOPED_TRACE(c.column * 100 + c.row);
-    const caller_view one_by_one = printed_by([&c] {
-      move_cursor(c.column, c.row);
-      std::string text;
-      for (const std::string_view piece : c.pieces) text += piece;
-      door_printf("%s", text.c_str());
-      if (c.clear_rest) clear_to_eol();
+  for (const std::vector<step>& steps : cases) {
+    SCOPED_TRACE(steps[1].text);
+    const caller_view one_by_one = printed_by([&steps] {
+      for (const step& s : steps) {
+        switch (s.what) {
+          case kind::move:
+            move_cursor(s.column, s.row);
+            break;
+          case kind::text:
+            door_printf("%.*s", static_cast<int>(s.text.size()), s.text.data());
+            break;
+          case kind::clear:
+            clear_to_eol();
+            break;
+        }
+      }
     });
-    const caller_view at_once =
-        printed_by([&c] { print_at(c.column, c.row, c.pieces, c.clear_rest); });
+    const caller_view at_once = printed_by([&steps] {
+      placed_text text;
+      for (const step& s : steps) {
+        switch (s.what) {
+          case kind::move:
+            text.at(s.column, s.row);
+            break;
+          case kind::text:
+            text.add(s.text);
+            break;
+          case kind::clear:
+            text.clear_rest();
+            break;
+        }
+      }
+      text.print();
+    });
     EXPECT_EQ(at_once, one_by_one);
   }
 }
