@@ -59,9 +59,8 @@ void BM_FirstStartBesideAnOrdinaryStart(benchmark::State& state) {
       return;
     }
     state.SetIterationTime(first);
-    // The quickest of each is the one the rest of the machine disturbed least.
-    first_best = first_best == 0 ? first : std::min(first_best, first);
-    ordinary_best = ordinary_best == 0 ? ordinary : std::min(ordinary_best, ordinary);
+    keep_quickest(first_best, first);
+    keep_quickest(ordinary_best, ordinary);
   }
   state.counters["first_start_ms"] = 1000 * first_best;
   state.counters["ordinary_start_ms"] = 1000 * ordinary_best;

@@ -2,6 +2,7 @@
 
 #include <benchmark/benchmark.h>
 
+#include <algorithm>
 #include <cstdio>
 
 // The goals a benchmark program checks. Each is a ratio of two figures measured side by side in
@@ -30,6 +31,12 @@ class bench_goals {
     return any;
   }
 };
+
+// Keeps the quickest of a figure's runs in `quickest` (0 before the first): the run the rest of
+// the machine disturbed least.
+inline void keep_quickest(double& quickest, double now) {
+  quickest = quickest == 0 ? now : std::min(quickest, now);
+}
 
 // BENCHMARK_MAIN with the goals' verdict as the exit status.
 #define VL_BENCHMARK_MAIN_WITH_GOALS()                                \

@@ -165,9 +165,8 @@ void BM_LeavingVersusInUseReset(benchmark::State& state) {
     });
     opens = std::max(opens, colony_opens.opens());
     const double reset_now = time_of(reset_in_use);
-    // The quickest turn of each is the one the rest of the machine disturbed least.
-    leaving = leaving == 0 ? leaving_now : std::min(leaving, leaving_now);
-    reset = reset == 0 ? reset_now : std::min(reset, reset_now);
+    keep_quickest(leaving, leaving_now);
+    keep_quickest(reset, reset_now);
     state.SetIterationTime(leaving_now / 1000);
   }
   state.counters["leaving_ms"] = leaving;

@@ -160,10 +160,9 @@ void move_all_full_table(benchmark::State& state) {
         benchmark::ClobberMemory();
       }
     });
-    // The quickest round of each is the one the rest of the machine disturbed least.
-    several = several == 0 ? several_now : std::min(several, several_now);
-    one = one == 0 ? one_now : std::min(one, one_now);
-    touched = touched == 0 ? touched_now : std::min(touched, touched_now);
+    keep_quickest(several, several_now);
+    keep_quickest(one, one_now);
+    keep_quickest(touched, touched_now);
     state.SetIterationTime(several_now * 1e-9);
   }
   state.counters["several_systems_ns"] = several;

@@ -69,9 +69,8 @@ void BM_DoorStartToFirstByte(benchmark::State& state) {
       return;
     }
     state.SetIterationTime(door_now);
-    // The quickest start of each is the one the rest of the machine disturbed least.
-    door_best = door_best == 0 ? door_now : std::min(door_best, door_now);
-    echo_best = echo_best == 0 ? echo_now : std::min(echo_best, echo_now);
+    keep_quickest(door_best, door_now);
+    keep_quickest(echo_best, echo_now);
   }
   state.counters["voidlncr_ms"] = 1000 * door_best;
   state.counters["echo_ms"] = 1000 * echo_best;

@@ -194,16 +194,13 @@ void world_tick_full_table(benchmark::State& state) {
   double ticked = 0;
   double moved = 0;
   double acted = 0;
-  // The quickest round of each is the one the rest of the machine disturbed least.
-  const auto keep_least = [](double& least, double now) {
-    least = least == 0 ? now : std::min(least, now);
-  };
   for (auto _ : state) {
     const double ticked_now = time_rounds(start, session.time, line, rounds, [] { world_tick(); });
-    keep_least(ticked, ticked_now);
-    keep_least(moved,
-               time_rounds(start, session.time, line, rounds, [] { move_flight_objects(); }));
-    keep_least(acted, time_rounds(start, session.time, line, rounds, [] { computer_ships_act(); }));
+    keep_quickest(ticked, ticked_now);
+    keep_quickest(moved,
+                  time_rounds(start, session.time, line, rounds, [] { move_flight_objects(); }));
+    keep_quickest(acted,
+                  time_rounds(start, session.time, line, rounds, [] { computer_ships_act(); }));
     state.SetIterationTime(ticked_now * 1e-9);
   }
   int used = 0;
